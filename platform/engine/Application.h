@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/engine/math/Color.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+/// Fog of the engine's built-in renderer.
+enum class FogMode
+{
+    Linear = 1,
+    Exponential = 2,
+    ExponentialSquared = 3,
+};
+
+/// Scene-wide render settings.
+struct RenderSettings
+{
+    bool fog = false;
+    FogMode fogMode = FogMode::ExponentialSquared;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float fogDensity = 0.01f;       ///< exponential modes
+    float fogStartDistance = 0.0f;  ///< linear mode, world units
+    float fogEndDistance = 300.0f;  ///< linear mode, world units
+    Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
+    float ambientIntensity = 1.0f;
+    std::string skyboxMaterial;     ///< name of the sky material; empty: procedural gradient
+};
+
+/// Quality settings; the level index picks one of the named levels.
+struct QualitySettings
+{
+    std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    int level = 3;
+    float shadowDistance = 150.0f; ///< world units
+    float lodBias = 1.0f;
+    int antiAliasing = 0;          ///< 0, 2, 4 or 8 samples
+    int vSyncCount = 1;            ///< 0 off, 1 every refresh, 2 every second refresh
+};
+
+/// Master audio state.
+struct AudioSettings
+{
+    float masterVolume = 1.0f; ///< 0..1
+    bool paused = false;
+};
+
+/// Services of the application around the game: quit, web links, frame pacing, global settings.
+class Application
+{
+public:
+    /// `headless`: there is no desktop to open links on; they are only logged.
+    explicit Application(bool headless) : m_headless(headless) {}
+
+    /// Asks the application to quit after the current frame.
+    void Quit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+
+    /// Opens a web link in the user's browser. Only http and https addresses are accepted; the
+    /// browser is launched directly, never through a shell. Returns false when refused.
+    bool OpenUrl(std::string_view url);
+    /// The links opened so far (what tests and scenarios check).
+    const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
+    /// True for an http or https address without spaces or control characters.
+    static bool IsWebAddress(std::string_view url);
+
+    /// Frames per second the loop aims for; -1 means as fast as the platform allows.
+    int TargetFrameRate() const { return m_targetFrameRate; }
+    void SetTargetFrameRate(int fps) { m_targetFrameRate = fps; }
+
+    bool Headless() const { return m_headless; }
+    /// Platform name, e.g. "Linux".
+    std::string_view Platform() const { return "Linux"; }
+
+    QualitySettings& Quality() { return m_quality; }
+    RenderSettings& Render() { return m_render; }
+    AudioSettings& Audio() { return m_audio; }
+
+private:
+    bool m_headless;
+    bool m_quitRequested = false;
+    int m_targetFrameRate = -1;
+    std::vector<std::string> m_openedUrls;
+    QualitySettings m_quality;
+    RenderSettings m_render;
+    AudioSettings m_audio;
+};
+
+} // namespace engine

@@ -1,0 +1,215 @@
+#pragma once
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Clock.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/SceneManager.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/StoredSettings.h"
+#include "platform/engine/Template.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+
+/// How an engine instance is set up.
+struct EngineOptions
+{
+    /// Frame clock; null means a simulated clock at 1/60 s per frame.
+    std::unique_ptr<Clock> clock;
+    /// File of the stored settings; empty means StoredSettings::DefaultFile().
+    std::filesystem::path settingsFile;
+    /// No window: links are only logged.
+    bool headless = true;
+};
+
+/// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,
+/// clocks, stored settings, input and application services. One instance is current at a time;
+/// static game code reaches it through Engine::Current().
+class Engine
+{
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine that is running, or null when none exists.
+    static Engine* Current();
+
+    // --- Objects ---------------------------------------------------------------------------
+    /// Creates an active, empty object in the active scene (or under `parent`). Inside a template
+    /// factory the object stays dormant until the copy is put into the world.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Creates a copy of a template under `parent` (null: a root of the active scene). The copy's
+    /// creation handlers run inside this call, parents before children.
+    SceneObject* Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
+    /// Copy of a typed template; returns the root's component of type T.
+    template <class T>
+    T* Instantiate(const TemplateRef<T>& tmpl, SceneObject* parent = nullptr)
+    {
+        if (!tmpl)
+            return nullptr;
+        SceneObject* root = Instantiate(*tmpl.Get(), parent);
+        return root ? root->GetComponent<T>() : nullptr;
+    }
+    /// Destroys the object and its subtree at the end of the frame, or `delay` game seconds later.
+    void Destroy(SceneObject* object, float delay = 0.0f);
+    /// Destroys one component at the end of the frame.
+    void Destroy(Component* component);
+    /// Destroys at once; for the rare caller that cannot wait for the end of the frame.
+    void DestroyImmediate(SceneObject* object);
+    /// Keeps the object's whole tree (from its root) alive across single-scene loads.
+    void KeepAcrossLoads(SceneObject* object);
+
+    /// First active object with this name, or null.
+    SceneObject* FindObject(std::string_view name) const;
+    /// First active object with this tag, or null.
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    /// First component of type T on an active object, in creation order.
+    template <class T>
+    T* FindComponent() const
+    {
+        for (Component* c : m_dispatch)
+            if (c && c->m_object->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c))
+                    return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const
+    {
+        std::vector<T*> found;
+        for (Component* c : m_dispatch)
+            if (c && c->m_object->ActiveInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c))
+                    found.push_back(t);
+        return found;
+    }
+
+    // --- Services --------------------------------------------------------------------------
+    SceneManager& Scenes() { return m_scenes; }
+    StoredSettings& Settings() { return m_settings; }
+    Input& GetInput() { return m_input; }
+    Application& App() { return m_app; }
+    const FrameTime& Time() const { return m_time; }
+    /// Scales game time; 0 freezes it (routines on game time, timers and physics stand still).
+    void SetTimeScale(float scale);
+    float TimeScale() const { return m_time.timeScale; }
+    std::int64_t WallMilliseconds() const { return m_clock->WallMilliseconds(); }
+
+    /// Called once per fixed physics step after the components' physics-step handlers.
+    void SetPhysicsSimulation(std::function<void(float)> simulate) { m_physicsSimulate = std::move(simulate); }
+    /// Delivers a trigger enter or exit to the enabled components of `target`. Called by physics
+    /// after its step.
+    void DispatchTrigger(SceneObject& target, Collider& other, bool entered);
+    /// Called once per frame in the rendering phase.
+    void SetRenderer(std::function<void()> render) { m_render = std::move(render); }
+
+    // --- Frames ----------------------------------------------------------------------------
+    /// Runs one frame in the fixed order: async completions, first activations, physics steps,
+    /// per-frame handlers, routines and timers, after-frame handlers, rendering, end-of-frame
+    /// routines, deferred destruction, a pending single-scene load.
+    void Step();
+    void StepFrames(int frames);
+    /// Steps whole frames until at least `seconds` of real time passed.
+    void StepSeconds(double seconds);
+    /// Runs the quit handler of every live component (once).
+    void RunQuitHandlers();
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneManager;
+    friend void detail::BeginWait(Routine::promise_type&, WaitKind, double);
+
+    struct RoutineEntry
+    {
+        RoutineId id;
+        Ref<Component> owner;
+        Routine::Handle handle;
+        bool running = false;       ///< inside its resume; it is destroyed once it suspends
+        bool stopRequested = false;
+    };
+    struct TimerEntry
+    {
+        Ref<Component> owner;
+        std::string name;
+        double due;
+        float period; ///< < 0: one-shot
+        std::function<void()> action;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy
+    {
+        Ref<SceneObject> object;
+        double due;
+    };
+
+    // Lifecycle
+    void AttachComponent(SceneObject& object, std::unique_ptr<Component> component);
+    void ActivateTree(SceneObject& object);
+    void DeactivateTree(SceneObject& object);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void MakeLive(SceneObject& object);
+    void RequestDestroy(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+    void RunDestroyHandlers(SceneObject& object);
+    void ForgetComponent(Component& c);
+    void ProcessDestroyQueue();
+    void SetParent(SceneObject& object, SceneObject* parent, bool keepWorldPosition);
+    std::unique_ptr<SceneObject> DetachObject(SceneObject& object);
+    void DestroyScene(Scene& scene);
+    void MoveRootToScene(SceneObject& root, Scene& scene);
+
+    // Routines and timers
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(Component& owner, RoutineId id);
+    void StopAllRoutines(const Component& owner);
+    void ResumeRoutine(std::size_t index);
+    void RunRoutines(bool endOfFrame);
+    void RunTimers();
+    void CompactRoutines();
+
+    // Frame phases
+    void RunFirstActivations();
+    void RunPhysics();
+    template <class Fn>
+    void ForEachRunnable(Fn&& fn);
+
+    std::unique_ptr<Clock> m_clock;
+    FrameTime m_time;
+    Input m_input;
+    Application m_app;
+    StoredSettings m_settings;
+    SceneManager m_scenes;
+
+    std::vector<Component*> m_dispatch; ///< every component in creation order; null once destroyed
+    bool m_dispatchHasHoles = false;
+    std::vector<Ref<Component>> m_pendingFirstActive;
+    std::vector<Ref<SceneObject>> m_destroyQueue;
+    std::vector<Ref<Component>> m_componentDestroyQueue;
+    std::vector<DelayedDestroy> m_delayedDestroys;
+    std::vector<std::unique_ptr<SceneObject>> m_staging; ///< dormant template copies under construction
+    int m_buildDepth = 0;
+
+    std::vector<RoutineEntry> m_routines;
+    RoutineId m_nextRoutineId = 1;
+    int m_routineDepth = 0; ///< nested resumes under way; the list is compacted only at 0
+    std::vector<TimerEntry> m_timers;
+
+    double m_physicsAccumulator = 0.0;
+    std::function<void(float)> m_physicsSimulate;
+    std::function<void()> m_render;
+    bool m_quitHandlersRan = false;
+};
+
+} // namespace engine

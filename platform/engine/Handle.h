@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+namespace engine
+{
+
+/// Identifies one live engine-owned thing (scene object or component): a slot and the slot's
+/// generation when the thing was registered. Index 0 is never used, so a default handle is empty.
+struct Handle
+{
+    std::uint32_t index = 0;
+    std::uint32_t generation = 0;
+    constexpr bool operator==(const Handle&) const = default;
+};
+
+class Trackable;
+
+/// Process-wide table from handles to live things. A slot's generation grows when its thing is
+/// destroyed, so every handle to it reads empty from then on. Main thread only.
+class HandleTable
+{
+public:
+    static Handle Register(Trackable* thing);
+    static void Release(Handle handle);
+    /// The live thing behind `handle`, or null once it was destroyed.
+    static Trackable* Resolve(Handle handle);
+};
+
+/// Base of everything a weak reference can point at. Registers itself for its whole lifetime.
+class Trackable
+{
+public:
+    Trackable() : m_handle(HandleTable::Register(this)) {}
+    virtual ~Trackable() { HandleTable::Release(m_handle); }
+    Trackable(const Trackable&) = delete;
+    Trackable& operator=(const Trackable&) = delete;
+
+    /// The handle that weak references to this thing store.
+    Handle GetHandle() const { return m_handle; }
+
+private:
+    Handle m_handle;
+};
+
+/// A weak reference that reads empty once its target is destroyed. This is the only way a field
+/// may point at another object or component; raw pointers live only inside one call.
+template <class T>
+class Ref
+{
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target)
+    {
+        if (target)
+            m_handle = static_cast<const Trackable*>(target)->GetHandle();
+    }
+    template <class U>
+        requires std::is_base_of_v<T, U>
+    Ref(const Ref<U>& other) : m_handle(other.GetHandle())
+    {
+    }
+
+    /// The target, or null when it was destroyed or never set.
+    T* Get() const { return static_cast<T*>(HandleTable::Resolve(m_handle)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+    Handle GetHandle() const { return m_handle; }
+    void Reset() { m_handle = {}; }
+
+private:
+    Handle m_handle;
+};
+
+} // namespace engine

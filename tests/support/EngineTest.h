@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace testing_support
+{
+
+/// A private temporary folder, removed with everything in it at the end of the test.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ridgehaul-test-XXXXXX").string();
+        m_path = mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// An engine on the simulated clock (1/60 s a frame) with settings in a temporary folder and the
+/// log captured.
+class EngineTest : public ::testing::Test
+{
+protected:
+    EngineTest() { MakeEngine(); }
+
+    /// Replaces the engine, keeping the settings file (a restart of the game).
+    void MakeEngine()
+    {
+        m_engine.reset();
+        engine::EngineOptions options;
+        options.settingsFile = m_folder.Path() / "settings.json";
+        m_engine = std::make_unique<engine::Engine>(std::move(options));
+    }
+
+    engine::Engine& E() { return *m_engine; }
+    engine::SceneObject* Make(const std::string& name, engine::SceneObject* parent = nullptr)
+    {
+        return m_engine->CreateObject(name, parent);
+    }
+
+    TempFolder m_folder;
+    engine::LogCapture m_log;
+    std::unique_ptr<engine::Engine> m_engine;
+};
+
+} // namespace testing_support
