@@ -146,30 +146,28 @@ bool SceneManager::UnloadAsync(std::string_view nameOrPath, std::function<void()
         if (!m_active)
             m_active = &CreateScene("Untitled", "", -1);
     }
-    // The scene record goes once its objects are gone (end of this frame); `done` follows at the
+    // The scene record goes once its objects are gone (at the end of a frame); `done` follows at the
     // start of the next frame.
-    const int id = scene.Id();
-    m_unloads.push_back({[this, id, done = std::move(done)] {
-                             std::erase_if(m_scenes, [&](const auto& s) { return s->Id() == id && s->m_roots.empty(); });
-                             if (done)
-                                 done();
-                         },
-                         m_engine.Time().frameCount});
+    m_unloads.push_back({scene.Id(), std::move(done)});
     return true;
 }
 
 void SceneManager::CompleteAsyncOperations()
 {
-    const std::uint64_t frame = m_engine.Time().frameCount;
     std::vector<Unload> finishedUnloads;
     std::erase_if(m_unloads, [&](Unload& u) {
-        if (u.requestFrame >= frame)
+        Scene* scene = FindScene(u.sceneId);
+        if (scene && !scene->m_roots.empty())
             return false;
         finishedUnloads.push_back(std::move(u));
         return true;
     });
     for (Unload& u : finishedUnloads)
-        u.done();
+    {
+        std::erase_if(m_scenes, [&](const auto& s) { return s->Id() == u.sceneId; });
+        if (u.done)
+            u.done();
+    }
 
     // Take the finished loads out first: their callbacks may start new loads.
     std::vector<AdditiveLoad> finished;

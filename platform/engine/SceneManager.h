@@ -82,8 +82,8 @@ private:
     };
     struct Unload
     {
+        int sceneId;
         std::function<void()> done;
-        std::uint64_t requestFrame;
     };
 
     Scene* FindScene(int id) const;
