@@ -3,6 +3,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -54,9 +55,11 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnFirstActive() {}
-    virtual void OnFrame() {}
-    virtual void OnAfterFrame() {}
-    virtual void OnPhysicsStep() {}
+    // The per-frame handlers' default bodies tell the engine the class does not use them, so it
+    // stops calling them; an override must therefore never call the base version.
+    virtual void OnFrame();
+    virtual void OnAfterFrame();
+    virtual void OnPhysicsStep();
     virtual void OnTriggerEntered(Collider& /*other*/) {}
     virtual void OnTriggerExited(Collider& /*other*/) {}
     virtual void OnDisabled() {}
@@ -75,6 +78,10 @@ private:
     bool m_startQueued = false;
     bool m_destroyRequested = false;
     std::size_t m_dispatchIndex = 0;
+    bool m_runnable = false; ///< started and enabled: the per-frame passes call it
+    std::size_t m_passIndex[3] = {0, 0, 0};
+    /// Takes this component out of a per-frame pass whose handler its class does not override.
+    void LeavePass(int pass);
 };
 
 } // namespace engine

@@ -259,6 +259,11 @@ void Engine::AttachComponent(SceneObject& object, std::unique_ptr<Component> com
     c.m_object = &object;
     c.m_dispatchIndex = m_dispatch.size();
     m_dispatch.push_back(&c);
+    for (int pass = 0; pass < kPassCount; ++pass)
+    {
+        c.m_passIndex[pass] = m_passes[pass].size();
+        m_passes[pass].push_back(&c);
+    }
     object.m_components.push_back(std::move(component));
     if (!object.m_live || !object.m_activeInHierarchy || object.m_destroyRequested)
         return;
@@ -271,18 +276,21 @@ void Engine::AttachComponent(SceneObject& object, std::unique_ptr<Component> com
 
 void Engine::MakeLive(SceneObject& object)
 {
-    object.m_live = true;
-    for (const auto& child : object.m_children)
-        MakeLive(*child);
-    if (object.m_parent)
-        return; // the outermost call activates the tree
-    if (object.m_keepRequested)
+    MarkTreeLive(object);
+    if (!object.m_parent && object.m_keepRequested)
     {
         object.m_keepRequested = false;
         KeepAcrossLoads(&object);
     }
-    if (object.m_activeSelf)
+    if (object.m_activeSelf && (!object.m_parent || object.m_parent->m_activeInHierarchy))
         ActivateTree(object);
+}
+
+void Engine::MarkTreeLive(SceneObject& object)
+{
+    object.m_live = true;
+    for (const auto& child : object.m_children)
+        MarkTreeLive(*child);
 }
 
 void Engine::ActivateTree(SceneObject& object)
@@ -339,6 +347,7 @@ void Engine::DeactivateTree(SceneObject& object)
 void Engine::EnableComponent(Component& c)
 {
     c.m_enabledState = true;
+    c.m_runnable = c.m_started;
     if (!c.m_started && !c.m_startQueued)
     {
         c.m_startQueued = true;
@@ -352,6 +361,7 @@ void Engine::DisableComponent(Component& c)
     if (!c.m_enabledState)
         return;
     c.m_enabledState = false;
+    c.m_runnable = false;
     c.OnDisabled();
 }
 
@@ -412,10 +422,11 @@ void Engine::ForgetComponent(Component& c)
 {
     StopAllRoutines(c);
     if (c.m_dispatchIndex < m_dispatch.size() && m_dispatch[c.m_dispatchIndex] == &c)
-    {
         m_dispatch[c.m_dispatchIndex] = nullptr;
-        m_dispatchHasHoles = true;
-    }
+    for (int pass = 0; pass < kPassCount; ++pass)
+        if (c.m_passIndex[pass] < m_passes[pass].size() && m_passes[pass][c.m_passIndex[pass]] == &c)
+            m_passes[pass][c.m_passIndex[pass]] = nullptr;
+    m_dispatchHasHoles = true;
 }
 
 void Engine::ProcessDestroyQueue()
@@ -444,13 +455,24 @@ void Engine::ProcessDestroyQueue()
             DestroyNow(*object);
     m_destroyQueue.clear();
 
-    if (m_dispatchHasHoles)
+    CompactDispatch();
+}
+
+void Engine::CompactDispatch()
+{
+    if (!m_dispatchHasHoles)
+        return;
+    std::erase(m_dispatch, nullptr);
+    for (std::size_t i = 0; i < m_dispatch.size(); ++i)
+        m_dispatch[i]->m_dispatchIndex = i;
+    for (int pass = 0; pass < kPassCount; ++pass)
     {
-        std::erase(m_dispatch, nullptr);
-        for (std::size_t i = 0; i < m_dispatch.size(); ++i)
-            m_dispatch[i]->m_dispatchIndex = i;
-        m_dispatchHasHoles = false;
+        std::vector<Component*>& list = m_passes[pass];
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            list[i]->m_passIndex[pass] = i;
     }
+    m_dispatchHasHoles = false;
 }
 
 std::unique_ptr<SceneObject> Engine::DetachObject(SceneObject& object)
@@ -693,14 +715,16 @@ void Engine::RunTimers()
 // --- Frame -----------------------------------------------------------------------------------
 
 template <class Fn>
-void Engine::ForEachRunnable(Fn&& fn)
+void Engine::RunPass(Pass pass, Fn&& fn)
 {
-    // A fixed count: components added during the pass join in the next frame.
-    const std::size_t count = m_dispatch.size();
+    // A fixed count: components added during the pass join in the next frame. Destroyed
+    // components and classes without this handler leave null slots, compacted at frame end.
+    std::vector<Component*>& list = m_passes[pass];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        Component* c = m_dispatch[i];
-        if (c && c->m_started && c->m_enabledState)
+        Component* c = list[i];
+        if (c && c->m_runnable)
             fn(*c);
     }
 }
@@ -718,6 +742,7 @@ void Engine::RunFirstActivations()
         if (c->m_started || !c->m_enabledState)
             continue; // a component disabled before its first frame is queued again when enabled
         c->m_started = true;
+        c->m_runnable = true;
         c->OnFirstActive();
     }
 }
@@ -730,7 +755,7 @@ void Engine::RunPhysics()
     {
         m_physicsAccumulator -= m_time.fixedStep;
         ++steps;
-        ForEachRunnable([](Component& c) { c.OnPhysicsStep(); });
+        RunPass(kPhysicsPass, [](Component& c) { c.OnPhysicsStep(); });
         if (m_physicsSimulate)
             m_physicsSimulate(m_time.fixedStep);
     }
@@ -751,10 +776,10 @@ void Engine::Step()
     m_scenes.CompleteAsyncOperations();
     RunFirstActivations();
     RunPhysics();
-    ForEachRunnable([](Component& c) { c.OnFrame(); });
+    RunPass(kFramePass, [](Component& c) { c.OnFrame(); });
     RunTimers();
     RunRoutines(false);
-    ForEachRunnable([](Component& c) { c.OnAfterFrame(); });
+    RunPass(kAfterFramePass, [](Component& c) { c.OnAfterFrame(); });
     if (m_render)
         m_render();
     RunRoutines(true);

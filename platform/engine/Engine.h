@@ -124,6 +124,15 @@ public:
     /// Runs the quit handler of every live component (once).
     void RunQuitHandlers();
 
+    /// The per-frame passes, each with its own list of components.
+    enum Pass : std::uint8_t
+    {
+        kPhysicsPass = 0,
+        kFramePass = 1,
+        kAfterFramePass = 2,
+        kPassCount = 3,
+    };
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -160,6 +169,7 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void MakeLive(SceneObject& object);
+    void MarkTreeLive(SceneObject& object);
     void RequestDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void RunDestroyHandlers(SceneObject& object);
@@ -183,7 +193,8 @@ private:
     void RunFirstActivations();
     void RunPhysics();
     template <class Fn>
-    void ForEachRunnable(Fn&& fn);
+    void RunPass(Pass pass, Fn&& fn);
+    void CompactDispatch();
 
     std::unique_ptr<Clock> m_clock;
     FrameTime m_time;
@@ -194,6 +205,8 @@ private:
 
     std::vector<Component*> m_dispatch; ///< every component in creation order; null once destroyed
     bool m_dispatchHasHoles = false;
+    /// Per pass: the components whose class handles it, in creation order; null once destroyed.
+    std::vector<Component*> m_passes[kPassCount];
     std::vector<Ref<Component>> m_pendingFirstActive;
     std::vector<Ref<SceneObject>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;

@@ -49,6 +49,8 @@ private:
 class LifecycleTest : public testing_support::EngineTest
 {
 protected:
+    // The engine's teardown still reports to the journal, so it goes first.
+    ~LifecycleTest() override { m_engine.reset(); }
     std::vector<std::string> journal;
     Recorder* Record(SceneObject* o, const std::string& tag) { return o->AddComponent<Recorder>(journal, tag); }
     std::vector<std::string> Take() { return std::exchange(journal, {}); }

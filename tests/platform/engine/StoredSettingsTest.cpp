@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -301,6 +302,7 @@ TEST_F(StoredSettingsTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile)
     std::uniform_int_distribution<int> delayMs(5, 60);
 
     int last = 0;
+    int extraMs = 0; // grows while no write gets through, e.g. on a slow disk or under a sanitizer
     for (int round = 0; round < 8; ++round)
     {
         const pid_t child = ::fork();
@@ -313,7 +315,7 @@ TEST_F(StoredSettingsTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile)
                 settings.SetInt("counter", i);
             ::_exit(0);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(extraMs + delayMs(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -325,6 +327,8 @@ TEST_F(StoredSettingsTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile)
         EXPECT_EQ(after.GetString("padding"), padding);
         const int value = after.GetInt("counter", -1);
         EXPECT_GE(value, last) << "round " << round;
+        if (value == last)
+            extraMs = std::min(2 * extraMs + 50, 2000);
         last = value;
     }
     EXPECT_GT(last, 0) << "the writer never got a write through; the test proved nothing";

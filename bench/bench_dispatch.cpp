@@ -1,0 +1,105 @@
+// Per-frame dispatch cost of the engine against a plain vector of pointers making the same
+// virtual calls on the same components (so both touch the same memory), and routines waiting
+// on game time against the same baseline.
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace
+{
+class Counter : public engine::Component
+{
+public:
+    int frames = 0;
+    /// What the baseline calls: the same work through a virtual call on the same object.
+    virtual void Baseline() { ++frames; }
+    engine::Routine Wait()
+    {
+        for (;;)
+            co_await engine::WaitSeconds(1000.0);
+    }
+
+protected:
+    void OnFrame() override { ++frames; }
+};
+
+double PlainLoopSeconds(const std::vector<Counter*>& items, int frames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f)
+        for (Counter* c : items)
+            c->Baseline();
+    benchmark::DoNotOptimize(items.data());
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct QuietEngine
+{
+    engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    engine::Engine engine{[] {
+        engine::EngineOptions o;
+        o.settingsFile = "/tmp/ridgehaul-bench-settings.json";
+        return o;
+    }()};
+    ~QuietEngine() { engine::Log::SetSink(previous); }
+};
+
+void BM_FrameDispatch(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    QuietEngine q;
+    std::vector<Counter*> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back(q.engine.CreateObject("c")->AddComponent<Counter>());
+    q.engine.Step(); // first activations out of the way
+    constexpr int kFrames = 20;
+    double ours = 0.0, plain = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        q.engine.StepFrames(kFrames);
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        plain += PlainLoopSeconds(items, kFrames);
+        state.ResumeTiming();
+    }
+    state.counters["ratio"] = ours / plain;
+    state.counters["us_per_frame"] = 1e6 * ours / (kFrames * double(state.iterations()));
+}
+BENCHMARK(BM_FrameDispatch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_WaitingRoutines(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    QuietEngine q;
+    std::vector<Counter*> items;
+    for (int i = 0; i < count; ++i)
+    {
+        auto* c = q.engine.CreateObject("r")->AddComponent<Counter>();
+        c->StartRoutine(c->Wait());
+        items.push_back(c);
+    }
+    q.engine.Step();
+    constexpr int kFrames = 20;
+    double ours = 0.0, plain = 0.0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        q.engine.StepFrames(kFrames);
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        plain += PlainLoopSeconds(items, kFrames);
+        state.ResumeTiming();
+    }
+    // Each frame both dispatches the components and checks every waiting routine.
+    state.counters["ratio"] = ours / plain;
+    state.counters["us_per_frame"] = 1e6 * ours / (kFrames * double(state.iterations()));
+}
+BENCHMARK(BM_WaitingRoutines)->Arg(10'000)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
