@@ -1,0 +1,235 @@
+#include "platform/vehicle/WheeledBody.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/physics/BulletConvert.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+
+namespace engine::vehicle
+{
+namespace
+{
+
+// Casts the wheels' rays. Unlike the library's default it never hits the chassis itself, triggers
+// or layers outside the ground mask, so a wheel cannot stand on its own body or on a goal zone.
+class GroundRaycaster : public btVehicleRaycaster
+{
+public:
+    GroundRaycaster(btDynamicsWorld& world, std::uint32_t groundMask)
+        : m_world(world), m_groundMask(groundMask)
+    {
+    }
+
+    void SetChassis(const btCollisionObject* chassis) { m_chassis = chassis; }
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override
+    {
+        Callback callback(from, to, m_chassis, m_groundMask);
+        m_world.rayTest(from, to, callback);
+        if (!callback.hasHit())
+            return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(callback.m_collisionObject);
+        if (!body)
+            return nullptr;
+        result.m_hitPointInWorld = callback.m_hitPointWorld;
+        result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
+        result.m_distFraction = callback.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+
+private:
+    class Callback : public btCollisionWorld::ClosestRayResultCallback
+    {
+    public:
+        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* chassis,
+                 std::uint32_t mask)
+            : ClosestRayResultCallback(from, to), m_chassis(chassis), m_mask(mask)
+        {
+        }
+        bool needsCollision(btBroadphaseProxy* proxy) const override
+        {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (object == m_chassis || !object->hasContactResponse())
+                return false;
+            return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & m_mask) != 0;
+        }
+
+    private:
+        const btCollisionObject* m_chassis;
+        std::uint32_t m_mask;
+    };
+
+    btDynamicsWorld& m_world;
+    std::uint32_t m_groundMask;
+    const btCollisionObject* m_chassis = nullptr;
+};
+
+} // namespace
+
+WheeledBody::WheeledBody(PhysicsWorld& world, Vector3 position, Quaternion rotation,
+                         const ChassisSettings& chassis, const WheelSettings& wheels,
+                         const std::vector<AxleSettings>& axles, std::uint32_t groundMask,
+                         std::uint64_t userId)
+    : m_world(world)
+{
+    if (!(chassis.mass > 0) || !(wheels.radius > 0) || !(wheels.suspensionRestLength > 0) || axles.empty())
+    {
+        Log::Error(
+            "Vehicle not created: it needs a positive mass, wheel size, spring length and at least one axle");
+        return;
+    }
+
+    BodyDesc desc;
+    desc.shape.kind = ShapeKind::Box;
+    desc.shape.halfExtents = chassis.halfExtents;
+    desc.mass = chassis.mass;
+    desc.position = position;
+    desc.rotation = rotation;
+    desc.centerOfMass = chassis.centerOfMass;
+    desc.layer = chassis.layer;
+    desc.collisionMask = chassis.collisionMask;
+    desc.userId = userId;
+    desc.friction = chassis.friction;
+    desc.linearDamping = chassis.linearDamping;
+    desc.angularDamping = chassis.angularDamping;
+    // A resting vehicle must keep reacting to its inputs and to the joint of a trailer.
+    desc.allowSleep = false;
+    m_body = world.AddBody(desc);
+    btRigidBody* rigid = world.NativeRigidBody(m_body);
+    if (!rigid)
+        return;
+
+    auto raycaster = std::make_unique<GroundRaycaster>(world.NativeWorld(), groundMask);
+    raycaster->SetChassis(rigid);
+    m_raycaster = std::move(raycaster);
+
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = wheels.suspensionStiffness;
+    tuning.m_suspensionCompression = wheels.dampingCompression;
+    tuning.m_suspensionDamping = wheels.dampingRelaxation;
+    tuning.m_maxSuspensionTravelCm = wheels.suspensionTravel * 100.0f;
+    tuning.m_frictionSlip = wheels.frictionSlip;
+    tuning.m_maxSuspensionForce = wheels.maxSuspensionForce;
+    m_vehicle = std::make_unique<btRaycastVehicle>(tuning, rigid, m_raycaster.get());
+    m_vehicle->setCoordinateSystem(0, 1, 2);
+
+    // Mount points are given from the box centre; the library measures from the centre of mass.
+    const btVector3 centre = ToBullet(chassis.centerOfMass);
+    const btVector3 down(0, -1, 0);
+    const btVector3 axle(-1, 0, 0);
+    for (const AxleSettings& a : axles)
+    {
+        for (float side : {-1.0f, 1.0f})
+        {
+            const btVector3 mount = btVector3(side * a.halfTrack, a.mountY, a.z) - centre;
+            btWheelInfo& wheel = m_vehicle->addWheel(mount, down, axle, wheels.suspensionRestLength,
+                                                     wheels.radius, tuning, a.steered);
+            wheel.m_rollInfluence = wheels.rollInfluence;
+            m_steered.push_back(a.steered);
+            m_driven.push_back(a.driven);
+        }
+    }
+    m_vehicle->resetSuspension();
+    world.AttachAction(m_body, m_vehicle.get());
+}
+
+WheeledBody::~WheeledBody()
+{
+    if (m_vehicle)
+        m_world.DetachAction(m_vehicle.get());
+    if (m_world.IsValid(m_body))
+        m_world.RemoveBody(m_body);
+}
+
+bool WheeledBody::IsValid() const
+{
+    return m_vehicle && m_world.IsValid(m_body);
+}
+
+Vector3 WheeledBody::Position() const
+{
+    return m_world.GetPosition(m_body);
+}
+
+Quaternion WheeledBody::Rotation() const
+{
+    return m_world.GetRotation(m_body);
+}
+
+int WheeledBody::WheelCount() const
+{
+    return m_vehicle ? m_vehicle->getNumWheels() : 0;
+}
+
+int WheeledBody::WheelsInContact() const
+{
+    int count = 0;
+    for (int i = 0; i < WheelCount(); ++i)
+        count += IsWheelInContact(i) ? 1 : 0;
+    return count;
+}
+
+bool WheeledBody::CheckWheel(int wheel) const
+{
+    return m_vehicle && wheel >= 0 && wheel < WheelCount();
+}
+
+bool WheeledBody::IsWheelInContact(int wheel) const
+{
+    return IsValid() && CheckWheel(wheel) && m_vehicle->getWheelInfo(wheel).m_raycastInfo.m_isInContact;
+}
+
+bool WheeledBody::IsSteered(int wheel) const
+{
+    return CheckWheel(wheel) && m_steered[wheel];
+}
+
+bool WheeledBody::IsDriven(int wheel) const
+{
+    return CheckWheel(wheel) && m_driven[wheel];
+}
+
+Vector3 WheeledBody::WheelPosition(int wheel) const
+{
+    if (!IsValid() || !CheckWheel(wheel))
+        return {};
+    return FromBullet(m_vehicle->getWheelInfo(wheel).m_worldTransform.getOrigin());
+}
+
+void WheeledBody::SetWheelForce(int wheel, float newtons)
+{
+    if (CheckWheel(wheel) && std::isfinite(newtons))
+        m_vehicle->applyEngineForce(newtons, wheel);
+}
+
+void WheeledBody::SetWheelBrake(int wheel, float newtons, float dt)
+{
+    // The library caps the braking impulse of one step, so the force is turned into that impulse.
+    if (CheckWheel(wheel) && std::isfinite(newtons) && std::isfinite(dt))
+        m_vehicle->setBrake(std::max(0.0f, newtons) * std::max(0.0f, dt), wheel);
+}
+
+void WheeledBody::SetWheelSteering(int wheel, float radians)
+{
+    if (CheckWheel(wheel) && std::isfinite(radians))
+        m_vehicle->setSteeringValue(radians, wheel);
+}
+
+float WheeledBody::ForwardSpeed() const
+{
+    if (!IsValid())
+        return 0.0f;
+    const btRigidBody* rigid = m_world.NativeRigidBody(m_body);
+    const btVector3 forward = rigid->getWorldTransform().getBasis().getColumn(2);
+    return forward.dot(rigid->getLinearVelocity());
+}
+
+float WheeledBody::Uprightness() const
+{
+    if (!IsValid())
+        return 0.0f;
+    return (Rotation() * Vector3::Up()).y;
+}
+
+} // namespace engine::vehicle
