@@ -1,0 +1,114 @@
+#include "shell/MenuManager.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "shell/FuelMenu.h"
+#include "shell/GameMenu.h"
+#include "shell/LevelCompleteMenu.h"
+#include "shell/LevelLoseMenu.h"
+#include "shell/LevelSelectMenu.h"
+#include "shell/MainMenu.h"
+#include "shell/MessageMenu.h"
+#include "shell/MissionSelectModeMenu.h"
+#include "shell/PauseMenu.h"
+#include "shell/SettingsMenu.h"
+
+namespace Quillmar::UI
+{
+
+void MenuManager::OnCreated()
+{
+    engine::Engine& e = GetEngine();
+    e.App().SetTargetFrameRate(60);
+    if (_instance && _instance.Get() != this)
+    {
+        e.Destroy(&Object());
+        return;
+    }
+    _instance = this;
+    InitializeMenus();
+    e.KeepAcrossLoads(&Object());
+}
+
+void MenuManager::OnDestroyed()
+{
+    if (_instance.Get() == this)
+        _instance.Reset();
+}
+
+void MenuManager::InitializeMenus()
+{
+    engine::Engine& e = GetEngine();
+    if (!menuParent)
+        menuParent = e.CreateObject("Menus");
+    e.KeepAcrossLoads(menuParent.Get());
+
+    // Declaration order of the fields: the main menu is pushed first whatever its position.
+    CreateMenu(mainMenuTemplate);
+    CreateMenu(settingsMenuTemplate);
+    CreateMenu(levelSelectTemplate);
+    CreateMenu(gameMenuTemplate);
+    CreateMenu(pauseMenuTemplate);
+    CreateMenu(levelCompleteMenuTemplate);
+    CreateMenu(levelLoseMenuTemplate);
+    CreateMenu(missionSelectModeMenuTemplate);
+    CreateMenu(messageMenuTemplate);
+    CreateMenu(fuelMenuTemplate);
+}
+
+template <class T>
+void MenuManager::CreateMenu(const engine::TemplateRef<T>& menuTemplate)
+{
+    if (!menuTemplate)
+        return;
+    engine::Engine& e = GetEngine();
+    // The copy is made at the scene root and then moved under the parent: the engine brings a
+    // copy into the world (and runs its creation handlers, which register the menu's instance)
+    // only when it is made at the root. It must be registered before it is hidden.
+    engine::SceneObject* copy = e.Instantiate(*menuTemplate.Get());
+    if (!copy)
+        return;
+    if (engine::SceneObject* parent = menuParent.Get())
+        copy->SetParent(parent, false);
+    if (menuTemplate.Get() == mainMenuTemplate.Get())
+        OpenMenu(copy->GetComponent<T>());
+    else
+        copy->SetActive(false);
+}
+
+void MenuManager::OpenMenu(Menu<>* menuInstance)
+{
+    if (!menuInstance)
+    {
+        engine::Log::Warning("MenuManager OpenMenu Error : Invalid Menu");
+        return;
+    }
+    // By index: a menu's disable handler may open or close menus while the stack is hidden.
+    for (std::size_t i = 0; i < _menuStack.size(); ++i)
+        if (Menu<>* open = _menuStack[i].Get())
+            open->Object().SetActive(false);
+    engine::Ref<Menu<>> shown(menuInstance);
+    if (Menu<>* menu = shown.Get())
+    {
+        menu->Object().SetActive(true);
+        _menuStack.push_back(shown);
+    }
+}
+
+void MenuManager::CloseMenu()
+{
+    if (_menuStack.empty())
+    {
+        engine::Log::Warning("MenuManager CloseMenu Error : No Menus in stack");
+        return;
+    }
+    const engine::Ref<Menu<>> top = _menuStack.back();
+    _menuStack.pop_back();
+    if (Menu<>* menu = top.Get())
+        menu->Object().SetActive(false);
+    if (!_menuStack.empty())
+        if (Menu<>* below = _menuStack.back().Get())
+            below->Object().SetActive(true);
+}
+
+} // namespace Quillmar::UI

@@ -1,0 +1,1 @@
+#include "shell/PauseMenu.h"
