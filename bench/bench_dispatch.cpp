@@ -5,12 +5,14 @@
 #include "platform/engine/Log.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
-namespace
-{
+// Outside the anonymous namespace on purpose: a class with internal linkage and no subclasses
+// lets the compiler devirtualise and inline the baseline's call, which would then no longer be
+// the virtual call the engine makes.
 class Counter : public engine::Component
 {
 public:
@@ -26,6 +28,9 @@ public:
 protected:
     void OnFrame() override { ++frames; }
 };
+
+namespace
+{
 
 double PlainLoopSeconds(const std::vector<Counter*>& items, int frames)
 {
@@ -57,17 +62,21 @@ void BM_FrameDispatch(benchmark::State& state)
         items.push_back(q.engine.CreateObject("c")->AddComponent<Counter>());
     q.engine.Step(); // first activations out of the way
     constexpr int kFrames = 20;
-    double ours = 0.0, plain = 0.0;
+    // The ratio compares the fastest rounds of each: other work on the machine only ever adds time.
+    double ours = 0.0, bestOurs = 1e30, bestPlain = 1e30;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         q.engine.StepFrames(kFrames);
-        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double oursNow = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        plain += PlainLoopSeconds(items, kFrames);
+        const double plainNow = PlainLoopSeconds(items, kFrames);
         state.ResumeTiming();
+        ours += oursNow;
+        bestOurs = std::min(bestOurs, oursNow);
+        bestPlain = std::min(bestPlain, plainNow);
     }
-    state.counters["ratio"] = ours / plain;
+    state.counters["ratio"] = bestOurs / bestPlain;
     state.counters["us_per_frame"] = 1e6 * ours / (kFrames * double(state.iterations()));
 }
 BENCHMARK(BM_FrameDispatch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
@@ -85,18 +94,22 @@ void BM_WaitingRoutines(benchmark::State& state)
     }
     q.engine.Step();
     constexpr int kFrames = 20;
-    double ours = 0.0, plain = 0.0;
+    // The ratio compares the fastest rounds of each: other work on the machine only ever adds time.
+    double ours = 0.0, bestOurs = 1e30, bestPlain = 1e30;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         q.engine.StepFrames(kFrames);
-        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double oursNow = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        plain += PlainLoopSeconds(items, kFrames);
+        const double plainNow = PlainLoopSeconds(items, kFrames);
         state.ResumeTiming();
+        ours += oursNow;
+        bestOurs = std::min(bestOurs, oursNow);
+        bestPlain = std::min(bestPlain, plainNow);
     }
     // Each frame both dispatches the components and checks every waiting routine.
-    state.counters["ratio"] = ours / plain;
+    state.counters["ratio"] = bestOurs / bestPlain;
     state.counters["us_per_frame"] = 1e6 * ours / (kFrames * double(state.iterations()));
 }
 BENCHMARK(BM_WaitingRoutines)->Arg(10'000)->Unit(benchmark::kMillisecond);

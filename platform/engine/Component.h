@@ -71,6 +71,9 @@ private:
     friend class SceneObject;
 
     SceneObject* m_object = nullptr;
+    // Read for every component in every pass: kept next to the virtual table pointer so the
+    // check and the call share a cache line.
+    bool m_runnable = false; ///< started and enabled: the per-frame passes call it
     bool m_enabled = true;
     bool m_created = false;      ///< creation handler ran
     bool m_enabledState = false; ///< enabled handler ran and no disabled handler since
@@ -78,7 +81,7 @@ private:
     bool m_startQueued = false;
     bool m_destroyRequested = false;
     std::size_t m_dispatchIndex = 0;
-    bool m_runnable = false; ///< started and enabled: the per-frame passes call it
+    std::uint32_t m_routineCount = 0; ///< routines this component owns that have not ended
     std::size_t m_passIndex[3] = {0, 0, 0};
     /// Takes this component out of a per-frame pass whose handler its class does not override.
     void LeavePass(int pass);

@@ -478,11 +478,12 @@ void Engine::CompactDispatch()
 std::unique_ptr<SceneObject> Engine::DetachObject(SceneObject& object)
 {
     auto takeFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-        if (it == list.end())
+        // From the back: teardown detaches the last object first, which makes it constant time.
+        auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &object; });
+        if (it == list.rend())
             return nullptr;
         std::unique_ptr<SceneObject> owned = std::move(*it);
-        list.erase(it);
+        list.erase(std::next(it).base());
         return owned;
     };
     std::unique_ptr<SceneObject> owned;
@@ -550,8 +551,9 @@ void Engine::DestroyScene(Scene& scene)
     std::vector<Ref<SceneObject>> roots;
     for (const auto& root : scene.m_roots)
         roots.emplace_back(root.get());
-    for (const auto& root : roots)
-        if (SceneObject* object = root.Get())
+    // Last root first, so that each detach is constant time.
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (SceneObject* object = it->Get())
             DestroyNow(*object);
 }
 
@@ -576,9 +578,25 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine)
         return 0;
     }
     const RoutineId id = m_nextRoutineId++;
-    m_routines.push_back({id, Ref<Component>(&owner), routine.Release()});
+    RoutineEntry entry;
+    entry.id = id;
+    entry.owner = Ref<Component>(&owner);
+    entry.handle = routine.Release();
+    m_routines.push_back(std::move(entry));
+    ++owner.m_routineCount;
     ResumeRoutine(m_routines.size() - 1);
     return id;
+}
+
+void Engine::EndRoutine(RoutineEntry& entry)
+{
+    entry.handle.destroy();
+    entry.handle = {};
+    if (entry.wait == WaitKind::EndOfFrame)
+        --m_endOfFrameWaiters;
+    entry.wait = WaitKind::None;
+    if (Component* owner = entry.owner.Get())
+        --owner->m_routineCount;
 }
 
 void Engine::ResumeRoutine(std::size_t index)
@@ -593,9 +611,15 @@ void Engine::ResumeRoutine(std::size_t index)
     entry.running = false;
     if (handle.done() || entry.stopRequested)
     {
-        handle.destroy();
-        entry.handle = {};
+        EndRoutine(entry);
+        return;
     }
+    // The pass scans these copies, not the coroutine frames scattered over the heap.
+    const Routine::promise_type& p = handle.promise();
+    m_endOfFrameWaiters += int(p.wait == WaitKind::EndOfFrame) - int(entry.wait == WaitKind::EndOfFrame);
+    entry.wait = p.wait;
+    entry.until = p.until;
+    entry.waitFrame = p.waitFrame;
 }
 
 void Engine::StopRoutine(Component& owner, RoutineId id)
@@ -607,15 +631,16 @@ void Engine::StopRoutine(Component& owner, RoutineId id)
         if (entry.running)
             entry.stopRequested = true;
         else
-        {
-            entry.handle.destroy();
-            entry.handle = {};
-        }
+            EndRoutine(entry);
     }
 }
 
 void Engine::StopAllRoutines(const Component& owner)
 {
+    // Deactivating or destroying many objects calls this for each component: skip the scan for
+    // the many that own no routine.
+    if (owner.m_routineCount == 0)
+        return;
     for (RoutineEntry& entry : m_routines)
     {
         if (!entry.handle || entry.owner.Get() != &owner)
@@ -623,15 +648,14 @@ void Engine::StopAllRoutines(const Component& owner)
         if (entry.running)
             entry.stopRequested = true;
         else
-        {
-            entry.handle.destroy();
-            entry.handle = {};
-        }
+            EndRoutine(entry);
     }
 }
 
 void Engine::RunRoutines(bool endOfFrame)
 {
+    if (endOfFrame && m_endOfFrameWaiters == 0)
+        return;
     // Only routines that existed when the pass began run in it; new ones wait for the next pass.
     const std::size_t count = m_routines.size();
     for (std::size_t i = 0; i < count; ++i)
@@ -639,35 +663,32 @@ void Engine::RunRoutines(bool endOfFrame)
         RoutineEntry& entry = m_routines[i];
         if (!entry.handle || entry.running)
             continue;
-        if (!entry.owner)
-        {
-            entry.handle.destroy();
-            entry.handle = {};
-            continue;
-        }
-        const Routine::promise_type& p = entry.handle.promise();
         bool ready = false;
         if (endOfFrame)
-            ready = p.wait == WaitKind::EndOfFrame;
-        else if (p.waitFrame != m_time.frameCount)
+            ready = entry.wait == WaitKind::EndOfFrame;
+        else if (entry.waitFrame != m_time.frameCount)
         {
-            switch (p.wait)
+            switch (entry.wait)
             {
             case WaitKind::None:
             case WaitKind::NextFrame:
                 ready = true;
                 break;
             case WaitKind::GameTime:
-                ready = m_time.gameTime + kTimeEpsilon >= p.until;
+                ready = m_time.gameTime + kTimeEpsilon >= entry.until;
                 break;
             case WaitKind::RealTime:
-                ready = m_time.realTime + kTimeEpsilon >= p.until;
+                ready = m_time.realTime + kTimeEpsilon >= entry.until;
                 break;
             case WaitKind::EndOfFrame:
                 break;
             }
         }
-        if (ready)
+        if (!ready)
+            continue;
+        if (!entry.owner)
+            EndRoutine(entry); // the owner went away without stopping it
+        else
             ResumeRoutine(i);
     }
 }

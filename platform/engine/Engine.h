@@ -146,6 +146,10 @@ private:
         Routine::Handle handle;
         bool running = false;       ///< inside its resume; it is destroyed once it suspends
         bool stopRequested = false;
+        // What the routine waits for, copied from its promise whenever it suspends.
+        WaitKind wait = WaitKind::None;
+        double until = 0.0;
+        std::uint64_t waitFrame = 0;
     };
     struct TimerEntry
     {
@@ -185,6 +189,7 @@ private:
     void StopRoutine(Component& owner, RoutineId id);
     void StopAllRoutines(const Component& owner);
     void ResumeRoutine(std::size_t index);
+    void EndRoutine(RoutineEntry& entry);
     void RunRoutines(bool endOfFrame);
     void RunTimers();
     void CompactRoutines();
@@ -216,6 +221,7 @@ private:
 
     std::vector<RoutineEntry> m_routines;
     RoutineId m_nextRoutineId = 1;
+    int m_endOfFrameWaiters = 0; ///< routines suspended until the end of the frame
     int m_routineDepth = 0; ///< nested resumes under way; the list is compacted only at 0
     std::vector<TimerEntry> m_timers;
 
