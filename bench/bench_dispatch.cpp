@@ -53,21 +53,17 @@ struct QuietEngine
     ~QuietEngine() { engine::Log::SetSink(previous); }
 };
 
-void BM_FrameDispatch(benchmark::State& state)
+/// Steps the engine and runs the plain loop over the same components in turns, and reports the
+/// ratio of their fastest rounds: other work on the machine only ever adds time.
+void CompareWithPlainLoop(benchmark::State& state, engine::Engine& e, const std::vector<Counter*>& items)
 {
-    const int count = static_cast<int>(state.range(0));
-    QuietEngine q;
-    std::vector<Counter*> items;
-    for (int i = 0; i < count; ++i)
-        items.push_back(q.engine.CreateObject("c")->AddComponent<Counter>());
-    q.engine.Step(); // first activations out of the way
+    e.Step(); // first activations out of the way
     constexpr int kFrames = 20;
-    // The ratio compares the fastest rounds of each: other work on the machine only ever adds time.
     double ours = 0.0, bestOurs = 1e30, bestPlain = 1e30;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        q.engine.StepFrames(kFrames);
+        e.StepFrames(kFrames);
         const double oursNow = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         const double plainNow = PlainLoopSeconds(items, kFrames);
@@ -79,38 +75,29 @@ void BM_FrameDispatch(benchmark::State& state)
     state.counters["ratio"] = bestOurs / bestPlain;
     state.counters["us_per_frame"] = 1e6 * ours / (kFrames * double(state.iterations()));
 }
-BENCHMARK(BM_FrameDispatch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-void BM_WaitingRoutines(benchmark::State& state)
+void BM_FrameDispatch(benchmark::State& state)
 {
-    const int count = static_cast<int>(state.range(0));
     QuietEngine q;
     std::vector<Counter*> items;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < state.range(0); ++i)
+        items.push_back(q.engine.CreateObject("c")->AddComponent<Counter>());
+    CompareWithPlainLoop(state, q.engine, items);
+}
+BENCHMARK(BM_FrameDispatch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Each frame both dispatches the components and checks every waiting routine.
+void BM_WaitingRoutines(benchmark::State& state)
+{
+    QuietEngine q;
+    std::vector<Counter*> items;
+    for (int i = 0; i < state.range(0); ++i)
     {
         auto* c = q.engine.CreateObject("r")->AddComponent<Counter>();
         c->StartRoutine(c->Wait());
         items.push_back(c);
     }
-    q.engine.Step();
-    constexpr int kFrames = 20;
-    // The ratio compares the fastest rounds of each: other work on the machine only ever adds time.
-    double ours = 0.0, bestOurs = 1e30, bestPlain = 1e30;
-    for (auto _ : state)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        q.engine.StepFrames(kFrames);
-        const double oursNow = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.PauseTiming();
-        const double plainNow = PlainLoopSeconds(items, kFrames);
-        state.ResumeTiming();
-        ours += oursNow;
-        bestOurs = std::min(bestOurs, oursNow);
-        bestPlain = std::min(bestPlain, plainNow);
-    }
-    // Each frame both dispatches the components and checks every waiting routine.
-    state.counters["ratio"] = bestOurs / bestPlain;
-    state.counters["us_per_frame"] = 1e6 * ours / (kFrames * double(state.iterations()));
+    CompareWithPlainLoop(state, q.engine, items);
 }
 BENCHMARK(BM_WaitingRoutines)->Arg(10'000)->Unit(benchmark::kMillisecond);
 } // namespace
