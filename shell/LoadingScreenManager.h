@@ -17,8 +17,8 @@ namespace Quillmar::UI
 
 /// Loads scenes behind the loading screen and opens the fitting menu afterwards. Its buttons'
 /// handlers are public; it can also load `sceneName` when first active, or when an object enters or
-/// leaves its trigger zone. The 4 s in-game menu routine belongs to this component, so it needs an
-/// object that stays active across the load.
+/// leaves its trigger zone. The 4 s in-game menu routine belongs to this component, so its object
+/// must outlive the load: kept already (a menu), or listed in `dontDestroyOnLoad`.
 class LoadingScreenManager : public engine::Component
 {
 public:

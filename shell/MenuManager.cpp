@@ -61,15 +61,11 @@ void MenuManager::CreateMenu(const engine::TemplateRef<T>& menuTemplate)
 {
     if (!menuTemplate)
         return;
-    engine::Engine& e = GetEngine();
-    // The copy is made at the scene root and then moved under the parent: the engine brings a
-    // copy into the world (and runs its creation handlers, which register the menu's instance)
-    // only when it is made at the root. It must be registered before it is hidden.
-    engine::SceneObject* copy = e.Instantiate(*menuTemplate.Get());
+    // Templates are stored active, so the copy's creation handler (which registers the menu's
+    // single instance) runs inside this call, before the copy is hidden below.
+    engine::SceneObject* copy = GetEngine().Instantiate(*menuTemplate.Get(), menuParent.Get());
     if (!copy)
         return;
-    if (engine::SceneObject* parent = menuParent.Get())
-        copy->SetParent(parent, false);
     if (menuTemplate.Get() == mainMenuTemplate.Get())
         OpenMenu(copy->GetComponent<T>());
     else

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+
 namespace Quillmar::UI
 {
 namespace
@@ -11,13 +13,10 @@ constexpr float kMaxLifeTime = 10.0f;
 
 void TransitionFader::OnCreated()
 {
-    // Lower bound first: when the fades alone outlast the upper bound, the fader lives as long as
-    // they need, so the fade to solid always completes before the fade back begins.
+    // The lower bound wins over the upper one: when the fades alone outlast 10 s, the fader lives
+    // as long as they need, so the fade to solid always completes before the fade back begins.
     const float shortest = fadeOnDuration + fadeOffDuration + delay;
-    if (lifeTime < shortest)
-        lifeTime = shortest;
-    else if (lifeTime > kMaxLifeTime)
-        lifeTime = kMaxLifeTime;
+    lifeTime = std::max(std::min(lifeTime, kMaxLifeTime), shortest);
 }
 
 void TransitionFader::Play() { StartRoutine(Transition()); }

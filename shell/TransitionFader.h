@@ -12,8 +12,8 @@ namespace Quillmar::UI
 class TransitionFader : public ScreenFader
 {
 public:
-    /// Seconds from start until the object is removed; at creation raised to at least
-    /// fadeOnDuration + fadeOffDuration + delay and cut to at most 10.
+    /// Seconds from start until the object is removed. At creation cut to at most 10, then raised
+    /// to at least fadeOnDuration + fadeOffDuration + delay (which wins when it exceeds 10).
     float lifeTime = 1.0f;
     /// Seconds before the fade to solid starts.
     float delay = 0.3f;

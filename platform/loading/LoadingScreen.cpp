@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -31,6 +32,9 @@ std::shared_ptr<const Template> ScreenTemplate()
     return MakeTemplate("Loading Screen", [](Engine& e) {
         SceneObject* root = e.CreateObject("Loading Screen");
         Stretch(*root);
+        // A canvas of its own, drawn over every other one: the screen must hide the menus and
+        // the old scene wherever it is shown from.
+        root->AddComponent<ui::Canvas>()->SetSortOrder(LoadingScreen::CanvasSortOrder);
         root->AddComponent<LoadingScreen>();
         SceneObject* background = e.CreateObject("Background", root);
         Stretch(*background);

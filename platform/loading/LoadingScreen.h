@@ -15,6 +15,9 @@ namespace engine::loading
 class LoadingScreen : public Component
 {
 public:
+    /// Sort order of the screen's canvas, above the game's own canvases.
+    static constexpr int CanvasSortOrder = 1000;
+
     /// Shows a screen of style `style` (unknown names fall back to "Standard" with a warning) and
     /// loads the build-list scene `sceneName` at the end of this frame. An unknown scene logs a
     /// warning and shows and loads nothing. Returns the screen, or null when nothing was shown.

@@ -49,6 +49,7 @@ TEST_F(FaderTest, LifeTimeIsClampedAtCreation)
         {0.0f, 0.5f, 0.5f, 0.0f, 1.0f},
         // Fades longer than the upper bound: the fader lives as long as its fades need.
         {1.0f, 6.0f, 6.0f, 0.3f, 12.3f},
+        {15.0f, 6.0f, 6.0f, 0.3f, 12.3f},
     };
     for (const Case& c : cases)
     {
@@ -205,6 +206,35 @@ TEST_F(SplashScreenTest, FadesInAtFirstActivation)
     EXPECT_LT(logo->RenderAlpha(), 0.1f);
     E().StepSeconds(2.0);
     EXPECT_FLOAT_EQ(logo->RenderAlpha(), 1.0f);
+}
+
+TEST_F(SplashScreenTest, FrozenGameHoldsTheExitDelayButNotTheFades)
+{
+    E().SetTimeScale(0.0f);
+    E().StepSeconds(2.0 + kFrame);
+    EXPECT_FLOAT_EQ(logo->RenderAlpha(), 1.0f) << "the fade in counts real time";
+    Screen().FadeAndLoad();
+    E().StepSeconds(3.0);
+    EXPECT_EQ(E().Scenes().ActiveScene().BuildIndex(), 0) << "the delay counts game time";
+    EXPECT_TRUE(StackNames().empty());
+    E().SetTimeScale(1.0f);
+    E().StepSeconds(1.0 + kFrame);
+    EXPECT_EQ(E().Scenes().ActiveScene().BuildIndex(), 1);
+}
+
+TEST_F(FaderTest, FrozenGameHoldsTheTransition)
+{
+    TransitionFader::PlayTransition(TransitionTemplate());
+    engine::Ref<engine::SceneObject> object(&E().FindComponent<TransitionFader>()->Object());
+    auto* curtain = object->GetComponentInChildren<engine::ui::Image>();
+    E().SetTimeScale(0.0f);
+    E().StepSeconds(10.0);
+    ASSERT_TRUE(object);
+    EXPECT_FALSE(curtain->IsFading()) << "still in the delay";
+    EXPECT_FLOAT_EQ(curtain->RenderAlpha(), 0.0f);
+    E().SetTimeScale(1.0f);
+    E().StepSeconds(4.3 + kFrame);
+    EXPECT_FALSE(object);
 }
 
 class SplashExitTest : public SplashScreenTest, public ::testing::WithParamInterface<bool>

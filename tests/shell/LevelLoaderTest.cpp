@@ -180,12 +180,35 @@ TEST_F(LevelLoaderTest, InstanceIsTheLastLoaderCreatedAndNotKept)
     EXPECT_EQ(LevelLoader::Instance(), nullptr);
 }
 
-TEST_F(LevelLoaderTest, TempLevelOpenLoadsTheNextSceneAndOpensTheGameMenu)
+TEST_F(LevelLoaderTest, TempLevelOpenLoadsTheNextSceneUncheckedAndOpensTheGameMenu)
 {
-    EnterScene(2);
-    TempLeveleOpen* opener = Make("opener")->AddComponent<TempLeveleOpen>();
-    opener->OpenLevel();
-    EXPECT_EQ(StackNames(), (Names{"MainMenu", "GameMenu"}));
-    E().Step();
-    EXPECT_EQ(ActiveIndex(), 3);
+    struct Case
+    {
+        int from;
+        int expected;
+        const char* engineError; ///< the engine's own report; the component checks nothing
+    };
+    const Case cases[] = {
+        {2, 3, nullptr},
+        {0, 1, nullptr},
+        {4, 4, "Scene index 5 is not in the build list"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("from " + std::to_string(c.from));
+        EnterScene(c.from);
+        while (StackNames().size() > 1)
+            MainMenu::Close();
+        m_log.Clear();
+        TempLeveleOpen* opener = Make("opener")->AddComponent<TempLeveleOpen>();
+        opener->OpenLevel();
+        EXPECT_EQ(StackNames(), (Names{"MainMenu", "GameMenu"})) << "no main menu even for index 1";
+        E().Step();
+        EXPECT_EQ(ActiveIndex(), c.expected);
+        EXPECT_EQ(m_log.Lines().size(), c.engineError ? 1u : 0u);
+        if (c.engineError)
+        {
+            EXPECT_EQ(m_log.Count(engine::LogLevel::Error, c.engineError), 1);
+        }
+    }
 }

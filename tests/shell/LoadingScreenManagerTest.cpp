@@ -69,16 +69,59 @@ TEST_F(LoadingScreenManagerTest, LevelSceneOpensTheGameMenuFourGameSecondsLater)
     EXPECT_TRUE(m_log.Lines().empty());
 }
 
-TEST_F(LoadingScreenManagerTest, UnknownSceneIsReportedAndNothingElseHappens)
+TEST_F(LoadingScreenManagerTest, TheDelayedMenuNeedsTheManagersObjectToOutliveTheLoad)
 {
-    loader->LoadScene("Level9");
-    EXPECT_EQ(m_log.Count(engine::LogLevel::Warning,
-                          "Loading screen: scene \"Level9\" is not in the build list; nothing loaded"),
-              1);
-    EXPECT_FALSE(E().Scenes().LoadPending());
-    E().StepSeconds(5.0);
-    EXPECT_EQ(StackNames(), Names{"MainMenu"});
-    EXPECT_EQ(Screen(), nullptr);
+    // The routine belongs to the manager: listing its own object keeps it (and the routine) alive.
+    for (const bool listsItself : {true, false})
+    {
+        SCOPED_TRACE(listsItself ? "lists itself" : "left in the old scene");
+        EnterScene(2);
+        while (StackNames().size() > 1)
+            MainMenu::Close();
+        engine::SceneObject* o = Make("LevelButtonLoader");
+        auto* inScene = o->AddComponent<LoadingScreenManager>();
+        if (listsItself)
+            inScene->dontDestroyOnLoad.emplace_back(o);
+        engine::Ref<engine::SceneObject> object(o);
+        inScene->LoadScene("Level2");
+        E().StepSeconds(4.0 + 2.0 / 60.0);
+        EXPECT_EQ(ActiveName(), "Level2");
+        EXPECT_EQ(static_cast<bool>(object), listsItself);
+        EXPECT_EQ(StackNames(), listsItself ? (Names{"MainMenu", "GameMenu"}) : Names{"MainMenu"});
+        if (object)
+            E().Destroy(object.Get());
+    }
+    EXPECT_TRUE(m_log.Lines().empty());
+}
+
+TEST_F(LoadingScreenManagerTest, UnknownSceneIsReportedAndNoMenuOpens)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void()> request;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"load", [this] { loader->LoadScene("Level9"); }, "Level9"},
+        // From the main menu scene (index 1) this asks for "Level1" + "1".
+        {"next", [this] { loader->LoadNextScene("Level1"); }, "Level11"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EnterScene(1);
+        m_log.Clear();
+        c.request();
+        EXPECT_EQ(m_log.Count(engine::LogLevel::Warning, std::string("Loading screen: scene \"") + c.scene +
+                                                             "\" is not in the build list; nothing loaded"),
+                  1);
+        EXPECT_EQ(m_log.Lines().size(), 1u);
+        EXPECT_FALSE(E().Scenes().LoadPending());
+        E().StepSeconds(5.0);
+        EXPECT_EQ(StackNames(), Names{"MainMenu"});
+        EXPECT_EQ(Screen(), nullptr);
+    }
 }
 
 TEST_F(LoadingScreenManagerTest, NextSceneAppendsTheActiveBuildIndexAndOpensTheGameMenuAtOnce)

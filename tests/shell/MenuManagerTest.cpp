@@ -98,6 +98,59 @@ TEST_F(MenuManagerTest, StartOpensOnlyTheMainMenuAndRegistersEveryHiddenCopy)
     EXPECT_TRUE(m_log.Lines().empty());
 }
 
+namespace
+{
+/// Notes, in its creation handler, what a menu on the same object sees at that moment.
+class CreationProbe : public engine::Component
+{
+public:
+    inline static std::vector<std::string> seen;
+
+protected:
+    void OnCreated() override
+    {
+        const engine::SceneObject* parent = Object().Parent();
+        seen.push_back(Object().Name() + (Object().ActiveInHierarchy() ? ":active" : ":hidden") + ":under " +
+                       (parent ? parent->Name() : "none") +
+                       (SettingsMenu::Instance() == Object().GetComponent<SettingsMenu>() ? ":registered" : ""));
+    }
+    void OnFirstActive() override { seen.push_back("first shown"); }
+};
+} // namespace
+
+TEST_F(MenuManagerTest, CopiesRunTheirCreationHandlerUnderTheParentBeforeTheyAreHidden)
+{
+    int builds = 0;
+    auto probed = engine::TemplateRef<SettingsMenu>(engine::MakeTemplate("SettingsMenu", [&builds](engine::Engine& e) {
+        ++builds;
+        engine::SceneObject* o = e.CreateObject("SettingsMenu");
+        o->AddComponent<SettingsMenu>();
+        o->AddComponent<CreationProbe>();
+        return o;
+    }));
+    CreationProbe::seen.clear();
+    MenuManager* manager = StartManager([&](MenuManager& m) {
+        m.mainMenuTemplate = templates.main;
+        m.settingsMenuTemplate = probed;
+    });
+    EXPECT_EQ(CreationProbe::seen, Names{"SettingsMenu:active:under Menus:registered"});
+    EXPECT_EQ(builds, 1);
+    ASSERT_NE(SettingsMenu::Instance(), nullptr);
+    EXPECT_FALSE(SettingsMenu::Instance()->Object().ActiveSelf()) << "hidden once created";
+
+    // A hidden menu does no first-activation work until it is first shown, and showing it again
+    // creates nothing.
+    E().StepFrames(3);
+    EXPECT_EQ(CreationProbe::seen.size(), 1u);
+    SettingsMenu::Open();
+    E().Step();
+    manager->CloseMenu();
+    SettingsMenu::Open();
+    E().Step();
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(CreationProbe::seen, (Names{"SettingsMenu:active:under Menus:registered", "first shown"}));
+}
+
 TEST_F(MenuManagerTest, ManagerAndMenusSurviveSceneLoads)
 {
     AddGameBuildList();
@@ -315,4 +368,12 @@ TEST_F(MenuManagerTest, RateUsOpensTheBuildsStorePage)
     ASSERT_EQ(E().App().OpenedUrls().size(), 1u);
     EXPECT_TRUE(engine::Application::IsWebAddress(E().App().OpenedUrls()[0]));
     EXPECT_EQ(E().App().OpenedUrls()[0], BuildSettings::Get().webLinks.rateUsUrl);
+
+    const WebLinks& links = BuildSettings::Get().webLinks;
+    for (const std::string* url :
+         {&links.rateUsUrl, &links.ownStoreUrl, &links.helpVideosUrl, &links.twitterUrl, &links.facebookUrl})
+    {
+        SCOPED_TRACE(*url);
+        EXPECT_TRUE(engine::Application::IsWebAddress(*url)) << "the application opens only web addresses";
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/loading/LoadingScreen.h"
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "support/EngineTest.h"
@@ -41,6 +42,10 @@ TEST_F(LoadingScreenTest, CoversTheLoadAndGoesOnceTheSceneIsUp)
     ASSERT_NE(rect, nullptr);
     EXPECT_EQ(rect->anchorMin.x, 0.0f);
     EXPECT_EQ(rect->anchorMax.y, 1.0f);
+    auto* canvas = object->GetComponent<engine::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr) << "drawn on a canvas of its own";
+    EXPECT_TRUE(canvas->IsRootCanvas());
+    EXPECT_EQ(canvas->SortOrder(), LoadingScreen::CanvasSortOrder);
     EXPECT_EQ(ActiveName(), "Untitled") << "the load waits for the end of the frame";
 
     E().Step();
