@@ -14,6 +14,12 @@ bool Button::Click()
     return true;
 }
 
+void Button::OnPointerClick(const PointerData& data)
+{
+    if (data.IsPrimary())
+        Click();
+}
+
 std::string Button::Label() const
 {
     const Text* text = Object().GetComponentInChildren<Text>(true);

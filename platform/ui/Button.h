@@ -8,7 +8,7 @@
 namespace engine::ui
 {
 
-/// A push button. Its label is the text of the first text label among its children.
+/// A push button. Its label is the text of the first text label on it or among its children.
 class Button : public Selectable
 {
 public:
@@ -20,6 +20,9 @@ public:
     bool Click();
     /// The button's label, or empty when it has none.
     std::string Label() const;
+
+    /// A primary press and release over the button clicks it.
+    void OnPointerClick(const PointerData& data) override;
 };
 
 } // namespace engine::ui

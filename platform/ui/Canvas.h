@@ -25,12 +25,15 @@ enum class CanvasScaleMode
 };
 
 /// Where one object of a UI tree lies. `rect` is in the coordinates its parent lays children out in
-/// (canvas units); the frame maps the coordinates this object lays its own children out in to
-/// screen pixels (it carries every node scale above and on the object).
+/// (canvas units). The object lays its own children out in coordinates whose origin is its pivot,
+/// where its rectangle is `ownRect`; the frame maps those coordinates to screen pixels (it carries
+/// every node scale above and on the object). Rotations are not part of UI layout.
 struct CanvasPlacement
 {
     /// The object's rectangle, canvas units, in its parent's layout coordinates.
     Rect rect;
+    /// The same rectangle in the object's own layout coordinates (pivot at the origin).
+    Rect ownRect;
     /// Screen pixels per layout unit of this object's children, per axis.
     Vector2 frameScale{1.0f, 1.0f};
     /// Screen position of the layout origin of this object's children.
@@ -69,12 +72,15 @@ public:
     Vector2 ReferenceResolution() const { return m_referenceResolution; }
     /// Refuses sizes that are not positive, with a warning.
     void SetReferenceResolution(Vector2 size);
+    /// How canvas units become screen pixels.
     CanvasScaleMode ScaleMode() const { return m_scaleMode; }
     void SetScaleMode(CanvasScaleMode mode) { m_scaleMode = mode; }
-    /// 0 matches the screen width to the reference width, 1 the heights, values between blend.
+    /// 0 matches the screen width to the reference width, 1 the heights, values between blend
+    /// (clamped to 0..1).
     float MatchWidthOrHeight() const { return m_match; }
     void SetMatchWidthOrHeight(float match);
     /// Screen pixels per canvas unit in ConstantPixelSize mode; refuses values that are not positive.
+    float ConstantScaleFactor() const { return m_constantScaleFactor; }
     void SetConstantScaleFactor(float factor);
     /// Screen pixels per canvas unit now, for the current screen size. Always positive.
     float ScaleFactor() const;
@@ -106,8 +112,11 @@ public:
     /// The object's rectangle in its parent's layout coordinates (canvas units); empty when in no
     /// UI tree. Its width and height are the object's size.
     static Rect LocalRect(const SceneObject& object);
-    /// Maps a screen point into the layout coordinates of `object`'s children, the same coordinates
-    /// LocalRect gives the object's own rectangle in. Zero when in no UI tree.
+    /// The object's rectangle in its own layout coordinates (its pivot at the origin), canvas units;
+    /// empty when in no UI tree.
+    static Rect OwnRect(const SceneObject& object);
+    /// Maps a screen point into the layout coordinates of `object`'s children, the coordinates
+    /// OwnRect gives the object's rectangle in. Zero when in no UI tree.
     static Vector2 ScreenToLocal(const SceneObject& object, Vector2 screenPoint);
     /// Maps a screen-pixel movement into the layout coordinates `object` itself is placed in.
     static Vector2 ScreenDeltaToParentLocal(const SceneObject& object, Vector2 screenDelta);

@@ -12,8 +12,7 @@ namespace engine::ui
 using ListenerId = std::uint64_t;
 
 /// A widget event that listeners add themselves to and remove themselves from.
-template <class... Args>
-class Event
+template <class... Args> class Event
 {
 public:
     using Listener = std::function<void(Args...)>;
@@ -25,11 +24,14 @@ public:
         m_listeners.push_back({id, std::move(listener)});
         return id;
     }
+    /// Removes the listener with this id; an unknown id changes nothing.
     void RemoveListener(ListenerId id)
     {
         std::erase_if(m_listeners, [id](const Entry& e) { return e.id == id; });
     }
+    /// Removes every listener.
     void RemoveAllListeners() { m_listeners.clear(); }
+    /// Number of listeners added and not removed.
     std::size_t ListenerCount() const { return m_listeners.size(); }
 
     /// Calls every listener in the order added. Listeners added or removed by a listener take effect

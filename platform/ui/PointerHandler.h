@@ -15,10 +15,13 @@ struct PointerData
     MouseButton button = MouseButton::Left;
     /// Where the pointer is, screen pixels, origin bottom-left.
     Vector2 position;
-    /// Screen pixels moved since the previous drag event (zero for other events).
+    /// Screen pixels moved since the previous drag event (zero for other events); the first drag
+    /// event counts from the press.
     Vector2 delta;
     /// Where the press began, screen pixels.
     Vector2 pressPosition;
+    /// Wheel lines turned, for scroll events (positive y: turned away from the player).
+    Vector2 scrollDelta;
 
     /// True for the left mouse button and for touches: the button that operates widgets.
     bool IsPrimary() const { return button == MouseButton::Left; }
@@ -29,7 +32,8 @@ struct PointerData
 /// their component is active and enabled.
 ///
 /// A press (down, up, click) goes to the first object up the chain that has a handler which
-/// accepts the pointer and receives presses; a drag to the first that receives drags. Enter and
+/// accepts the pointer and receives presses; a drag to the first that receives drags; a wheel
+/// turn to the first that receives scrolls. Enter and
 /// exit reach every handler of every object the pointer enters or leaves.
 class PointerHandler
 {
@@ -43,6 +47,8 @@ public:
     virtual bool ReceivesPress() const { return false; }
     /// Whether the handler wants drag events.
     virtual bool ReceivesDrag() const { return false; }
+    /// Whether the handler wants mouse wheel events.
+    virtual bool ReceivesScroll() const { return false; }
     /// Whether a drag starts only after the pointer moved the router's threshold; a slider
     /// follows the pointer from the press on.
     virtual bool UsesDragThreshold() const { return true; }
@@ -63,6 +69,8 @@ public:
     virtual void OnDrag(const PointerData& /*data*/) {}
     /// The drag ended with the release of the button.
     virtual void OnEndDrag(const PointerData& /*data*/) {}
+    /// The mouse wheel turned over this object; `data.scrollDelta` says how far.
+    virtual void OnScroll(const PointerData& /*data*/) {}
 };
 
 } // namespace engine::ui

@@ -14,7 +14,10 @@ namespace
 Vector2 g_screenSize = Screen::DefaultSize();
 } // namespace
 
-Vector2 Screen::Size() { return g_screenSize; }
+Vector2 Screen::Size()
+{
+    return g_screenSize;
+}
 
 void Screen::SetSize(Vector2 pixels)
 {

@@ -19,11 +19,13 @@ enum class TextAlignment
 class Text : public Graphic
 {
 public:
+    /// The text shown, UTF-8; line breaks start new lines.
     const std::string& GetText() const { return m_text; }
     void SetText(std::string text) { m_text = std::move(text); }
     /// Font size in canvas pixels.
     int FontSize() const { return m_fontSize; }
     void SetFontSize(int size) { m_fontSize = size; }
+    /// How each line sits between the rectangle's left and right edges (vertically centred).
     TextAlignment Alignment() const { return m_alignment; }
     void SetAlignment(TextAlignment a) { m_alignment = a; }
 
