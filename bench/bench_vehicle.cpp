@@ -1,12 +1,18 @@
 // One truck towing a trailer over a 513 x 513 height field: simulated seconds per wall-clock second
-// through the engine's physics world and vehicle classes, against the physics library driven
-// directly with the same bodies, wheels and joint and no wrappers. `ratio` is wrapped / raw speed.
+// through the engine's frame loop and the physics and vehicle components (terrain with its
+// height-field collider, truck controller with hitch, trailer), against the physics library driven
+// directly with the same bodies, wheels and joint and no game components. `ratio` is components /
+// raw speed.
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/physics/HeightFieldCollider.h"
 #include "platform/engine/physics/HeightGrid.h"
-#include "platform/engine/physics/PhysicsWorld.h"
-#include "platform/vehicle/Trailer.h"
-#include "platform/vehicle/TrailerHitch.h"
-#include "platform/vehicle/VehicleModel.h"
+#include "platform/engine/physics/RigidBody.h"
+#include "platform/engine/physics/Terrain.h"
+#include "platform/vehicle/TrailerHitchModule.h"
+#include "platform/vehicle/TrailerModule.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleInputHandler.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
@@ -55,32 +61,46 @@ Vector3 TrailerStart(const HeightGrid& grid)
     return p;
 }
 
-// The engine's classes, stepped the way the frame loop steps them.
-struct Wrapped
+// The scene as the game builds it: objects and components in an engine on the simulated clock,
+// one frame per physics step.
+struct Components
 {
-    explicit Wrapped(const HeightGrid& grid)
-        : truck(world, TruckStart(grid), {}, {}, 1), trailer(world, TrailerStart(grid), {}, {}, 2),
-          hitch(world, truck.Body(), truck.HitchPoint(), HitchSettings{.reach = 3.0f})
+    explicit Components(const HeightGrid& grid) : engine(Options())
     {
-        world.AddBody(grid.ColliderDesc());
-        hitch.Couple(trailer);
-        truck.SetThrottle(kThrottle);
-        truck.SetSteering(kSteering);
+        SceneObject* ground = engine.CreateObject("Terrain");
+        ground->Node().SetPosition(grid.Position());
+        ground->AddComponent<Terrain>()->SetGrid(grid);
+        ground->AddComponent<HeightFieldCollider>();
+
+        SceneObject* truckObject = engine.CreateObject("Truck");
+        truckObject->Node().SetPosition(TruckStart(grid));
+        truck = truckObject->AddComponent<VehicleController>();
+        hitch = truckObject->AddComponent<TrailerHitchModule>(HitchSettings{.reach = 3.0f});
+        SceneObject* trailerObject = engine.CreateObject("Trailer");
+        trailerObject->Node().SetPosition(TrailerStart(grid));
+        trailerObject->AddComponent<TrailerModule>();
+
+        VehicleInputHandler& input = *truck->InputHandler();
+        input.SetAutoInput(false);
+        engine.Step();
+        input.RequestTrailerAttachDetach();
+        engine.Step();
+        input.SetThrottle(kThrottle);
+        input.SetSteering(kSteering);
     }
 
-    void Step()
+    static EngineOptions Options()
     {
-        truck.Step(kStep);
-        trailer.Step(kStep);
-        hitch.Step(kStep);
-        world.Step(kStep);
-        benchmark::DoNotOptimize(world.TakeTriggerEvents());
+        EngineOptions options;
+        options.settingsFile = "/tmp/ridgehaul-bench-vehicle-settings.json";
+        return options;
     }
 
-    PhysicsWorld world;
-    VehicleModel truck;
-    Trailer trailer;
-    TrailerHitch hitch;
+    void Step() { engine.Step(); }
+
+    Engine engine;
+    VehicleController* truck = nullptr;
+    TrailerHitchModule* hitch = nullptr;
 };
 
 // The same scene built on the library alone.
@@ -246,29 +266,29 @@ template <class Scene> double TimeSteps(Scene& scene)
 void BM_TruckWithTrailerOnHeightField(benchmark::State& state)
 {
     const HeightGrid grid = MakeHills();
-    Wrapped wrapped(grid);
+    Components components(grid);
     Raw raw(grid);
-    if (!wrapped.hitch.IsCoupled())
+    if (!components.hitch->IsCoupled())
     {
         state.SkipWithError("the trailer did not couple");
         return;
     }
-    double wrappedSeconds = 0.0;
+    double componentsSeconds = 0.0;
     double rawSeconds = 0.0;
     double simulated = 0.0;
     // The two alternate within each iteration so both see the same machine load.
     for (auto _ : state)
     {
-        wrappedSeconds += TimeSteps(wrapped);
+        componentsSeconds += TimeSteps(components);
         rawSeconds += TimeSteps(raw);
         simulated += kStepsPerIteration * kStep;
     }
-    const double wrappedRate = simulated / wrappedSeconds;
+    const double componentsRate = simulated / componentsSeconds;
     const double rawRate = simulated / rawSeconds;
-    state.counters["wrapped_sim_s_per_s"] = wrappedRate;
+    state.counters["components_sim_s_per_s"] = componentsRate;
     state.counters["raw_sim_s_per_s"] = rawRate;
-    state.counters["ratio"] = wrappedRate / rawRate;
-    state.counters["truck_upright"] = wrapped.truck.Uprightness();
+    state.counters["ratio"] = componentsRate / rawRate;
+    state.counters["truck_upright"] = components.truck->Node().Up().y;
 }
 BENCHMARK(BM_TruckWithTrailerOnHeightField)->Unit(benchmark::kMillisecond);
 

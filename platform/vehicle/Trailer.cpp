@@ -13,6 +13,12 @@ Trailer::Trailer(PhysicsWorld& world, Vector3 position, Quaternion rotation, con
 {
 }
 
+Trailer::Trailer(PhysicsWorld& world, BodyId body, const TrailerSettings& settings)
+    : m_world(world), m_settings(settings), m_wheels(world, body, settings.chassis.centerOfMass,
+                                                     settings.wheels, settings.axles, settings.groundMask)
+{
+}
+
 bool Trailer::IsCoupled() const
 {
     return m_wheels.IsValid() && m_world.JointCount(m_wheels.Body()) > 0;

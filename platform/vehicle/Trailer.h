@@ -44,6 +44,10 @@ public:
     Trailer(PhysicsWorld& world, Vector3 position, Quaternion rotation, const TrailerSettings& settings = {},
             std::uint64_t userId = 0);
 
+    /// Puts the wheels under an existing trailer body that someone else owns (a rigid-body
+    /// component); the chassis settings' centre of mass must be that body's.
+    Trailer(PhysicsWorld& world, BodyId body, const TrailerSettings& settings = {});
+
     /// Sets the brakes for the coming physics step of `dt` seconds.
     void Step(float dt);
 

@@ -35,6 +35,15 @@ VehicleModel::VehicleModel(PhysicsWorld& world, Vector3 position, Quaternion rot
         m_drivenWheels += m_wheels.IsDriven(i) ? 1 : 0;
 }
 
+VehicleModel::VehicleModel(PhysicsWorld& world, BodyId chassis, const VehicleSettings& settings)
+    : m_settings(settings), m_wheels(world, chassis, settings.chassis.centerOfMass, settings.wheels,
+                                     settings.axles, settings.groundMask),
+      m_fuel(settings.fuel)
+{
+    for (int i = 0; i < m_wheels.WheelCount(); ++i)
+        m_drivenWheels += m_wheels.IsDriven(i) ? 1 : 0;
+}
+
 void VehicleModel::SetThrottle(float value)
 {
     m_throttle = Clean(value, 0.0f, 1.0f);
@@ -65,7 +74,7 @@ float VehicleModel::DriveForce(float demand, float forwardSpeed) const
     return demand * std::min(m_settings.maxEngineForce, byPower) * governor;
 }
 
-void VehicleModel::Step(float dt)
+void VehicleModel::Step(float dt, FuelTank& fuel)
 {
     if (!m_wheels.IsValid() || !std::isfinite(dt) || dt <= 0.0f)
         return;
@@ -112,7 +121,7 @@ void VehicleModel::Step(float dt)
         const float overspeed = std::clamp((-forwardSpeed - topSpeed) / kGovernorBand, 0.0f, 1.0f);
         brakeInput = accelerating ? m_throttle : m_brakes * overspeed;
     }
-    if (m_fuel.IsEmpty())
+    if (fuel.IsEmpty())
         driveForce = 0.0f;
     m_engineLoad = m_settings.maxEngineForce > 0.0f
                        ? std::min(1.0f, std::abs(driveForce) / m_settings.maxEngineForce)
@@ -154,7 +163,7 @@ void VehicleModel::Step(float dt)
     m_lastPosition = position;
     m_hasLastPosition = true;
     m_distance += metres;
-    m_fuel.Burn(m_engineLoad, metres, dt);
+    fuel.Burn(m_engineLoad, metres, dt);
 }
 
 } // namespace engine::vehicle

@@ -49,6 +49,10 @@ public:
     VehicleModel(PhysicsWorld& world, Vector3 position, Quaternion rotation,
                  const VehicleSettings& settings = {}, std::uint64_t userId = 0);
 
+    /// Drives an existing chassis body that someone else owns (a rigid-body component); the
+    /// chassis settings' mass and centre of mass must be that body's.
+    VehicleModel(PhysicsWorld& world, BodyId chassis, const VehicleSettings& settings = {});
+
     /// Throttle 0..1.
     void SetThrottle(float value);
     /// Throttle as last set, 0..1.
@@ -63,7 +67,9 @@ public:
     float Steering() const { return m_steering; }
 
     /// Applies the inputs for the coming physics step of `dt` seconds and burns the fuel it needs.
-    void Step(float dt);
+    void Step(float dt) { Step(dt, m_fuel); }
+    /// The same, drawing from a tank kept elsewhere (a fuel module).
+    void Step(float dt, FuelTank& fuel);
 
     /// Share of the engine's pulling force in use, 0..1; 0 when idle, governed or out of fuel.
     float EngineLoad() const { return m_engineLoad; }

@@ -96,11 +96,34 @@ WheeledBody::WheeledBody(PhysicsWorld& world, Vector3 position, Quaternion rotat
     // A resting vehicle must keep reacting to its inputs and to the joint of a trailer.
     desc.allowSleep = false;
     m_body = world.AddBody(desc);
-    btRigidBody* rigid = world.NativeRigidBody(m_body);
+    AddWheels(chassis.centerOfMass, wheels, axles, groundMask);
+}
+
+WheeledBody::WheeledBody(PhysicsWorld& world, BodyId chassis, Vector3 centerOfMass,
+                         const WheelSettings& wheels, const std::vector<AxleSettings>& axles,
+                         std::uint32_t groundMask)
+    : m_world(world), m_body(chassis), m_ownsBody(false)
+{
+    if (!world.NativeRigidBody(chassis) || !(wheels.radius > 0) || !(wheels.suspensionRestLength > 0) ||
+        axles.empty())
+    {
+        Log::Error("Vehicle not created: it needs a chassis body, a positive wheel size and spring length "
+                   "and at least one axle");
+        return;
+    }
+    AddWheels(centerOfMass, wheels, axles, groundMask);
+}
+
+void WheeledBody::AddWheels(Vector3 centerOfMass, const WheelSettings& wheels,
+                            const std::vector<AxleSettings>& axles, std::uint32_t groundMask)
+{
+    btRigidBody* rigid = m_world.NativeRigidBody(m_body);
     if (!rigid)
         return;
+    // A resting vehicle must keep reacting to its inputs and to the joint of a trailer.
+    rigid->setActivationState(DISABLE_DEACTIVATION);
 
-    auto raycaster = std::make_unique<GroundRaycaster>(world.NativeWorld(), groundMask);
+    auto raycaster = std::make_unique<GroundRaycaster>(m_world.NativeWorld(), groundMask);
     raycaster->SetChassis(rigid);
     m_raycaster = std::move(raycaster);
 
@@ -115,7 +138,7 @@ WheeledBody::WheeledBody(PhysicsWorld& world, Vector3 position, Quaternion rotat
     m_vehicle->setCoordinateSystem(0, 1, 2);
 
     // Mount points are given from the box centre; the library measures from the centre of mass.
-    const btVector3 centre = ToBullet(chassis.centerOfMass);
+    const btVector3 centre = ToBullet(centerOfMass);
     const btVector3 down(0, -1, 0);
     const btVector3 axle(-1, 0, 0);
     for (const AxleSettings& a : axles)
@@ -131,14 +154,14 @@ WheeledBody::WheeledBody(PhysicsWorld& world, Vector3 position, Quaternion rotat
         }
     }
     m_vehicle->resetSuspension();
-    world.AttachAction(m_body, m_vehicle.get());
+    m_world.AttachAction(m_body, m_vehicle.get());
 }
 
 WheeledBody::~WheeledBody()
 {
     if (m_vehicle)
         m_world.DetachAction(m_vehicle.get());
-    if (m_world.IsValid(m_body))
+    if (m_ownsBody && m_world.IsValid(m_body))
         m_world.RemoveBody(m_body);
 }
 
@@ -195,6 +218,27 @@ Vector3 WheeledBody::WheelPosition(int wheel) const
     if (!IsValid() || !CheckWheel(wheel))
         return {};
     return FromBullet(m_vehicle->getWheelInfo(wheel).m_worldTransform.getOrigin());
+}
+
+Vector3 WheeledBody::WheelContactPoint(int wheel) const
+{
+    if (!IsValid() || !CheckWheel(wheel))
+        return {};
+    return FromBullet(m_vehicle->getWheelInfo(wheel).m_raycastInfo.m_contactPointWS);
+}
+
+Vector3 WheeledBody::WheelContactNormal(int wheel) const
+{
+    if (!IsValid() || !CheckWheel(wheel))
+        return Vector3::Up();
+    return FromBullet(m_vehicle->getWheelInfo(wheel).m_raycastInfo.m_contactNormalWS);
+}
+
+float WheeledBody::WheelGrip(int wheel) const
+{
+    if (!IsValid() || !CheckWheel(wheel))
+        return 1.0f;
+    return static_cast<float>(m_vehicle->getWheelInfo(wheel).m_skidInfo);
 }
 
 void WheeledBody::SetWheelForce(int wheel, float newtons)

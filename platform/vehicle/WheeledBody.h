@@ -60,6 +60,10 @@ public:
     WheeledBody(PhysicsWorld& world, Vector3 position, Quaternion rotation, const ChassisSettings& chassis,
                 const WheelSettings& wheels, const std::vector<AxleSettings>& axles, std::uint32_t groundMask,
                 std::uint64_t userId);
+    /// Puts wheels under an existing chassis body that someone else owns (a rigid-body component);
+    /// `centerOfMass` is that body's centre of mass relative to its position, body axes.
+    WheeledBody(PhysicsWorld& world, BodyId chassis, Vector3 centerOfMass, const WheelSettings& wheels,
+                const std::vector<AxleSettings>& axles, std::uint32_t groundMask);
     ~WheeledBody();
     WheeledBody(const WheeledBody&) = delete;
     WheeledBody& operator=(const WheeledBody&) = delete;
@@ -85,6 +89,11 @@ public:
     bool IsDriven(int wheel) const;
     /// World position of a wheel's hub after the last step.
     Vector3 WheelPosition(int wheel) const;
+    /// Where a wheel touched the ground in the last step, and the ground's normal there.
+    Vector3 WheelContactPoint(int wheel) const;
+    Vector3 WheelContactNormal(int wheel) const;
+    /// Share of a wheel's grip still holding in the last step: 1 rolling, less while sliding.
+    float WheelGrip(int wheel) const;
 
     /// Driving force of one wheel in newtons (negative drives backwards), until changed.
     void SetWheelForce(int wheel, float newtons);
@@ -99,6 +108,8 @@ public:
 
 private:
     bool CheckWheel(int wheel) const;
+    void AddWheels(Vector3 centerOfMass, const WheelSettings& wheels, const std::vector<AxleSettings>& axles,
+                   std::uint32_t groundMask);
 
     PhysicsWorld& m_world;
     BodyId m_body;
@@ -106,6 +117,7 @@ private:
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     std::vector<bool> m_steered;
     std::vector<bool> m_driven;
+    bool m_ownsBody = true;
 };
 
 } // namespace engine::vehicle

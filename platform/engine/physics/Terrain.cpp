@@ -1,0 +1,54 @@
+#include "platform/engine/physics/Terrain.h"
+
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/HeightFieldCollider.h"
+
+namespace engine
+{
+
+void Terrain::SetGrid(HeightGrid grid)
+{
+    m_grid = std::move(grid);
+    m_grid.SetPosition({});
+    MarkChanged();
+}
+
+void Terrain::MarkChanged()
+{
+    ++m_revision;
+    if (auto* collider = Object().GetComponent<HeightFieldCollider>())
+        collider->Rebuild();
+}
+
+Vector3 Terrain::Position() const
+{
+    return Node().Position();
+}
+
+HeightGrid Terrain::WorldGrid() const
+{
+    HeightGrid placed = m_grid;
+    placed.SetPosition(Position());
+    return placed;
+}
+
+bool Terrain::Contains(float worldX, float worldZ) const
+{
+    const Vector3 corner = Position();
+    return m_grid.Contains(worldX - corner.x, worldZ - corner.z);
+}
+
+float Terrain::SampleHeight(float worldX, float worldZ) const
+{
+    const Vector3 corner = Position();
+    return corner.y + m_grid.SampleHeight(worldX - corner.x, worldZ - corner.z);
+}
+
+Vector3 Terrain::SampleNormal(float worldX, float worldZ) const
+{
+    const Vector3 corner = Position();
+    return m_grid.SampleNormal(worldX - corner.x, worldZ - corner.z);
+}
+
+} // namespace engine

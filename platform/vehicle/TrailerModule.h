@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/vehicle/Trailer.h"
+
+#include <memory>
+
+namespace engine
+{
+class PhysicsSystem;
+class RigidBody;
+} // namespace engine
+
+namespace engine::vehicle
+{
+
+/// A trailer as a component: a centre-axle trailer (Trailer) on its object's RigidBody and
+/// BoxCollider, added at creation when missing. Its parking brake holds it while uncoupled; a
+/// truck's TrailerHitchModule couples it.
+class TrailerModule : public Component
+{
+public:
+    explicit TrailerModule(const TrailerSettings& settings = {});
+    ~TrailerModule() override;
+
+    /// The tuning; takes effect when the model is next built.
+    const TrailerSettings& Settings() const { return m_settings; }
+    void SetSettings(const TrailerSettings& settings) { m_settings = settings; }
+
+    /// The trailer model once built (at creation of the body, at the latest the first physics step).
+    Trailer* Model();
+    /// Whether a truck's hitch holds this trailer.
+    bool IsCoupled();
+    /// The coupling point in world space (the node's position before the model exists).
+    Vector3 HitchWorldPoint();
+    /// Wheels on the ground after the last step.
+    int WheelsInContact();
+
+protected:
+    void OnCreated() override;
+    void OnDisabled() override;
+    void OnPhysicsStep() override;
+
+private:
+    std::shared_ptr<PhysicsSystem> m_system;
+    TrailerSettings m_settings;
+    std::unique_ptr<Trailer> m_model;
+    BodyId m_modelBody;
+};
+
+} // namespace engine::vehicle

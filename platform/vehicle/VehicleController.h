@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/vehicle/VehicleModel.h"
+
+#include <memory>
+
+namespace engine
+{
+class PhysicsSystem;
+class RigidBody;
+} // namespace engine
+
+namespace engine::vehicle
+{
+
+class FuelModule;
+class TrailerHitchModule;
+class VehicleInputHandler;
+
+/// The truck controller: a heavy six-wheeled truck (VehicleModel) on its object's RigidBody and
+/// BoxCollider. At creation it adds what its object lacks (a rigid body, a box collider, an input
+/// handler and a fuel module, sized and tuned from its settings). Every physics step it takes the
+/// inputs (from the input providers while automatic input is on), serves a trailer attach/detach
+/// request through the object's TrailerHitchModule, drives the wheels and burns fuel from the
+/// FuelModule; an empty tank stops the engine pulling.
+class VehicleController : public Component
+{
+public:
+    explicit VehicleController(const VehicleSettings& settings = {});
+    ~VehicleController() override;
+
+    /// The tuning; takes effect when the driving model is next built (at creation or re-enabling).
+    const VehicleSettings& Settings() const { return m_settings; }
+    void SetSettings(const VehicleSettings& settings) { m_settings = settings; }
+
+    /// The input handler on the same object.
+    VehicleInputHandler* InputHandler() const;
+    /// The fuel module on the same object, or null.
+    FuelModule* Fuel() const;
+    /// The rigid body of the chassis.
+    RigidBody* Body() const;
+    /// The driving model once built (at the first physics step), else null.
+    VehicleModel* Model() const { return m_model.get(); }
+
+    /// Forward speed in km/h, negative backwards; 0 before the model exists.
+    float SpeedKmh() const;
+    /// Share of the engine's pulling force in use, 0..1.
+    float EngineLoad() const;
+    /// Metres driven since the model was built.
+    float DistanceTravelled() const;
+    /// Wheels touching the ground after the last step.
+    int WheelsInContact() const;
+
+protected:
+    void OnCreated() override;
+    void OnDisabled() override;
+    void OnPhysicsStep() override;
+
+private:
+    bool EnsureModel();
+    void ReadProviders(VehicleInputHandler& input) const;
+
+    VehicleSettings m_settings;
+    std::shared_ptr<PhysicsSystem> m_system;
+    std::unique_ptr<VehicleModel> m_model;
+    BodyId m_modelBody; ///< the body the model was built on; a rebuilt body needs a new model
+};
+
+} // namespace engine::vehicle
