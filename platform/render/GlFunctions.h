@@ -58,6 +58,12 @@ namespace engine
     X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                                                         \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                         \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                                                                         \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                         \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv)                                                                       \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                                                         \
+    X(PFNGLREADBUFFERPROC, ReadBuffer)                                                                       \
+    X(PFNGLCOLORMASKPROC, ColorMask)                                                                         \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                           \
     X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
     X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \

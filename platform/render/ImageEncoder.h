@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/Image.h"
+#include "platform/engine/render/Image.h"
 
 #include <cstdint>
 #include <filesystem>

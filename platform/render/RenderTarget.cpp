@@ -120,8 +120,13 @@ void RenderTarget::Clear(const Color& color) const
 
 Image RenderTarget::ReadPixels(PixelFormat format) const
 {
-    const GlFunctions& gl = *m_gl;
-    Image image(m_width, m_height, format);
+    return ReadFramebuffer(*m_gl, m_framebuffer, m_width, m_height, format);
+}
+
+Image RenderTarget::ReadFramebuffer(const GlFunctions& gl, GLuint framebuffer, int width, int height,
+                                    PixelFormat format)
+{
+    Image image(width, height, format);
     if (image.Empty())
         return image;
 
@@ -133,14 +138,14 @@ Image RenderTarget::ReadPixels(PixelFormat format) const
     gl.GetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
     gl.GetIntegerv(GL_PACK_ROW_LENGTH, &previousRowLength);
 
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     // Image rows are tightly packed; GL pads rows to 4 bytes by default, which overruns RGB rows of
     // widths that are not a multiple of 4.
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.PixelStorei(GL_PACK_ROW_LENGTH, 0);
     const GLenum layout = format == PixelFormat::Rgb8 ? GL_RGB : GL_RGBA;
     const GLenum type = format == PixelFormat::RgbaFloat ? GL_FLOAT : GL_UNSIGNED_BYTE;
-    gl.ReadPixels(0, 0, m_width, m_height, layout, type, image.Data());
+    gl.ReadPixels(0, 0, width, height, layout, type, image.Data());
     const GLenum error = gl.GetError();
 
     gl.PixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
@@ -149,7 +154,7 @@ Image RenderTarget::ReadPixels(PixelFormat format) const
 
     if (error != GL_NO_ERROR)
     {
-        Log::Error("Reading back a " + SizeText(m_width, m_height) + " render target failed (GL error " +
+        Log::Error("Reading back a " + SizeText(width, height) + " picture failed (GL error " +
                    std::to_string(error) + ")");
         return Image();
     }

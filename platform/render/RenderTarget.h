@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/engine/math/Color.h"
+#include "platform/engine/render/Image.h"
 #include "platform/render/GlFunctions.h"
-#include "platform/render/Image.h"
 
 #include <memory>
 
@@ -43,6 +43,11 @@ public:
     /// image, with an error in the log, when the driver reports an error. Leaves the read
     /// framebuffer binding as it was.
     Image ReadPixels(PixelFormat format = PixelFormat::Rgba8) const;
+
+    /// Reads the width x height colour picture of `framebuffer` (0: the window's back buffer) the same
+    /// way as ReadPixels().
+    static Image ReadFramebuffer(const GlFunctions& gl, GLuint framebuffer, int width, int height,
+                                 PixelFormat format);
 
     /// The colour texture, for sampling the picture in a later pass.
     GLuint ColorTexture() const { return m_colorTexture; }

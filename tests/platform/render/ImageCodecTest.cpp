@@ -1,5 +1,5 @@
 #include "platform/engine/Log.h"
-#include "platform/render/Image.h"
+#include "platform/engine/render/Image.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/ImageEncoder.h"
 

@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/engine/render/Image.h"
 
 #include "platform/engine/Log.h"
 

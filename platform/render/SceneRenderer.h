@@ -1,0 +1,130 @@
+#pragma once
+
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/FrameCapture.h"
+#include "platform/engine/render/Image.h"
+#include "platform/render/CanvasRenderer.h"
+#include "platform/render/MeshBuffer.h"
+#include "platform/render/RenderSurface.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/SkyRenderer.h"
+#include "platform/render/TerrainMesh.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+class Engine;
+class HeightGrid;
+class HeightGridShape;
+class MeshShape;
+struct RenderSettings;
+
+/// Draws the engine's world every frame at the rendering point of the frame loop: every enabled
+/// camera in depth order into its target texture or onto the surface (sky, terrains, shapes,
+/// directional lights, fog, per-layer culling), then the user interface on top, then it serves the
+/// pending frame captures and presents the surface.
+///
+/// One renderer per engine; it hooks itself into the engine on creation and unhooks on destruction,
+/// and must be destroyed before the surface. Main thread only.
+class SceneRenderer
+{
+public:
+    /// Builds the shaders and installs the renderer into `engine`; null (logged) when the shaders do
+    /// not build. Pending frame captures from earlier runs are dropped.
+    static std::unique_ptr<SceneRenderer> Create(Engine& engine, RenderSurface& surface);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Draws one frame onto the surface and presents it. The engine calls this; call it directly
+    /// only outside the frame loop.
+    void RenderFrame();
+    /// Draws one camera into a `width` x `height` picture of `framebuffer`; `targetHdr` tells whether
+    /// that picture keeps colours above 1.
+    void RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr);
+    /// The last picture drawn into `texture` (empty when none was drawn yet).
+    Image ReadTexture(const RenderTexture& texture, PixelFormat format = PixelFormat::Rgba8) const;
+
+    /// What the last camera drawn left out or drew, for checks and statistics.
+    struct DrawCounts
+    {
+        int shapesDrawn = 0;
+        int shapesCulled = 0;
+        int terrainsDrawn = 0;
+        int terrainsCulled = 0;
+        int terrainTriangles = 0; ///< after level of detail and view culling of the chunks
+    };
+    const DrawCounts& LastCameraCounts() const { return m_counts; }
+
+private:
+    SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(engine), m_surface(surface) {}
+    bool Build();
+
+    struct Lighting;
+    /// A height grid to draw, from a terrain shape or a physics terrain.
+    struct TerrainSource
+    {
+        Component* owner;
+        const HeightGrid* grid;
+        Vector3 origin; ///< world position of sample (0, 0) at height 0
+        std::uint64_t revision;
+        Color color;
+    };
+    struct TerrainEntry
+    {
+        Ref<Component> owner;
+        std::uint64_t revision = 0;
+        std::unique_ptr<TerrainMesh> mesh;
+    };
+    struct TextureTarget
+    {
+        Ref<RenderTexture> owner;
+        std::unique_ptr<RenderTarget> target;
+    };
+
+    Lighting GatherLighting() const;
+    struct ShapeItem
+    {
+        const MeshShape* shape;
+        float distance; ///< metres from the eye
+    };
+    void ClearView(const Camera& camera);
+    void DrawTerrains(const Camera& camera);
+    void DrawTerrain(const Camera& camera, const TerrainSource& source);
+    /// Draws the solid shapes and collects the see-through ones.
+    void DrawOpaqueShapes(const Camera& camera, std::vector<ShapeItem>& transparent);
+    void DrawTransparentShapes(std::vector<ShapeItem>& transparent);
+    void DrawShape(const MeshShape& shape);
+    void UseSurfaceProgram(const Matrix4& viewProjection, const Lighting& lighting, float maxValue);
+    void SetModel(const Matrix4& model, Color color);
+    void DrawMesh(const MeshBuffer& mesh, const Matrix4& model, Color color);
+    const MeshBuffer& ShapeMesh(const MeshShape& shape) const;
+    TerrainEntry* TerrainMeshFor(const TerrainSource& source);
+    RenderTarget* TargetFor(RenderTexture& texture);
+    void DropStaleResources();
+    void ServeCaptures();
+    Image CaptureCamera(const CaptureRequest& request);
+
+    Engine& m_engine;
+    RenderSurface& m_surface;
+    std::unique_ptr<ShaderProgram> m_surfaceProgram;
+    std::unique_ptr<SkyRenderer> m_sky;
+    std::unique_ptr<CanvasRenderer> m_canvas;
+    std::array<std::unique_ptr<MeshBuffer>, 4> m_shapeMeshes;
+    std::unordered_map<std::uint64_t, TerrainEntry> m_terrainMeshes;
+    std::unordered_map<std::uint64_t, TextureTarget> m_textureTargets;
+    DrawCounts m_counts;
+    Vector3 m_cameraPosition;
+    Matrix4 m_viewProjection;
+    float m_maxValue = 1.0f;
+    float m_pixelAngle = 0.001f; ///< radians one pixel row spans for the camera being drawn
+};
+
+} // namespace engine

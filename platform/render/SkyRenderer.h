@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/engine/render/SkyboxMaterial.h"
+#include "platform/render/GlFunctions.h"
+#include "platform/render/Matrix4.h"
+#include "platform/render/ShaderProgram.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace engine
+{
+
+/// Draws the sky behind everything, after the solid geometry: one full-screen triangle whose pixels look up
+/// the view direction in a cube map, or in the procedural gradient of the material when it has no faces.
+/// Created, used and destroyed while the context of `gl` is current.
+class SkyRenderer
+{
+public:
+    /// Null (logged) when the shaders do not build.
+    static std::unique_ptr<SkyRenderer> Create(const GlFunctions& gl);
+    ~SkyRenderer();
+    SkyRenderer(const SkyRenderer&) = delete;
+    SkyRenderer& operator=(const SkyRenderer&) = delete;
+
+    /// Fills the pixels of the bound framebuffer's viewport that still hold the far depth (1) with
+    /// the sky seen through `projection * view`; `maxValue` caps colours (1 for low dynamic range).
+    /// Writes no depth.
+    void Draw(const SkyboxMaterial& material, const Matrix4& projection, const Matrix4& view, float maxValue);
+
+private:
+    explicit SkyRenderer(const GlFunctions& gl) : m_gl(&gl) {}
+    /// Uploads the material's faces when they changed since the last upload.
+    void UploadCubeMap(const SkyboxMaterial& material);
+
+    const GlFunctions* m_gl;
+    std::unique_ptr<ShaderProgram> m_gradientProgram;
+    std::unique_ptr<ShaderProgram> m_cubeMapProgram;
+    GLuint m_emptyVertexArray = 0;
+    GLuint m_cubeMap = 0;
+    const SkyboxMaterial* m_uploadedMaterial = nullptr;
+    std::uint64_t m_uploadedRevision = 0;
+};
+
+} // namespace engine

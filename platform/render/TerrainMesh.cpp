@@ -1,0 +1,169 @@
+#include "platform/render/TerrainMesh.h"
+
+#include "platform/engine/Log.h"
+#include "platform/engine/physics/HeightGrid.h"
+#include "platform/render/MeshData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine
+{
+namespace
+{
+constexpr int LevelCount = 6; // steps 1, 2, 4, 8, 16, 32 = ChunkCells
+
+// Sample positions along one chunk side at `step`: start, start + step, ..., always ending at end.
+std::vector<int> Samples(int start, int end, int step)
+{
+    std::vector<int> samples;
+    for (int s = start; s < end; s += step)
+        samples.push_back(s);
+    samples.push_back(end);
+    return samples;
+}
+
+bool OutsideView(const Matrix4& viewProjection, Vector3 lo, Vector3 hi)
+{
+    // A box is outside when all eight corners lie beyond the same clip plane.
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        float clip[4];
+        for (int row = 0; row < 4; ++row)
+            clip[row] = viewProjection.At(row, 0) * p.x + viewProjection.At(row, 1) * p.y +
+                        viewProjection.At(row, 2) * p.z + viewProjection.At(row, 3);
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            outside[axis * 2] += clip[axis] < -clip[3] ? 1 : 0;
+            outside[axis * 2 + 1] += clip[axis] > clip[3] ? 1 : 0;
+        }
+    }
+    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
+}
+} // namespace
+
+std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const HeightGrid& grid)
+{
+    const MeshData surface = MeshData::FromHeightGrid(grid);
+    if (surface.vertices.empty())
+    {
+        Log::Error("Cannot draw an empty height grid");
+        return nullptr;
+    }
+    const int r = grid.Resolution();
+    const Vector3 spacing = grid.Spacing();
+    // Vertices: the surface, then the same samples lowered, which the skirts hang down to.
+    const float skirt = std::max(spacing.x, spacing.z) * 2.0f + grid.Size().y * 0.02f;
+    std::vector<MeshData::Vertex> vertices = surface.vertices;
+    const auto lowered = static_cast<std::uint32_t>(vertices.size());
+    for (const MeshData::Vertex& v : surface.vertices)
+        vertices.push_back({v.position - Vector3{0, skirt, 0}, v.normal});
+
+    std::unique_ptr<TerrainMesh> mesh(new TerrainMesh(gl));
+    mesh->m_spacing = spacing.x;
+    std::vector<std::uint32_t> indices;
+    const auto at = [r](int x, int z) { return static_cast<std::uint32_t>(z * r + x); };
+    for (int z0 = 0; z0 < r - 1; z0 += ChunkCells)
+        for (int x0 = 0; x0 < r - 1; x0 += ChunkCells)
+        {
+            const int x1 = std::min(x0 + ChunkCells, r - 1);
+            const int z1 = std::min(z0 + ChunkCells, r - 1);
+            Chunk chunk;
+            float low = grid.Size().y;
+            float high = 0.0f;
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x)
+                {
+                    low = std::min(low, vertices[at(x, z)].position.y);
+                    high = std::max(high, vertices[at(x, z)].position.y);
+                }
+            chunk.lo = {static_cast<float>(x0) * spacing.x, low - skirt, static_cast<float>(z0) * spacing.z};
+            chunk.hi = {static_cast<float>(x1) * spacing.x, high, static_cast<float>(z1) * spacing.z};
+            for (int level = 0; level < LevelCount; ++level)
+            {
+                chunk.offsets.push_back(indices.size());
+                const std::vector<int> xs = Samples(x0, x1, 1 << level);
+                const std::vector<int> zs = Samples(z0, z1, 1 << level);
+                for (std::size_t j = 0; j + 1 < zs.size(); ++j)
+                    for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+                    {
+                        const std::uint32_t a = at(xs[i], zs[j]), b = at(xs[i], zs[j + 1]);
+                        const std::uint32_t c = at(xs[i + 1], zs[j]), d = at(xs[i + 1], zs[j + 1]);
+                        indices.insert(indices.end(), {a, b, c, c, b, d});
+                    }
+                // Skirts along the four edges: each edge segment drops a quad to the lowered copy.
+                auto skirtEdge = [&](std::uint32_t p, std::uint32_t q) {
+                    indices.insert(indices.end(), {p, q, q + lowered, p, q + lowered, p + lowered});
+                };
+                for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+                {
+                    skirtEdge(at(xs[i], z0), at(xs[i + 1], z0));
+                    skirtEdge(at(xs[i], z1), at(xs[i + 1], z1));
+                }
+                for (std::size_t j = 0; j + 1 < zs.size(); ++j)
+                {
+                    skirtEdge(at(x0, zs[j]), at(x0, zs[j + 1]));
+                    skirtEdge(at(x1, zs[j]), at(x1, zs[j + 1]));
+                }
+                chunk.counts.push_back(static_cast<int>(indices.size() - chunk.offsets.back()));
+            }
+            mesh->m_chunks.push_back(std::move(chunk));
+        }
+
+    gl.GenVertexArrays(1, &mesh->m_vertexArray);
+    gl.BindVertexArray(mesh->m_vertexArray);
+    gl.GenBuffers(1, &mesh->m_vertexBuffer);
+    gl.BindBuffer(GL_ARRAY_BUFFER, mesh->m_vertexBuffer);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshData::Vertex)),
+                  vertices.data(), GL_STATIC_DRAW);
+    gl.GenBuffers(1, &mesh->m_indexBuffer);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->m_indexBuffer);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                  indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshData::Vertex, position)));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
+    gl.BindVertexArray(0);
+    return mesh;
+}
+
+TerrainMesh::~TerrainMesh()
+{
+    if (m_indexBuffer != 0)
+        m_gl->DeleteBuffers(1, &m_indexBuffer);
+    if (m_vertexBuffer != 0)
+        m_gl->DeleteBuffers(1, &m_vertexBuffer);
+    if (m_vertexArray != 0)
+        m_gl->DeleteVertexArrays(1, &m_vertexArray);
+}
+
+void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const
+{
+    m_lastTriangles = 0;
+    m_gl->BindVertexArray(m_vertexArray);
+    for (const Chunk& chunk : m_chunks)
+    {
+        const Vector3 lo = origin + chunk.lo;
+        const Vector3 hi = origin + chunk.hi;
+        if (OutsideView(viewProjection, lo, hi))
+            continue;
+        const Vector3 nearest = Vector3::Min(Vector3::Max(eye, lo), hi);
+        const float distance = Vector3::Distance(eye, nearest) / std::max(detailDistance, 1e-3f);
+        const int level =
+            distance < 1.0f ? 0 : std::min(LevelCount - 1, 1 + static_cast<int>(std::log2(distance)));
+        const auto index = static_cast<std::size_t>(level);
+        m_gl->DrawElements(GL_TRIANGLES, chunk.counts[index], GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(chunk.offsets[index] * sizeof(std::uint32_t)));
+        m_lastTriangles += chunk.counts[index] / 3;
+    }
+    m_gl->BindVertexArray(0);
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/render/GlFunctions.h"
+#include "platform/render/Matrix4.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+
+class HeightGrid;
+
+/// A height grid on the GPU, cut into square chunks that are drawn at a level of detail chosen by
+/// their distance from the eye (every sample near by, every second, fourth ... further away) and
+/// left out when they lie outside the view. Chunk edges carry short skirts hanging down, so the
+/// seams between chunks of different detail show no gaps. Created, drawn and destroyed while the
+/// context of `gl` is current.
+class TerrainMesh
+{
+public:
+    /// Cells per chunk side; the coarsest level skips this many samples.
+    static constexpr int ChunkCells = 32;
+
+    /// Uploads the grid's surface relative to its position; null (logged) for an empty grid.
+    static std::unique_ptr<TerrainMesh> Create(const GlFunctions& gl, const HeightGrid& grid);
+    ~TerrainMesh();
+    TerrainMesh(const TerrainMesh&) = delete;
+    TerrainMesh& operator=(const TerrainMesh&) = delete;
+
+    /// Draws the visible chunks with the program in use, whose model matrix places the grid's
+    /// origin at `origin`. `viewProjection` is the eye's, `eye` its world position. Chunks within
+    /// `detailDistance` metres get every sample; each doubling of the distance halves the samples.
+    void Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const;
+    /// Metres between neighbouring samples along x.
+    float Spacing() const { return m_spacing; }
+    /// Triangles the last Draw() submitted (for statistics).
+    int LastTriangleCount() const { return m_lastTriangles; }
+
+private:
+    explicit TerrainMesh(const GlFunctions& gl) : m_gl(&gl) {}
+
+    struct Chunk
+    {
+        Vector3 lo, hi;                   ///< bounds relative to the grid origin
+        std::vector<std::size_t> offsets; ///< per level: first index, in indices
+        std::vector<int> counts;          ///< per level: number of indices
+    };
+
+    const GlFunctions* m_gl;
+    GLuint m_vertexArray = 0;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_indexBuffer = 0;
+    std::vector<Chunk> m_chunks;
+    float m_spacing = 1.0f; ///< metres between samples
+    mutable int m_lastTriangles = 0;
+};
+
+} // namespace engine

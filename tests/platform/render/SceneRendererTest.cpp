@@ -1,0 +1,358 @@
+#include "platform/render/SceneRenderer.h"
+
+#include "platform/engine/physics/Terrain.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/FrameCapture.h"
+#include "platform/engine/render/HeightGridShape.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshShape.h"
+#include "platform/render/ImageDecoder.h"
+#include "platform/render/OffscreenSurface.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "support/EngineTest.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+using namespace engine;
+
+bool Near(const Color& a, const Color& b, float tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+constexpr Color BoxColor{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr Color FogColor{0.1f, 0.2f, 0.9f, 1.0f};
+
+// One off-screen context for the suite (creating a Mesa context costs far more than a test); a
+// fresh engine and renderer per test.
+class SceneRendererTest : public testing_support::EngineTest
+{
+protected:
+    static void SetUpTestSuite() { s_surface = OffscreenSurface::Create(); }
+    static void TearDownTestSuite() { s_surface.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context (is Mesa's EGL driver installed?)";
+        ui::Screen::SetSize(ui::Screen::DefaultSize());
+        m_renderer = SceneRenderer::Create(E(), *s_surface);
+        ASSERT_NE(m_renderer, nullptr);
+    }
+    void TearDown() override { m_renderer.reset(); }
+
+    // A camera 5 m above flat ground looking north (+z): sky in the upper half, terrain in the lower
+    // half, a red box straight ahead in the middle, a sun from behind and above.
+    Camera* BuildScene()
+    {
+        SceneObject* cameraObject = Make("Main Camera");
+        cameraObject->SetTag("MainCamera");
+        cameraObject->Node().SetPosition({0, 5, 0});
+        Camera* camera = cameraObject->AddComponent<Camera>();
+
+        HeightGrid grid(33, {400, 20, 400}, {-200, 0, -10});
+        SceneObject* terrain = Make("Terrain");
+        terrain->AddComponent<HeightGridShape>()->SetGrid(std::move(grid));
+
+        SceneObject* box = Make("Box");
+        box->Node().SetPosition({0, 5, 20});
+        box->Node().SetLocalScale({4, 4, 4});
+        box->AddComponent<MeshShape>()->SetColor(BoxColor);
+
+        SceneObject* sun = Make("Sun");
+        sun->Node().SetRotation(Quaternion::Euler(50, 0, 0));
+        sun->AddComponent<Light>();
+        return camera;
+    }
+
+    Image Frame()
+    {
+        E().Step();
+        return s_surface->ReadPixels();
+    }
+
+    static std::unique_ptr<OffscreenSurface> s_surface;
+    std::unique_ptr<SceneRenderer> m_renderer;
+};
+
+std::unique_ptr<OffscreenSurface> SceneRendererTest::s_surface;
+
+TEST_F(SceneRendererTest, SkyTerrainAndBoxFillTheirRegions)
+{
+    BuildScene();
+    const Image frame = Frame();
+    ASSERT_EQ(frame.Width(), 1280);
+    ASSERT_EQ(frame.Height(), 720);
+    const Color sky = frame.GetPixel(100, 60);
+    const Color ground = frame.GetPixel(100, 660);
+    const Color box = frame.GetPixel(640, 360);
+    // The procedural sky is blue above, the lit terrain green below, the box red in the middle.
+    EXPECT_GT(sky.b, sky.r) << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_GT(ground.g, ground.b);
+    EXPECT_GT(box.r, 0.5f);
+    EXPECT_LT(box.g, 0.2f);
+    EXPECT_FALSE(Near(sky, ground, 0.1f));
+    // Lit faces are brighter than the ambient term alone.
+    EXPECT_GT(box.r, BoxColor.r * 0.2f + 0.1f);
+}
+
+TEST_F(SceneRendererTest, EveryFogModeHidesDistantTerrainButNotTheSky)
+{
+    BuildScene();
+    const Color clearSky = Frame().GetPixel(100, 60);
+    struct Case
+    {
+        FogMode mode;
+        float density, start, end;
+    };
+    for (const Case& c : {Case{FogMode::Linear, 0, 0, 1}, Case{FogMode::Exponential, 5, 0, 0},
+                          Case{FogMode::ExponentialSquared, 5, 0, 0}})
+    {
+        RenderSettings& s = E().App().Render();
+        s.fog = true;
+        s.fogMode = c.mode;
+        s.fogColor = FogColor;
+        s.fogDensity = c.density;
+        s.fogStartDistance = c.start;
+        s.fogEndDistance = c.end;
+        const Image frame = Frame();
+        EXPECT_TRUE(Near(frame.GetPixel(100, 660), FogColor, 0.02f)) << static_cast<int>(c.mode);
+        EXPECT_TRUE(Near(frame.GetPixel(640, 360), FogColor, 0.02f)) << static_cast<int>(c.mode);
+        EXPECT_TRUE(Near(frame.GetPixel(100, 60), clearSky, 0.01f)) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(SceneRendererTest, SkyboxMaterialTintsAndCubeMapReplaceTheGradient)
+{
+    BuildScene();
+    SkyboxMaterial& material = SkyboxMaterial::Create("Test Sky");
+    E().App().Render().skyboxMaterial = "Test Sky";
+    material.SetTint({1, 0, 0, 1});
+    const Color tinted = Frame().GetPixel(100, 60);
+    EXPECT_GT(tinted.r, 0.2f);
+    EXPECT_LT(tinted.g + tinted.b, 0.01f);
+
+    for (int face = 0; face < SkyboxMaterial::FaceCount; ++face)
+    {
+        Image pixels(4, 4, PixelFormat::Rgb8);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                pixels.SetPixel(x, y, {0, 1, 0, 1});
+        material.SetFace(face, std::move(pixels));
+    }
+    material.SetTint(Color::White());
+    material.SetExposure(0.5f);
+    EXPECT_TRUE(Near(Frame().GetPixel(100, 60), {0, 0.5f, 0, 1}, 0.01f));
+}
+
+TEST_F(SceneRendererTest, HighDynamicRangeTargetKeepsValuesAboveOne)
+{
+    Camera* camera = BuildScene();
+    E().FindObject("Sun")->GetComponent<Light>()->SetIntensity(6.0f);
+    E().FindObject("Box")->GetComponent<MeshShape>()->SetColor(Color::White());
+    RenderTexture hdr(64, 64, true);
+    camera->SetTargetTexture(&hdr);
+    E().Step();
+    EXPECT_EQ(camera->PixelWidth(), 64);
+    EXPECT_GT(m_renderer->ReadTexture(hdr, PixelFormat::RgbaFloat).GetPixel(32, 32).r, 1.5f);
+
+    RenderTexture ldr(64, 64, false);
+    camera->SetTargetTexture(&ldr);
+    E().Step();
+    EXPECT_LE(m_renderer->ReadTexture(ldr, PixelFormat::RgbaFloat).GetPixel(32, 32).r, 1.0f);
+    camera->SetAllowHDR(false);
+    camera->SetTargetTexture(&hdr);
+    E().Step();
+    EXPECT_LE(m_renderer->ReadTexture(hdr, PixelFormat::RgbaFloat).GetPixel(32, 32).r, 1.0f);
+}
+
+TEST_F(SceneRendererTest, LayerCullDistanceHidesAFarObjectOnly)
+{
+    Camera* camera = BuildScene();
+    SceneObject* box = E().FindObject("Box");
+    box->SetLayer(9);
+    box->Node().SetPosition({0, 5, 60});
+    std::array<float, Camera::LayerCount> distances{};
+    distances[9] = 50.0f;
+    camera->SetLayerCullDistances(distances);
+    EXPECT_GT(Frame().GetPixel(640, 360).g, 0.3f) << "the far box is culled";
+    EXPECT_EQ(m_renderer->LastCameraCounts().shapesCulled, 1);
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainsDrawn, 1);
+
+    box->Node().SetPosition({0, 5, 40});
+    EXPECT_GT(Frame().GetPixel(640, 360).r, 0.5f) << "within the layer's distance it is drawn";
+    distances[9] = 0.0f;
+    camera->SetLayerCullDistances(distances);
+    box->Node().SetPosition({0, 5, 60});
+    EXPECT_GT(Frame().GetPixel(640, 360).r, 0.5f) << "0 falls back to the far plane";
+}
+
+TEST_F(SceneRendererTest, CanvasDrawsButtonRectangleAndTextPixels)
+{
+    SceneObject* canvas = Make("Canvas");
+    canvas->AddComponent<ui::Canvas>();
+    SceneObject* button = Make("Button", canvas);
+    RectLayout& rect = button->Node().MakeRect();
+    rect.sizeDelta = {300, 100};
+    const Color buttonColor{0.2f, 0.6f, 0.9f, 1.0f};
+    button->AddComponent<ui::Image>()->SetColor(buttonColor);
+    button->AddComponent<ui::Button>();
+    SceneObject* label = Make("Text", button);
+    auto* text = label->AddComponent<ui::Text>();
+    text->SetText("PLAY");
+    text->SetFontSize(48);
+    text->SetColor(Color::Black());
+
+    const Image frame = Frame();
+    // The button spans x 490..790 and rows 310..410 of the 1280 x 720 frame, around its centre.
+    EXPECT_TRUE(Near(frame.GetPixel(500, 320), buttonColor, 0.01f));
+    EXPECT_TRUE(Near(frame.GetPixel(100, 100), Color::Black(), 0.01f)) << "outside the canvas items";
+    int inked = 0;
+    int outsideInk = 0;
+    for (int y = 310; y < 410; ++y)
+        for (int x = 490; x < 790; ++x)
+        {
+            const bool dark = frame.GetPixel(x, y).b < 0.3f;
+            const bool inTextBand = x > 560 && x < 720 && y > 330 && y < 390;
+            (inTextBand ? inked : outsideInk) += dark ? 1 : 0;
+        }
+    EXPECT_GT(inked, 300) << "the glyphs of PLAY are drawn in the middle of the button";
+    EXPECT_EQ(outsideInk, 0);
+}
+
+TEST_F(SceneRendererTest, FrameCaptureWritesEveryFormatOfTheSameFrame)
+{
+    BuildScene();
+    Image captured;
+    FrameCapture::CaptureScreen([&](const Image& image) { captured = image; });
+    for (const char* name : {"shot.png", "shot.exr", "shot.jpg", "shot.tga"})
+        FrameCapture::CaptureScreen(m_folder.Path() / name);
+    Image cameraShot;
+    CaptureRequest hdrShot;
+    hdrShot.camera = E().FindObject("Main Camera")->GetComponent<Camera>();
+    hdrShot.width = 320;
+    hdrShot.height = 200;
+    hdrShot.highDynamicRange = true;
+    hdrShot.format = PixelFormat::RgbaFloat;
+    hdrShot.onCaptured = [&](const Image& image) { cameraShot = image; };
+    FrameCapture::Request(std::move(hdrShot));
+    E().Step();
+    EXPECT_EQ(FrameCapture::PendingCount(), 0u);
+
+    ASSERT_EQ(captured.Width(), 1280);
+    for (const char* name : {"shot.png", "shot.exr", "shot.jpg", "shot.tga"})
+    {
+        const std::optional<Image> decoded = ImageDecoder::Read(m_folder.Path() / name);
+        ASSERT_TRUE(decoded.has_value()) << name;
+        EXPECT_EQ(decoded->Width(), 1280) << name;
+        EXPECT_EQ(decoded->Height(), 720) << name;
+        // Every file holds the frame the callback got: the lossless ones exactly, the JPEG closely.
+        const float tolerance = std::string(name) == "shot.jpg" ? 0.06f : 0.002f;
+        for (auto [x, y] : {std::pair{100, 60}, std::pair{640, 360}, std::pair{100, 660}})
+            EXPECT_TRUE(Near(decoded->GetPixel(x, y), captured.GetPixel(x, y), tolerance))
+                << name << " " << x;
+    }
+    EXPECT_EQ(cameraShot.Width(), 320);
+    EXPECT_EQ(cameraShot.Height(), 200);
+    EXPECT_EQ(cameraShot.Format(), PixelFormat::RgbaFloat);
+    EXPECT_TRUE(E().FindObject("Main Camera")->GetComponent<Camera>()->AllowHDR());
+}
+
+TEST_F(SceneRendererTest, CaptureWithUnknownExtensionIsRefusedWithAMessage)
+{
+    FrameCapture::CaptureScreen(m_folder.Path() / "shot.bmp");
+    E().Step();
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "shot.bmp"));
+    EXPECT_TRUE(m_log.Contains("Cannot save a capture as \"" + (m_folder.Path() / "shot.bmp").string() +
+                               "\": use a .exr, .jpg, .png or .tga file"));
+}
+
+TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndTexturesFollowTheirSize)
+{
+    Camera* first = BuildScene();
+    SceneObject* overlayObject = Make("Overlay Camera");
+    Camera* overlay = overlayObject->AddComponent<Camera>();
+    overlay->SetClearFlags(CameraClearFlags::SolidColor);
+    overlay->SetBackgroundColor({1, 1, 0, 1});
+    overlay->SetDepth(-1.0f); // below the main camera: drawn first, then covered
+    EXPECT_GT(Frame().GetPixel(640, 360).r, 0.5f);
+    EXPECT_LT(Frame().GetPixel(100, 60).g, 0.9f) << "the sky of the later camera covers the yellow";
+    overlay->SetDepth(1.0f);
+    EXPECT_TRUE(Near(Frame().GetPixel(100, 60), {1, 1, 0, 1}, 0.01f));
+
+    RenderTexture texture(32, 16);
+    first->SetTargetTexture(&texture);
+    E().Step();
+    EXPECT_EQ(m_renderer->ReadTexture(texture).Width(), 32);
+    texture.SetSize(48, 24);
+    E().Step();
+    EXPECT_EQ(m_renderer->ReadTexture(texture).Height(), 24);
+}
+
+TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits)
+{
+    BuildScene();
+    E().Destroy(E().FindObject("Terrain"));
+    SceneObject* ground = Make("Ground");
+    ground->Node().SetPosition({-200, 0, -10});
+    Terrain* terrain = ground->AddComponent<Terrain>();
+    terrain->SetGrid(HeightGrid(33, {400, 20, 400}));
+    const Image flat = Frame();
+    EXPECT_GT(flat.GetPixel(100, 660).g, flat.GetPixel(100, 660).b) << "ground below the horizon";
+    EXPECT_GT(flat.GetPixel(100, 60).b, flat.GetPixel(100, 60).g) << "sky above it";
+
+    // Raised to 20 m, the ground towers over the 5 m high camera and hides the sky.
+    terrain->MutableGrid().SetHeights(std::vector<float>(33 * 33, 1.0f));
+    terrain->MarkChanged();
+    const Color raised = Frame().GetPixel(100, 60);
+    EXPECT_GT(raised.g, raised.b);
+}
+
+TEST_F(SceneRendererTest, TerrainDetailFallsWithDistanceAndHiddenChunksAreSkipped)
+{
+    Camera* camera = BuildScene();
+    SceneObject* terrain = E().FindObject("Terrain");
+    HeightGrid big(257, {512, 20, 512}, {-256, 0, -10});
+    terrain->GetComponent<HeightGridShape>()->SetGrid(std::move(big));
+    E().Step();
+    const int near = m_renderer->LastCameraCounts().terrainTriangles;
+    camera->Node().SetPosition({0, 400, -200});
+    E().Step();
+    const int far = m_renderer->LastCameraCounts().terrainTriangles;
+    camera->Node().SetPosition({0, 5, -20});
+    camera->Node().SetRotation(Quaternion::Euler(-60, 180, 0)); // up and away from the grid
+    E().Step();
+    EXPECT_GT(near, 0);
+    EXPECT_LT(far, near) << "seen from far away the terrain needs fewer triangles";
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainTriangles, 0) << "nothing in view, nothing drawn";
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainsDrawn, 1);
+}
+
+TEST_F(SceneRendererTest, SeeThroughShapesBlendAndTheRendererUnhooksOnDestruction)
+{
+    BuildScene();
+    const Color sky = Frame().GetPixel(640, 100);
+    SceneObject* pane = Make("Pane");
+    pane->Node().SetPosition({0, 9, 10});
+    pane->Node().SetLocalScale({40, 6, 0.1f});
+    pane->AddComponent<MeshShape>()->SetColor({1, 1, 1, 0.5f});
+    const Color blended = Frame().GetPixel(640, 100);
+    EXPECT_GT(blended.r, sky.r + 0.1f) << "half of the white pane over the sky";
+    EXPECT_LT(blended.r, 0.99f);
+
+    m_renderer.reset();
+    FrameCapture::CaptureScreen([](const Image&) { FAIL() << "no renderer, no capture"; });
+    E().Step();
+    EXPECT_EQ(FrameCapture::PendingCount(), 1u);
+    FrameCapture::Clear();
+}
+
+} // namespace
