@@ -6,12 +6,11 @@
 #include "platform/engine/math/Vector2.h"
 #include "world/streaming/Quadtree.h"
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
-
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -216,16 +215,17 @@ Totals QueryOurs(const Tree& tree, const std::vector<engine::Rect>& ranges)
     return t;
 }
 
-template <typename RTree>
-Totals QueryTheirs(const RTree& tree, const std::vector<engine::Rect>& ranges)
+template <typename RTree> Totals QueryTheirs(const RTree& tree, const std::vector<engine::Rect>& ranges)
 {
     Totals t;
     for (const engine::Rect& r : ranges)
     {
-        tree.query(bgi::intersects(ToBox(r)), boost::make_function_output_iterator([&t](const BoostValue& v) {
-                       t.sum += v.second;
-                       ++t.hits;
-                   }));
+        tree.query(bgi::intersects(ToBox(r)), boost::make_function_output_iterator(
+                                                  [&t](const BoostValue& v)
+                                                  {
+                                                      t.sum += v.second;
+                                                      ++t.hits;
+                                                  }));
     }
     return t;
 }
@@ -238,8 +238,7 @@ void ReportRatio(benchmark::State& state, double ours, double theirs, double ite
     state.counters["theirs_per_s"] = itemsPerIteration * n / theirs;
 }
 
-template <typename RTree>
-void RunQueries(benchmark::State& state, const RTree& baseline, const Dataset& d)
+template <typename RTree> void RunQueries(benchmark::State& state, const RTree& baseline, const Dataset& d)
 {
     const std::vector<engine::Rect>& ranges = d.ranges.at(static_cast<int>(state.range(1)));
     double ours = 0.0;

@@ -5,13 +5,21 @@
 #include "world/streaming/Vector3Double.h"
 
 #include <memory>
+#include <utility>
 
 namespace Veldra
 {
 
+class BoundsDouble;
+
+/// How boxes are held: loaders, the loader manager and photo mode share one box object and change it
+/// in place, so every owner keeps a reference and sees the others' changes.
+using BoundsDoubleRef = std::shared_ptr<BoundsDouble>;
+
 /// An axis-aligned double-precision box: centre and half-size, min = centre - extents,
-/// max = centre + extents. Loaders and the loader manager share one box and change it in place, so it
-/// is normally held through a BoundsDoubleRef; it also copies as a plain value.
+/// max = centre + extents. It is an object with an identity rather than a value: it cannot be copied
+/// by accident (a copy would silently stop seeing the other owners' changes); `Clone` makes a new,
+/// unshared box on purpose.
 class BoundsDouble
 {
 public:
@@ -24,39 +32,44 @@ public:
     BoundsDouble() = default;
     /// A box from its centre and its full size (extents = size * 0.5).
     BoundsDouble(const Vector3Double& center, const Vector3Double& size);
+    /// The float box's centre and size widened to double.
+    explicit BoundsDouble(const engine::Bounds& bounds);
+
+    BoundsDouble(const BoundsDouble&) = delete;
+    BoundsDouble& operator=(const BoundsDouble&) = delete;
+
+    /// A new box with this one's centre and extents, shared with nobody yet.
+    BoundsDoubleRef Clone() const;
 
     /// Centre of the box.
-    const Vector3Double& Center() const { return m_Center; }
+    const Vector3Double& center() const { return m_Center; }
     /// Moves the box without changing its size.
-    void SetCenter(const Vector3Double& value) { m_Center = value; }
+    void center(const Vector3Double& value) { m_Center = value; }
     /// Half-size along each axis.
-    const Vector3Double& Extents() const { return m_Extents; }
-    /// Sets the half-size along each axis.
-    void SetExtents(const Vector3Double& value) { m_Extents = value; }
+    const Vector3Double& extents() const { return m_Extents; }
+    /// Sets the half-size along each axis, keeping the centre.
+    void extents(const Vector3Double& value) { m_Extents = value; }
     /// Full size along each axis (extents * 2).
-    Vector3Double Size() const { return m_Extents * 2.0; }
-    /// Sets the full size; stores value * 0.5 as the extents and keeps the centre.
-    void SetSize(const Vector3Double& value) { m_Extents = value * 0.5; }
+    Vector3Double size() const { return m_Extents * 2.0; }
+    /// Sets the full size (stores value * 0.5 as the extents), keeping the centre.
+    void size(const Vector3Double& value) { m_Extents = value * 0.5; }
     /// Lowest corner (centre - extents).
-    Vector3Double Min() const { return m_Center - m_Extents; }
+    Vector3Double min() const { return m_Center - m_Extents; }
     /// Moves the lowest corner, keeping the highest one.
-    void SetMin(const Vector3Double& value) { SetMinMax(value, Max()); }
+    void min(const Vector3Double& value) { SetMinMax(value, max()); }
     /// Highest corner (centre + extents).
-    Vector3Double Max() const { return m_Center + m_Extents; }
+    Vector3Double max() const { return m_Center + m_Extents; }
     /// Moves the highest corner, keeping the lowest one.
-    void SetMax(const Vector3Double& value) { SetMinMax(Min(), value); }
+    void max(const Vector3Double& value) { SetMinMax(min(), value); }
     /// Makes the box span `min` to `max`.
     void SetMinMax(const Vector3Double& min, const Vector3Double& max);
 
-    /// The engine's float box: centre and size each rounded to the nearest float.
-    engine::Bounds ToBounds() const;
-    /// Same as ToBounds, for code that hands the box straight to the engine.
-    explicit operator engine::Bounds() const { return ToBounds(); }
-    /// A box with the float box's centre and size widened to double.
-    static BoundsDouble FromBounds(const engine::Bounds& bounds);
+    /// The engine's float box: centre rounded to floats, size (extents * 2) rounded to floats. The two
+    /// are rounded separately, so the float limits need not be the double limits rounded.
+    explicit operator engine::Bounds() const;
 
-    /// True when the boxes overlap on every axis; touching faces count. `b`'s float limits are
-    /// widened to double before comparing.
+    /// True when the boxes overlap on every axis; touching faces count. `b`'s limits are computed in
+    /// floats and widened to double before comparing.
     bool Intersects(const engine::Bounds& b) const;
     /// True when `p` lies inside or on a face or corner.
     bool Contains(const Vector3Double& p) const;
@@ -68,31 +81,15 @@ public:
     void Encapsulate(const engine::Bounds& bounds);
     /// Grows the box to hold `point` rounded to floats.
     void Encapsulate(const Vector3Double& point);
-    /// Grows the box to hold `bounds`' min, then its max (read after the first growth).
+    /// Grows the box to hold `bounds`' min, then its max (read after the first growth, which matters
+    /// when `bounds` is this box).
     void Encapsulate(const BoundsDouble& bounds);
-
-    bool operator==(const BoundsDouble&) const = default;
 };
 
-/// A box shared by several owners, who all see its changes.
-using BoundsDoubleRef = std::shared_ptr<BoundsDouble>;
-
-/// A fresh shared box with centre (0, 0, 0) and extents (0, 0, 0).
-inline BoundsDoubleRef MakeBoundsDouble()
+/// A new box, shared by whoever is handed the reference; takes the arguments of a constructor.
+template <typename... Args> BoundsDoubleRef MakeBoundsDouble(Args&&... args)
 {
-    return std::make_shared<BoundsDouble>();
-}
-
-/// A fresh shared box from its centre and full size.
-inline BoundsDoubleRef MakeBoundsDouble(const Vector3Double& center, const Vector3Double& size)
-{
-    return std::make_shared<BoundsDouble>(center, size);
-}
-
-/// A fresh shared box holding a copy of `bounds`.
-inline BoundsDoubleRef MakeBoundsDouble(const BoundsDouble& bounds)
-{
-    return std::make_shared<BoundsDouble>(bounds);
+    return std::make_shared<BoundsDouble>(std::forward<Args>(args)...);
 }
 
 } // namespace Veldra

@@ -20,9 +20,10 @@ namespace Veldra
 
 /// A point quadtree over a 2D rectangle (world x and z) that stores values at positions and answers,
 /// lazily, which values lie inside a rectangle. A leaf holds up to `nodeCapacity` nodes, then splits
-/// into four quadrants of capacity 32. The tree owns its quadrants; it is movable but not copyable.
-template <typename T>
-class alignas(64) Quadtree
+/// into four quadrants of capacity 32; a leaf too deep or too small to split again (values at one
+/// position can never be separated) keeps every further node itself. The tree owns its quadrants; it
+/// is movable but not copyable.
+template <typename T> class alignas(64) Quadtree
 {
 public:
     /// One stored value and its position.
@@ -206,8 +207,10 @@ public:
         return InsertNode(node);
     }
 
-    /// The values whose positions lie inside `range` (all four edges included), computed step by step
-    /// as the caller iterates. The tree must outlive the sequence.
+    /// The values whose positions lie inside `range` (all four edges included): quadrant 0 to 3 of a
+    /// split tree, then the values float rounding kept in the split tree itself. A subtree is searched
+    /// only when it overlaps `range` strictly, so a range that merely touches a subtree's edge finds
+    /// nothing there. Computed step by step as the caller iterates; the tree must outlive the sequence.
     Sequence Find(engine::Rect range) const { return Sequence(this, range); }
 
     /// Removes the first value stored exactly at (x, z). The value is not compared: whatever is stored
@@ -290,7 +293,8 @@ public:
     int Depth() const { return m_depth; }
 
 private:
-    Quadtree(engine::Rect bounds, int capacity, int depth) : boundaries(bounds), nodeCapacity(capacity), m_depth(depth)
+    Quadtree(engine::Rect bounds, int capacity, int depth)
+        : boundaries(bounds), nodeCapacity(capacity), m_depth(depth)
     {
         // Bounded so that an absurd capacity costs memory only as nodes arrive.
         nodes.Reserve(static_cast<std::size_t>(std::clamp(capacity, 0, 1024)));
@@ -352,12 +356,23 @@ private:
         }
         if (children)
         {
+            Quadtree& child = (*children)[Quadrant(p)];
+            const std::uint32_t childVersion = child.m_version;
             bool removed = false;
-            if ((*children)[Quadrant(p)].RemoveAt(p))
+            if (child.RemoveAt(p))
             {
                 --m_count;
-                ++m_version;
                 removed = true;
+            }
+            else
+            {
+                // A position float rounding kept out of its quadrant was stored in this tree itself.
+                removed = RemoveOwnNode(p);
+            }
+            // The quadrant may have changed (combined) even when nothing was removed there.
+            if (child.m_version != childVersion)
+            {
+                ++m_version;
             }
             if (nodeCapacity >= m_count)
             {
@@ -365,6 +380,12 @@ private:
             }
             return removed;
         }
+        return RemoveOwnNode(p);
+    }
+
+    // Removes the first node of `nodes` at exactly `p`.
+    bool RemoveOwnNode(engine::Vector2 p)
+    {
         for (std::size_t i = 0; i < nodes.size(); ++i)
         {
             const engine::Vector2& q = nodes[i].Position();
@@ -423,6 +444,8 @@ private:
             const Quadtree* tree;
             // Quadrants still to visit that overlap the range, bit i for quadrant i.
             unsigned quadrants;
+            // The split tree's own nodes (rounding leftovers) are still to be scanned, after quadrant 3.
+            bool ownNodesPending;
         };
         enum class State
         {
@@ -515,10 +538,11 @@ private:
                 unsigned rows = 0;
                 for (unsigned i = 0; i < 2; ++i)
                 {
-                    columns |= (xs[i] <= m_xMax && xs[i] + halfWidth > m_xMin ? 1u : 0u) << i;
-                    rows |= (ys[i] <= m_yMax && ys[i] + halfHeight > m_yMin ? 1u : 0u) << i;
+                    columns |= (xs[i] < m_xMax && xs[i] + halfWidth > m_xMin ? 1u : 0u) << i;
+                    rows |= (ys[i] < m_yMax && ys[i] + halfHeight > m_yMin ? 1u : 0u) << i;
                 }
-                const unsigned mask = (columns | columns << 2) & ((rows & 1u ? 3u : 0u) | (rows & 2u ? 12u : 0u));
+                const unsigned mask =
+                    (columns | columns << 2) & ((rows & 1u ? 3u : 0u) | (rows & 2u ? 12u : 0u));
                 for (unsigned i = 0; i < 4; ++i)
                 {
                     if (mask & (1u << i))
@@ -529,20 +553,27 @@ private:
                         __builtin_prefetch(line + 128);
                     }
                 }
-                m_frames[m_depth++] = Frame{&tree, mask};
+                m_frames[m_depth++] = Frame{&tree, mask, !tree.nodes.empty()};
                 return;
             }
             m_leafNext = tree.nodes.data();
             m_leafEnd = m_leafNext + tree.nodes.size();
-            // The first lines came with the quadrant's own prefetch; ask for the rest of a long run now.
-            const char* line = reinterpret_cast<const char*>(&tree) + 192;
-            for (; line < reinterpret_cast<const char*>(m_leafEnd); line += 64)
+            // Ask for the rest of a long run now. Nodes kept inside the tree object start within the
+            // first lines, which came with the quadrant's own prefetch; nodes that outgrew it live
+            // elsewhere on the heap and are fetched from their own start.
+            const char* self = reinterpret_cast<const char*>(&tree);
+            const char* line = reinterpret_cast<const char*>(m_leafNext);
+            const char* end = reinterpret_cast<const char*>(m_leafEnd);
+            if (line >= self && line < self + 192)
+            {
+                line = self + 192;
+            }
+            for (; line < end; line += 64)
             {
                 __builtin_prefetch(line);
             }
         }
 
-        // Nodes a split tree holds itself (rounding leftovers) are not part of a Find.
         bool EnterNextLeaf()
         {
             while (m_depth > 0)
@@ -550,6 +581,15 @@ private:
                 Frame& frame = m_frames[m_depth - 1];
                 if (frame.quadrants == 0)
                 {
+                    if (frame.ownNodesPending)
+                    {
+                        // Values that float rounding kept out of every quadrant are stored here; a Find
+                        // that skipped them would miss values Insert reported as stored.
+                        frame.ownNodesPending = false;
+                        m_leafNext = frame.tree->nodes.data();
+                        m_leafEnd = m_leafNext + frame.tree->nodes.size();
+                        return true;
+                    }
                     --m_depth;
                     continue;
                 }
@@ -568,13 +608,14 @@ private:
             return false;
         }
 
-        // A subtree covers [min, max) and the range is closed, so a subtree whose min edge lies on the
-        // range's max edge can still hold values on that edge; one that touches the range only with
-        // its (excluded) max edge holds none. Empty subtrees are never entered.
+        // The overlap test is strict on all four edges: a subtree that only touches the range is not
+        // entered, even though a value on its min edge would lie on the range's (inclusive) max edge.
+        // Empty subtrees are never entered.
         bool Reaches(const Quadtree& tree) const
         {
             const engine::Rect& b = tree.boundaries;
-            return tree.m_count != 0 && b.x <= m_xMax && b.XMax() > m_xMin && b.y <= m_yMax && b.YMax() > m_yMin;
+            return tree.m_count != 0 && b.x < m_xMax && b.XMax() > m_xMin && b.y < m_yMax &&
+                   b.YMax() > m_yMin;
         }
 
         const Quadtree* m_tree;

@@ -15,7 +15,6 @@ struct Vector2Double
     constexpr Vector2Double() = default;
     /// The two components unchanged.
     constexpr Vector2Double(double x_, double y_) : x(x_), y(y_) {}
-    constexpr bool operator==(const Vector2Double&) const = default;
 };
 
 } // namespace Veldra

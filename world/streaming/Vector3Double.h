@@ -30,10 +30,7 @@ struct Vector3Double
     constexpr Vector3Double(double x_, double y_) : x(x_), y(y_), z(0.0) {}
     /// Each float component widened. A template so that integer or mixed arguments pick the double form
     /// instead of being ambiguous.
-    template <std::same_as<float> F>
-    constexpr Vector3Double(F x_, F y_, F z_) : x(x_), y(y_), z(z_)
-    {
-    }
+    template <std::same_as<float> F> constexpr Vector3Double(F x_, F y_, F z_) : x(x_), y(y_), z(z_) {}
     /// Each component of an engine vector widened (implicit on purpose: widening loses nothing).
     constexpr Vector3Double(engine::Vector3 v) : x(v.x), y(v.y), z(v.z) {}
 
@@ -49,13 +46,12 @@ struct Vector3Double
     constexpr Vector3Double operator*(double s) const { return {x * s, y * s, z * s}; }
     /// Divides each component; division by zero gives infinities or NaN and raises nothing.
     constexpr Vector3Double operator/(double s) const { return {x / s, y / s, z / s}; }
-    constexpr bool operator==(const Vector3Double&) const = default;
 
-    /// Euclidean length, in double.
-    double Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    /// Euclidean length, computed in double.
+    double magnitude() const { return std::sqrt(x * x + y * y + z * z); }
 
     /// (0, 0, 0).
-    static constexpr Vector3Double Zero() { return {0.0, 0.0, 0.0}; }
+    static constexpr Vector3Double zero() { return {0.0, 0.0, 0.0}; }
 };
 
 constexpr Vector3Double operator*(double s, const Vector3Double& v)
