@@ -42,7 +42,10 @@ void AdsManager::OnDestroyed()
         _instance.Reset();
 }
 
-engine::Routine AdsManager::ShowBannerAds() { return BannerAfterDelay(1.0); }
+engine::Routine AdsManager::ShowBannerAds()
+{
+    return BannerAfterDelay(1.0);
+}
 
 // Static on purpose: the routine belongs to whichever component starts it, and must not reach into
 // a facade that may be gone by the time the wait ends.

@@ -4,6 +4,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -35,8 +36,14 @@ ui::ListenerId NextListenerId()
     return next++;
 }
 
-std::string KindName(AdKind kind) { return kind == AdKind::Interstitial ? "interstitial" : "rewarded"; }
-std::string PositionName(BannerPosition position) { return position == BannerPosition::Top ? "top" : "bottom"; }
+std::string KindName(AdKind kind)
+{
+    return kind == AdKind::Interstitial ? "interstitial" : "rewarded";
+}
+std::string PositionName(BannerPosition position)
+{
+    return position == BannerPosition::Top ? "top" : "bottom";
+}
 
 RectLayout& Stretch(SceneObject& object)
 {
@@ -81,13 +88,19 @@ MobileServices* MobileServices::Get()
     SceneObject* object = engine->CreateObject(kObjectName);
     // A full-screen layer: the banners and the overlay are its children and are kept with it.
     Stretch(*object);
+    // A canvas of its own above every other one, so the overlay covers (and takes the pointer
+    // from) the menus and the loading screen.
+    object->AddComponent<ui::Canvas>()->SetSortOrder(kCanvasSortOrder);
     MobileServices* service = object->AddComponent<MobileServices>();
     engine->KeepAcrossLoads(object);
     CurrentService() = service;
     return service;
 }
 
-double MobileServices::Now() const { return GetEngine().Time().realTime; }
+double MobileServices::Now() const
+{
+    return GetEngine().Time().realTime;
+}
 
 // --- Initialisation ------------------------------------------------------------------------------
 
@@ -226,8 +239,14 @@ bool MobileServices::IsReady(AdKind kind)
     return SlotOf(kind).loaded;
 }
 
-bool MobileServices::IsInterstitialReady() { return IsReady(AdKind::Interstitial); }
-bool MobileServices::IsRewardedReady() { return IsReady(AdKind::Rewarded); }
+bool MobileServices::IsInterstitialReady()
+{
+    return IsReady(AdKind::Interstitial);
+}
+bool MobileServices::IsRewardedReady()
+{
+    return IsReady(AdKind::Rewarded);
+}
 
 void MobileServices::SetInterstitialReady(bool ready)
 {
@@ -249,8 +268,14 @@ void MobileServices::NoteRequest(AdKind kind)
     Log::Info("Ads: " + KindName(kind) + " requested");
 }
 
-void MobileServices::ShowInterstitial() { Show(AdKind::Interstitial); }
-void MobileServices::ShowRewarded() { Show(AdKind::Rewarded); }
+void MobileServices::ShowInterstitial()
+{
+    Show(AdKind::Interstitial);
+}
+void MobileServices::ShowRewarded()
+{
+    Show(AdKind::Rewarded);
+}
 
 void MobileServices::Show(AdKind kind)
 {
@@ -277,10 +302,11 @@ void MobileServices::Show(AdKind kind)
     m_showing = true;
     m_shownKind = kind;
     m_shownAt = Now();
-    m_shownDuration =
-        std::max(kind == AdKind::Interstitial ? m_settings.interstitialSeconds : m_settings.rewardedSeconds, 0.0f);
+    m_shownDuration = std::max(
+        kind == AdKind::Interstitial ? m_settings.interstitialSeconds : m_settings.rewardedSeconds, 0.0f);
     m_shownNetwork = m_settings.networkName;
-    m_shownPlacement = kind == AdKind::Interstitial ? m_settings.interstitialPlacement : m_settings.rewardedPlacement;
+    m_shownPlacement =
+        kind == AdKind::Interstitial ? m_settings.interstitialPlacement : m_settings.rewardedPlacement;
     ++(kind == AdKind::Interstitial ? m_counts.interstitialShown : m_counts.rewardedShown);
 
     AudioSettings& audio = GetEngine().App().Audio();
@@ -325,10 +351,12 @@ void MobileServices::EnsureOverlay()
     close->AddComponent<ui::Image>()->SetColor({0.3f, 0.3f, 0.3f, 1.0f});
     auto* button = close->AddComponent<ui::Button>();
     // The overlay is the service's child, but a weak reference keeps a click harmless in teardown.
-    button->onClick.AddListener([self = Ref<MobileServices>(this)] {
-        if (MobileServices* service = self.Get())
-            service->CloseShownAd();
-    });
+    button->onClick.AddListener(
+        [self = Ref<MobileServices>(this)]
+        {
+            if (MobileServices* service = self.Get())
+                service->CloseShownAd();
+        });
     SceneObject* label = engine.CreateObject("Label", close);
     Stretch(*label);
     label->AddComponent<ui::Text>()->SetText("Close");
@@ -339,9 +367,18 @@ void MobileServices::EnsureOverlay()
     m_closeButton = button;
 }
 
-SceneObject* MobileServices::Overlay() const { return m_showing ? m_overlay.Get() : nullptr; }
-ui::Text* MobileServices::CountdownText() const { return m_countdown.Get(); }
-ui::Button* MobileServices::CloseButton() const { return m_closeButton.Get(); }
+SceneObject* MobileServices::Overlay() const
+{
+    return m_showing ? m_overlay.Get() : nullptr;
+}
+ui::Text* MobileServices::CountdownText() const
+{
+    return m_countdown.Get();
+}
+ui::Button* MobileServices::CloseButton() const
+{
+    return m_closeButton.Get();
+}
 
 float MobileServices::RemainingSeconds() const
 {
@@ -362,7 +399,8 @@ void MobileServices::UpdateShownAd()
 {
     const double elapsed = Now() - m_shownAt;
     if (m_shownKind == AdKind::Rewarded && m_settings.rewardedOutcome == RewardedOutcome::Skipped &&
-        m_settings.skipAfterSeconds < m_shownDuration && elapsed + kTimeEpsilon >= m_settings.skipAfterSeconds)
+        m_settings.skipAfterSeconds < m_shownDuration &&
+        elapsed + kTimeEpsilon >= m_settings.skipAfterSeconds)
     {
         Log::Info("Ads: the viewer closes the rewarded advertisement early");
         EndShownAd(false);
@@ -374,7 +412,8 @@ void MobileServices::UpdateShownAd()
         return;
     }
     if (ui::Text* countdown = m_countdown.Get())
-        countdown->SetText(std::to_string(static_cast<int>(std::ceil(m_shownDuration - elapsed - kTimeEpsilon))));
+        countdown->SetText(
+            std::to_string(static_cast<int>(std::ceil(m_shownDuration - elapsed - kTimeEpsilon))));
 }
 
 void MobileServices::CloseShownAd()
@@ -404,8 +443,8 @@ void MobileServices::EndShownAd(bool watchedToEnd)
     else
     {
         ++(watchedToEnd ? m_counts.rewardedCompleted : m_counts.rewardedSkipped);
-        Log::Info(std::string("Ads: rewarded ") + (watchedToEnd ? "completed" : "skipped") + " (network " + network +
-                  ", placement " + placement + ")");
+        Log::Info(std::string("Ads: rewarded ") + (watchedToEnd ? "completed" : "skipped") + " (network " +
+                  network + ", placement " + placement + ")");
     }
     // The successor loads before listeners run, so a listener that asks for readiness sees the
     // network's real state.

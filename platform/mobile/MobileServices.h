@@ -45,6 +45,8 @@ public:
     static constexpr const char* kObjectName = "Mobile Services";
     /// Name of the full-screen advertisement overlay object.
     static constexpr const char* kOverlayName = "Ad Overlay";
+    /// Sort order of the service's canvas: above the menus and the loading screen.
+    static constexpr int kCanvasSortOrder = 2000;
 
     /// The service of the running engine, created on first use; null when no engine runs.
     static MobileServices* Get();
@@ -100,7 +102,10 @@ public:
     /// Removes a listener of either notification; unknown ids are ignored.
     void RemoveRewardedListener(ui::ListenerId id);
     /// Listeners currently subscribed to either notification.
-    std::size_t RewardedListenerCount() const { return m_completedListeners.size() + m_skippedListeners.size(); }
+    std::size_t RewardedListenerCount() const
+    {
+        return m_completedListeners.size() + m_skippedListeners.size();
+    }
 
     // --- Store rating ---------------------------------------------------------------------------
     /// Asks the store for its rating prompt; the simulated store only logs and counts the request.

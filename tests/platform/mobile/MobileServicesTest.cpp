@@ -3,6 +3,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerRouter.h"
 #include "platform/ui/Text.h"
 #include "support/EngineTest.h"
 
@@ -44,13 +47,13 @@ protected:
     std::vector<std::string> heard;
     ui::ListenerId ListenCompleted()
     {
-        return S().AddRewardedCompletedListener(
-            [this](const std::string& n, const std::string& p) { heard.push_back("completed|" + n + "|" + p); });
+        return S().AddRewardedCompletedListener([this](const std::string& n, const std::string& p)
+                                                { heard.push_back("completed|" + n + "|" + p); });
     }
     ui::ListenerId ListenSkipped()
     {
-        return S().AddRewardedSkippedListener(
-            [this](const std::string& n, const std::string& p) { heard.push_back("skipped|" + n + "|" + p); });
+        return S().AddRewardedSkippedListener([this](const std::string& n, const std::string& p)
+                                              { heard.push_back("skipped|" + n + "|" + p); });
     }
 };
 
@@ -112,8 +115,8 @@ TEST_F(MobileServicesTest, AdsBecomeReadyAfterTheirLoadTime)
         SCOPED_TRACE(c.loadedLine);
         MakeEngine();
         MobileServices* s = MobileServices::Get();
-        (c.kind == AdKind::Interstitial ? s->Settings().interstitialLoadSeconds : s->Settings().rewardedLoadSeconds) =
-            c.loadSeconds;
+        (c.kind == AdKind::Interstitial ? s->Settings().interstitialLoadSeconds
+                                        : s->Settings().rewardedLoadSeconds) = c.loadSeconds;
         m_log.Clear();
         s->Initialize();
         const int frames = static_cast<int>(c.loadSeconds * kFramesPerSecond + 0.5f);
@@ -174,6 +177,27 @@ TEST_F(MobileServicesTest, ShownAdTakesOverTheScreenCountsDownAndGivesItBack)
     EXPECT_FALSE(E().App().Audio().paused);
     EXPECT_EQ(m_log.Count("Ads: interstitial finished"), 1);
     EXPECT_EQ(s.Counts().interstitialShown, 1);
+}
+
+TEST_F(MobileServicesTest, OverlayCoversEveryOtherCanvasAndTakesThePointer)
+{
+    // A menu on a high canvas of its own, covering the screen.
+    SceneObject* menu = Make("Menu");
+    menu->Node().MakeRect();
+    menu->AddComponent<ui::Canvas>()->SetSortOrder(1000);
+    SceneObject* panel = Make("Panel", menu);
+    panel->AddComponent<ui::Image>();
+    const Vector2 centre{10.0f, 10.0f};
+    ASSERT_EQ(ui::PointerRouter::HitTest(E(), centre), panel);
+
+    MobileServices& s = S();
+    s.SetInterstitialReady(true);
+    s.ShowInterstitial();
+    SceneObject* hit = ui::PointerRouter::HitTest(E(), centre);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == s.Overlay() || hit->Parent() == s.Overlay()) << hit->Name();
+    s.CloseShownAd();
+    EXPECT_EQ(ui::PointerRouter::HitTest(E(), centre), panel);
 }
 
 TEST_F(MobileServicesTest, AudioPausedBeforeTheAdStaysPausedAfterIt)
@@ -287,10 +311,12 @@ TEST_F(MobileServicesTest, UnsubscribedListenersHearNothing)
     ASSERT_NE(completed, skipped);
     // A listener that removes another during the same notification: the removed one is not called.
     ui::ListenerId later = 0;
-    s.AddRewardedSkippedListener([&](const std::string&, const std::string&) {
-        heard.push_back("remover");
-        s.RemoveRewardedListener(later);
-    });
+    s.AddRewardedSkippedListener(
+        [&](const std::string&, const std::string&)
+        {
+            heard.push_back("remover");
+            s.RemoveRewardedListener(later);
+        });
     later = ListenSkipped();
 
     s.RemoveRewardedListener(skipped);
@@ -356,11 +382,8 @@ TEST_F(MobileServicesTest, BannersSitAtTheirEdgeOncePerPosition)
     s.ShowBanner(BannerPosition::Top);
     s.ShowBanner(BannerPosition::Top);
     s.ShowBanner(BannerPosition::Bottom, BannerSize::Standard);
-    fprintf(stderr, "before %d %d\n", (int)s.Banner(BannerPosition::Top)->Object().ActiveInHierarchy(), (int)s.Object().ActiveInHierarchy());
     E().Step();
-    fprintf(stderr, "step %d %d\n", (int)s.Banner(BannerPosition::Top)->Object().ActiveInHierarchy(), (int)s.Object().ActiveInHierarchy());
     LoadScene("First");
-    fprintf(stderr, "after %d %d %p\n", (int)s.Banner(BannerPosition::Top)->Object().ActiveInHierarchy(), (int)s.Object().ActiveInHierarchy(), (void*)E().FindObject("Mobile Services"));
 
     struct Case
     {
@@ -369,7 +392,8 @@ TEST_F(MobileServicesTest, BannersSitAtTheirEdgeOncePerPosition)
         float edge;
         int requests;
     };
-    for (const Case c : {Case{BannerPosition::Top, "Banner Top", 1.0f, 2}, Case{BannerPosition::Bottom, "Banner Bottom", 0.0f, 1}})
+    for (const Case c : {Case{BannerPosition::Top, "Banner Top", 1.0f, 2},
+                         Case{BannerPosition::Bottom, "Banner Bottom", 0.0f, 1}})
     {
         SCOPED_TRACE(c.objectName);
         AdBanner* banner = s.Banner(c.position);
