@@ -1,5 +1,7 @@
 #include "shell/LoadingScreenManager.h"
 
+#include "platform/engine/physics/Collider.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/loading/LoadingScreen.h"
 #include "shell/GameMenu.h"
@@ -86,5 +88,9 @@ void LoadingScreenManager::LoadFromZone(engine::SceneObject& other)
         return;
     ShowLoadingScreen(sceneName);
 }
+
+void LoadingScreenManager::OnTriggerEntered(engine::Collider& other) { OnZoneEntered(other.Object()); }
+
+void LoadingScreenManager::OnTriggerExited(engine::Collider& other) { OnZoneExited(other.Object()); }
 
 } // namespace Quillmar::UI

@@ -54,6 +54,8 @@ public:
 
 protected:
     void OnFirstActive() override;
+    void OnTriggerEntered(engine::Collider& other) override;
+    void OnTriggerExited(engine::Collider& other) override;
 
 private:
     bool ShowLoadingScreen(const std::string& targetScene);

@@ -1,0 +1,8 @@
+#include "gameplay/TargetFrameRate.h"
+
+#include "platform/engine/Engine.h"
+
+void TargetFrameRate::OnFirstActive()
+{
+    GetEngine().App().SetTargetFrameRate(60);
+}
