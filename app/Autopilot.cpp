@@ -1,0 +1,141 @@
+#include "app/Autopilot.h"
+
+#include "app/DrivingControls.h"
+#include "content/levels/LevelProfile.h"
+#include "content/levels/LevelScene.h"
+#include "gameplay/WinScreenTrigger.h"
+#include "platform/engine/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+#include "shell/FuelMenu.h"
+#include "shell/LevelLoseMenu.h"
+#include "shell/MenuManager.h"
+#include "shell/PauseMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace app
+{
+namespace
+{
+constexpr float kFullLockDegrees = 35.0f;
+
+float FlatDistance(engine::Vector3 a, engine::Vector3 b)
+{
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+template <class T> bool TopMenuIs()
+{
+    const auto* manager = Quillmar::UI::MenuManager::Instance();
+    if (!manager || manager->MenuStack().empty())
+        return false;
+    return dynamic_cast<T*>(manager->MenuStack().back().Get()) != nullptr;
+}
+
+/// Why the drive cannot go on, or empty.
+std::string Interruption(engine::Engine& engine)
+{
+    if (engine.App().QuitRequested())
+        return "the game quit";
+    if (TopMenuIs<Quillmar::UI::LevelLoseMenu>())
+        return "the truck drove into a failure zone";
+    if (TopMenuIs<Quillmar::UI::FuelMenu>())
+        return "the truck ran out of fuel";
+    if (TopMenuIs<Quillmar::UI::PauseMenu>() || engine.TimeScale() == 0.0f)
+        return "the game is paused";
+    return {};
+}
+
+engine::vehicle::VehicleController* Truck(engine::Engine& engine)
+{
+    engine::SceneObject* tagged = engine.FindWithTag("Vehicle");
+    return tagged ? tagged->GetComponentInParent<engine::vehicle::VehicleController>() : nullptr;
+}
+} // namespace
+
+float Autopilot::SteeringTowards(engine::Vector3 position, engine::Vector3 forward, engine::Vector3 target)
+{
+    const float toX = target.x - position.x;
+    const float toZ = target.z - position.z;
+    if (std::hypot(toX, toZ) < 1e-3f || std::hypot(forward.x, forward.z) < 1e-3f)
+        return 0.0f;
+    // Headings measured from +z towards +x (right-handed turns are positive, to the right).
+    const float heading = std::atan2(forward.x, forward.z);
+    const float bearing = std::atan2(toX, toZ);
+    float off = (bearing - heading) * 57.2957795f;
+    while (off > 180.0f)
+        off -= 360.0f;
+    while (off < -180.0f)
+        off += 360.0f;
+    return std::clamp(off / kFullLockDegrees, -1.0f, 1.0f);
+}
+
+std::vector<engine::Vector3> Autopilot::Route(engine::Engine& engine)
+{
+    const std::string scene = engine.Scenes().ActiveScene().Name();
+    for (const content::LevelProfile& level : content::LevelProfile::Missions())
+        if (level.sceneName == scene)
+        {
+            const std::vector<engine::Vector3>& road = content::LevelScene::TerrainOf(level).route;
+            if (!road.empty())
+                return road;
+        }
+    if (const auto* goal = engine.FindComponent<Quillmar::WinScreenTrigger>())
+        return {goal->Object().Node().Position()};
+    return {};
+}
+
+StepOutcome Autopilot::DriveToGoal(engine::Engine& engine, double timeoutSeconds,
+                                   const std::function<bool()>& arrived)
+{
+    DrivingControls controls(engine);
+    if (!controls.Available())
+        return StepOutcome::Fail("the autopilot cannot drive: " + controls.Missing());
+    const std::vector<engine::Vector3> route = Route(engine);
+    if (route.empty())
+        return StepOutcome::Fail("this scene has no goal zone to drive to");
+
+    auto letGo = [&controls]
+    {
+        controls.Throttle(false);
+        controls.Brake(false);
+        controls.Steer(0.0f);
+    };
+    const double end = engine.Time().realTime + timeoutSeconds - 1e-6;
+    std::size_t next = 0;
+    while (!arrived())
+    {
+        if (const std::string why = Interruption(engine); !why.empty())
+        {
+            letGo();
+            return StepOutcome::Fail(why);
+        }
+        engine::vehicle::VehicleController* truck = Truck(engine);
+        if (!truck)
+            return StepOutcome::Fail("the truck is gone");
+        const engine::Vector3 at = truck->Object().Node().Position();
+        if (engine.Time().realTime >= end)
+        {
+            letGo();
+            char text[128];
+            std::snprintf(text, sizeof text, "the truck did not reach the goal within %g s (%.0f m from it)",
+                          timeoutSeconds, FlatDistance(at, route.back()));
+            return StepOutcome::Fail(text);
+        }
+        // Aim at the first road point at least the lookahead away, so the truck turns into bends
+        // early instead of weaving around each point.
+        while (next + 1 < route.size() && FlatDistance(route[next], at) < kLookahead)
+            ++next;
+        controls.Steer(SteeringTowards(at, truck->Object().Node().Forward(), route[next]));
+        const float speed = truck->SpeedKmh();
+        controls.Throttle(speed < kCruiseKmh);
+        controls.Brake(speed > kCruiseKmh + 8.0f);
+        engine.Step();
+    }
+    letGo();
+    return StepOutcome::Pass();
+}
+
+} // namespace app

@@ -1,0 +1,71 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace app
+{
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& arguments, std::string& error)
+{
+    CommandLine line;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+    {
+        const std::string& option = arguments[i];
+        auto value = [&](std::string& into)
+        {
+            if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+            {
+                error = option + " needs a value";
+                return false;
+            }
+            into = arguments[++i];
+            return true;
+        };
+        if (option == "--headless")
+            line.headless = true;
+        else if (option == "--help" || option == "-h")
+            line.help = true;
+        else if (option == "--scenario")
+        {
+            if (!value(line.scenarioFile))
+                return std::nullopt;
+        }
+        else if (option == "--data-dir")
+        {
+            if (!value(line.dataDir))
+                return std::nullopt;
+        }
+        else if (option == "--seed")
+        {
+            std::string text;
+            if (!value(text))
+                return std::nullopt;
+            const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), line.seed);
+            if (result != std::errc() || end != text.data() + text.size())
+            {
+                error = "--seed takes a whole number from 0 to 4294967295, not \"" + text + "\"";
+                return std::nullopt;
+            }
+        }
+        else
+        {
+            error = "unknown option \"" + option + "\"";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+std::string CommandLine::Usage()
+{
+    return "usage: ridgehaul [--headless] [--scenario FILE] [--data-dir DIR] [--seed N]\n"
+           "  --headless       run without a window, on the simulated clock, faster than real time\n"
+           "  --scenario FILE  play the scenario in FILE (see docs/scenarios.md); without one the\n"
+           "                   game plays the splash screen into the main menu\n"
+           "  --data-dir DIR   keep the stored settings in DIR (a scenario otherwise gets a fresh\n"
+           "                   temporary folder; the game the player's data folder)\n"
+           "  --seed N         seed of the random numbers (default 1)\n"
+           "exit codes: 0 every expectation held, 1 one failed, 2 malformed scenario or arguments\n";
+}
+
+} // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app
+{
+
+/// What the game executable was asked to do.
+struct CommandLine
+{
+    /// --headless: no window even where a display exists.
+    bool headless = false;
+    /// --scenario FILE: the scenario to play; empty plays the splash screen into the main menu.
+    std::string scenarioFile;
+    /// --data-dir DIR: the folder of the stored settings; empty: the default (see Options below).
+    std::string dataDir;
+    /// --seed N: seeds the process's random numbers, 0 .. 4294967295.
+    std::uint32_t seed = 1;
+    /// --help: print the usage and stop.
+    bool help = false;
+
+    /// Reads the arguments after the program name. On a mistake returns nothing and sets `error`.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& arguments, std::string& error);
+    /// The usage text.
+    static std::string Usage();
+};
+
+} // namespace app

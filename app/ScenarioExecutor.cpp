@@ -1,0 +1,429 @@
+#include "app/ScenarioExecutor.h"
+
+#include "app/Autopilot.h"
+#include "app/DrivingControls.h"
+#include "app/StoredValue.h"
+#include "platform/engine/Engine.h"
+#include "platform/mobile/MobileServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerRouter.h"
+#include "platform/vehicle/FuelModule.h"
+#include "shell/MenuManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace app
+{
+namespace
+{
+constexpr double kNumberTolerance = 1e-3;
+
+std::string Quote(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string FormatNumber(double value)
+{
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+bool Compare(double measured, Comparison comparison, double expected)
+{
+    switch (comparison)
+    {
+    case Comparison::Equal:
+        return std::fabs(measured - expected) <= kNumberTolerance;
+    case Comparison::Less:
+        return measured < expected;
+    case Comparison::LessOrEqual:
+        return measured <= expected + kNumberTolerance;
+    case Comparison::Greater:
+        return measured > expected;
+    case Comparison::GreaterOrEqual:
+        return measured >= expected - kNumberTolerance;
+    }
+    return false;
+}
+
+std::string_view ComparisonText(Comparison comparison)
+{
+    switch (comparison)
+    {
+    case Comparison::Equal:
+        return "";
+    case Comparison::Less:
+        return "< ";
+    case Comparison::LessOrEqual:
+        return "<= ";
+    case Comparison::Greater:
+        return "> ";
+    case Comparison::GreaterOrEqual:
+        return ">= ";
+    }
+    return "";
+}
+
+/// Object names of the stacked menus, bottom first; a destroyed entry reads "<gone>".
+std::vector<std::string> StackNames()
+{
+    std::vector<std::string> names;
+    if (const auto* manager = Quillmar::UI::MenuManager::Instance())
+        for (const auto& entry : manager->MenuStack())
+            names.push_back(entry ? entry->Object().Name() : "<gone>");
+    return names;
+}
+
+std::string DescribeStack(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return "empty";
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : " ") + name;
+    return "[" + text + "]";
+}
+
+bool IsInside(const engine::SceneObject& object, const engine::SceneObject* ancestor)
+{
+    for (const engine::SceneObject* o = &object; o; o = o->Parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+/// What a player's finger would hit at the button's centre instead of the button (another menu's
+/// backdrop, say), or null when the button itself (or nothing that takes pointers) is there.
+engine::SceneObject* CoveringObject(engine::Engine& engine, const engine::ui::Button& button)
+{
+    const engine::Rect rect = engine::ui::Canvas::ScreenRect(button.Object());
+    if (rect.width <= 0.0f || rect.height <= 0.0f)
+        return nullptr;
+    const engine::Vector2 centre{rect.x + rect.width / 2.0f, rect.y + rect.height / 2.0f};
+    engine::SceneObject* hit = engine::ui::PointerRouter::HitTest(engine, centre);
+    return hit && !IsInside(*hit, &button.Object()) ? hit : nullptr;
+}
+} // namespace
+
+ScenarioExecutor::ScenarioExecutor(engine::Engine& engine, const std::vector<engine::LogCapture::Line>& log,
+                                   NoteSink note)
+    : m_engine(engine), m_log(log), m_note(std::move(note))
+{
+}
+
+StepOutcome ScenarioExecutor::Run(const ScenarioStep& step)
+{
+    if (step.IsExpectation())
+        return Within(step.withinSeconds,
+                      [&] { return std::visit([&](const auto& s) { return Do(s); }, step.action); });
+    return std::visit([&](const auto& s) { return Do(s); }, step.action);
+}
+
+StepOutcome ScenarioExecutor::Within(double withinSeconds, const std::function<StepOutcome()>& check)
+{
+    StepOutcome outcome = check();
+    if (outcome.ok || withinSeconds <= 0.0)
+        return outcome;
+    const double end = m_engine.Time().realTime + withinSeconds - 1e-6;
+    while (m_engine.Time().realTime < end && !m_engine.App().QuitRequested())
+    {
+        m_engine.Step();
+        outcome = check();
+        if (outcome.ok)
+            return outcome;
+    }
+    outcome.reason += " (after waiting " + FormatNumber(withinSeconds) + " s)";
+    return outcome;
+}
+
+void ScenarioExecutor::StepFrames(int frames)
+{
+    for (int i = 0; i < frames && !m_engine.App().QuitRequested(); ++i)
+        m_engine.Step();
+}
+
+void ScenarioExecutor::StepSeconds(double seconds)
+{
+    const double end = m_engine.Time().realTime + seconds - 1e-6;
+    while (m_engine.Time().realTime < end && !m_engine.App().QuitRequested())
+        m_engine.Step();
+}
+
+void ScenarioExecutor::Note(std::string_view text) const
+{
+    if (m_note)
+        m_note(text);
+}
+
+// --- Actions ------------------------------------------------------------------------------------
+
+StepOutcome ScenarioExecutor::Do(const WaitStep& step)
+{
+    if (step.frames > 0)
+        StepFrames(step.frames);
+    else
+        StepSeconds(step.seconds);
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const PressButtonStep& step)
+{
+    // Only active buttons are found, so buttons of hidden menus never answer.
+    std::vector<engine::ui::Button*> labelled;
+    std::string visible;
+    for (engine::ui::Button* button : m_engine.FindComponents<engine::ui::Button>())
+    {
+        const std::string label = button->Label();
+        if (label == step.label)
+            labelled.push_back(button);
+        else if (button->IsOperable())
+            visible += (visible.empty() ? "" : ", ") + Quote(label);
+    }
+    if (labelled.empty())
+        return StepOutcome::Fail("no visible button is labelled " + Quote(step.label) +
+                                 (visible.empty() ? "; no button can be pressed now"
+                                                  : "; the buttons that can be pressed are " + visible));
+
+    // A full-screen advertisement covers everything but its own close button.
+    const auto* services = engine::mobile::MobileServices::Find();
+    const engine::SceneObject* overlay = services && services->IsAdShowing() ? services->Overlay() : nullptr;
+    std::string covered;
+    for (engine::ui::Button* button : labelled)
+    {
+        if (!button->IsOperable())
+            continue;
+        if (overlay && !IsInside(button->Object(), overlay))
+            return StepOutcome::Fail("the button " + Quote(step.label) +
+                                     " is covered by an advertisement (wait for it, or \"ads close\")");
+        if (engine::SceneObject* cover = CoveringObject(m_engine, *button))
+        {
+            covered = "the button " + Quote(step.label) + " is covered by " + Quote(cover->Name());
+            if (const engine::SceneObject& top = cover->Root(); &top != cover)
+                covered += " of " + Quote(top.Name());
+            continue;
+        }
+        button->Click();
+        StepFrames(1);
+        return StepOutcome::Pass();
+    }
+    if (!covered.empty())
+        return StepOutcome::Fail(covered);
+    return StepOutcome::Fail("the button " + Quote(step.label) + " is visible but not interactable");
+}
+
+StepOutcome ScenarioExecutor::Do(const KeyStep& step)
+{
+    engine::Input& input = m_engine.GetInput();
+    input.PressKey(step.key);
+    StepFrames(1);
+    input.ReleaseKey(step.key);
+    StepFrames(1);
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ClickStep& step)
+{
+    engine::Input& input = m_engine.GetInput();
+    if (step.position)
+        input.SetMousePosition(*step.position);
+    input.PressMouseButton(step.button);
+    StepFrames(1);
+    input.ReleaseMouseButton(step.button);
+    StepFrames(1);
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ControlStep& step)
+{
+    DrivingControls controls(m_engine);
+    if (!controls.Available())
+        return StepOutcome::Fail("the driving controls cannot be used: " + controls.Missing());
+    switch (step.control)
+    {
+    case DrivingControl::Throttle:
+        controls.Throttle(step.hold);
+        break;
+    case DrivingControl::Brake:
+        controls.Brake(step.hold);
+        break;
+    case DrivingControl::SteerLeft:
+        controls.Steer(step.hold ? -1.0f : 0.0f);
+        break;
+    case DrivingControl::SteerRight:
+        controls.Steer(step.hold ? 1.0f : 0.0f);
+        break;
+    case DrivingControl::Steering:
+        controls.Steer(0.0f);
+        break;
+    }
+    StepFrames(1);
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const DriveToGoalStep& step)
+{
+    // The goal zone logs its arrival; count only the arrivals from now on.
+    auto arrivals = [this]
+    {
+        return std::count_if(m_log.begin(), m_log.end(),
+                             [](const engine::LogCapture::Line& line)
+                             { return line.text == "Level Complete"; });
+    };
+    const auto before = arrivals();
+    return Autopilot::DriveToGoal(m_engine, step.timeoutSeconds, [&] { return arrivals() > before; });
+}
+
+StepOutcome ScenarioExecutor::Do(const AdReadinessStep& step)
+{
+    auto* services = engine::mobile::MobileServices::Get();
+    if (!services)
+        return StepOutcome::Fail("the ad network is not running");
+    if (step.kind == engine::mobile::AdKind::Interstitial)
+        services->Settings().interstitialReadiness = step.readiness;
+    else
+        services->Settings().rewardedReadiness = step.readiness;
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const AdOutcomeStep& step)
+{
+    auto* services = engine::mobile::MobileServices::Get();
+    if (!services)
+        return StepOutcome::Fail("the ad network is not running");
+    services->SetRewardedOutcome(step.outcome);
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const AdCloseStep&)
+{
+    auto* services = engine::mobile::MobileServices::Find();
+    if (!services || !services->IsAdShowing())
+        return StepOutcome::Fail("no advertisement is on screen");
+    services->CloseShownAd();
+    StepFrames(1);
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const SettingStep& step)
+{
+    engine::StoredSettings& settings = m_engine.Settings();
+    switch (step.action)
+    {
+    case SettingStep::Action::Set:
+    {
+        StoredValue::Write(settings, step.key, step.value);
+        // The settings refuse some values (texts that are not UTF-8) with a warning of their own.
+        const std::optional<SettingValue> stored = StoredValue::Read(settings, step.key);
+        if (!stored || !StoredValue::Same(*stored, step.value))
+            return StepOutcome::Fail("the setting " + Quote(step.key) + " was not stored (see the log)");
+        break;
+    }
+    case SettingStep::Action::Get:
+        if (const auto value = StoredValue::Read(settings, step.key))
+            Note("setting " + Quote(step.key) + " = " + StoredValue::Describe(*value));
+        else
+            Note("setting " + Quote(step.key) + " is absent");
+        break;
+    case SettingStep::Action::Delete:
+        settings.DeleteKey(step.key);
+        break;
+    case SettingStep::Action::Clear:
+        settings.DeleteAll();
+        break;
+    }
+    return StepOutcome::Pass();
+}
+
+// --- Expectations -------------------------------------------------------------------------------
+
+StepOutcome ScenarioExecutor::Do(const ExpectMenuStep& step)
+{
+    const std::vector<std::string> names = StackNames();
+    if (!step.name)
+        return names.empty() ? StepOutcome::Pass()
+                             : StepOutcome::Fail("the menu on top is " + Quote(names.back()));
+    if (!Quillmar::UI::MenuManager::Instance())
+        return StepOutcome::Fail("there is no menu manager");
+    if (names.empty())
+        return StepOutcome::Fail("no menu is open");
+    if (names.back() != *step.name)
+        return StepOutcome::Fail("the menu on top is " + Quote(names.back()));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectStackStep& step)
+{
+    const std::vector<std::string> names = StackNames();
+    if (names != step.names)
+        return StepOutcome::Fail("the menu stack is " + DescribeStack(names));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectLogStep& step)
+{
+    bool found = false;
+    for (const engine::LogCapture::Line& line : m_log)
+        found = found || line.text == step.text;
+    if (found == step.present)
+        return StepOutcome::Pass();
+    return StepOutcome::Fail(step.present ? "no log line reads " + Quote(step.text)
+                                          : "a log line reads " + Quote(step.text));
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectSettingStep& step)
+{
+    const std::optional<SettingValue> stored = StoredValue::Read(m_engine.Settings(), step.key);
+    if (!step.value)
+        return stored ? StepOutcome::Fail("the setting " + Quote(step.key) + " holds " +
+                                          StoredValue::Describe(*stored))
+                      : StepOutcome::Pass();
+    if (!stored)
+        return StepOutcome::Fail("the setting " + Quote(step.key) + " is absent");
+    if (!StoredValue::Same(*stored, *step.value))
+        return StepOutcome::Fail("the setting " + Quote(step.key) + " holds " +
+                                 StoredValue::Describe(*stored));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectSceneStep& step)
+{
+    const engine::SceneHandle active = m_engine.Scenes().ActiveScene();
+    const std::string name = active.IsValid() ? active.Name() : std::string();
+    if (name != step.name)
+        return StepOutcome::Fail(name.empty() ? std::string("no scene is active")
+                                              : "the active scene is " + Quote(name));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectTimeScaleStep& step)
+{
+    const double scale = m_engine.TimeScale();
+    if (!Compare(scale, step.comparison, step.value))
+        return StepOutcome::Fail("the time scale is " + FormatNumber(scale) + ", not " +
+                                 std::string(ComparisonText(step.comparison)) + FormatNumber(step.value));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectFuelStep& step)
+{
+    engine::SceneObject* truck = m_engine.FindWithTag("Vehicle");
+    if (!truck)
+        return StepOutcome::Fail("no object is tagged \"Vehicle\"");
+    auto* fuel = truck->GetComponentInParent<engine::vehicle::FuelModule>();
+    if (!fuel)
+        fuel = truck->Root().GetComponentInChildren<engine::vehicle::FuelModule>();
+    if (!fuel)
+        return StepOutcome::Fail("the truck has no fuel module");
+    const double amount = fuel->amount();
+    if (!Compare(amount, step.comparison, step.value))
+        return StepOutcome::Fail("the fuel amount is " + FormatNumber(amount) + ", not " +
+                                 std::string(ComparisonText(step.comparison)) + FormatNumber(step.value));
+    return StepOutcome::Pass();
+}
+
+} // namespace app

@@ -1,0 +1,106 @@
+#include "app/ScenarioRunner.h"
+
+#include "app/ScenarioExecutor.h"
+#include "app/ScenarioLog.h"
+#include "app/ScenarioParser.h"
+#include "content/GameBuildList.h"
+#include "platform/engine/Engine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace app
+{
+namespace
+{
+std::string Seconds(double seconds)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f s", seconds);
+    return buffer;
+}
+
+double SimulatedSeconds()
+{
+    const engine::Engine* current = engine::Engine::Current();
+    return current ? current->Time().realTime : 0.0;
+}
+} // namespace
+
+ScenarioRunner::ScenarioRunner(std::ostream& out, RunSettings settings)
+    : m_out(out), m_settings(std::move(settings))
+{
+}
+
+ExitCode ScenarioRunner::RunText(std::string_view text, const std::string& name)
+{
+    const ParseResult parsed = ScenarioParser::Parse(text, name);
+    if (!parsed.Ok())
+    {
+        for (const ParseError& error : parsed.errors)
+            m_out << name << ":" << error.line << ": " << error.reason << '\n';
+        m_out << "scenario " << name << " is malformed: " << parsed.errors.size() << " bad line"
+              << (parsed.errors.size() == 1 ? "" : "s") << "; nothing was played\n";
+        return kExitMalformed;
+    }
+    return Play(parsed.scenario);
+}
+
+ExitCode ScenarioRunner::Play(const Scenario& scenario)
+{
+    std::srand(m_settings.seed);
+    // The log outlives the engine: the engine's teardown may still log.
+    ScenarioLog log(m_out, SimulatedSeconds);
+    engine::EngineOptions options;
+    options.settingsFile = m_settings.settingsFile;
+    options.headless = true;
+    auto game = std::make_unique<engine::Engine>(std::move(options));
+
+    if (m_settings.buildList)
+        m_settings.buildList(game->Scenes());
+    else
+        content::GameBuildList::AddTo(game->Scenes());
+    log.Note("playing " + scenario.name + ": " + std::to_string(scenario.steps.size()) + " steps, seed " +
+             std::to_string(m_settings.seed));
+    if (game->Scenes().BuildCount() == 0)
+    {
+        log.Note("FAILED: the build list is empty");
+        return kExitFailed;
+    }
+    game->Scenes().Load(0);
+    game->Step();
+
+    ScenarioExecutor executor(*game, log.Lines(), [&log](std::string_view note) { log.Note(note); });
+    int expectations = 0;
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i)
+    {
+        const ScenarioStep& step = scenario.steps[i];
+        if (game->App().QuitRequested())
+        {
+            log.Note("FAILED line " + std::to_string(step.line) + ": " + step.source +
+                     ": the game quit before this step");
+            return kExitFailed;
+        }
+        log.Note("line " + std::to_string(step.line) + ": " + step.source);
+        const StepOutcome outcome = executor.Run(step);
+        if (!outcome.ok)
+        {
+            log.Note("FAILED line " + std::to_string(step.line) + ": " + step.source + ": " + outcome.reason);
+            m_out << scenario.name << ": FAILED at line " << step.line << " after "
+                  << Seconds(SimulatedSeconds()) << " simulated\n";
+            return kExitFailed;
+        }
+        if (step.IsExpectation())
+            ++expectations;
+    }
+    const double seconds = SimulatedSeconds();
+    if (game->App().QuitRequested())
+        log.Note("the game quit");
+    game.reset();
+    m_out << scenario.name << ": passed, " << scenario.steps.size() << " steps, " << expectations
+          << " expectations held, " << Seconds(seconds) << " simulated\n";
+    return kExitPassed;
+}
+
+} // namespace app

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/ScenarioSteps.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+class SceneManager;
+}
+
+namespace app
+{
+
+/// Exit codes of a scenario run.
+enum ExitCode : int
+{
+    kExitPassed = 0,    ///< every step ran and every expectation held
+    kExitFailed = 1,    ///< a step or an expectation failed (the first one is reported)
+    kExitMalformed = 2, ///< the scenario (or the command line) could not be understood
+};
+
+/// How a run is set up.
+struct RunSettings
+{
+    /// File of the stored settings the game uses.
+    std::filesystem::path settingsFile;
+    /// Seed of the process's random numbers.
+    std::uint32_t seed = 1;
+    /// Fills the build list; empty: the game's own scenes.
+    std::function<void(engine::SceneManager&)> buildList;
+};
+
+/// Plays a scenario headless: starts an engine on the simulated clock with the game's build list,
+/// loads build index 0, runs the steps in order and prints the log with simulated time stamps,
+/// each step as it starts, the first failure with its line and a one-line summary.
+class ScenarioRunner
+{
+public:
+    /// Prints to `out`.
+    ScenarioRunner(std::ostream& out, RunSettings settings);
+
+    /// Parses `text` (named `name` in messages) and plays it. Malformed text runs nothing and lists
+    /// every bad line ("name:LINE: reason").
+    ExitCode RunText(std::string_view text, const std::string& name);
+    /// Plays a parsed scenario.
+    ExitCode Play(const Scenario& scenario);
+
+    /// What the game plays headless without a scenario: the splash screen into the main menu.
+    static constexpr std::string_view kStartUpScenario = "# The splash screen fades into the main menu.\n"
+                                                         "expect scene Splash\n"
+                                                         "expect scene Main_Menu within 15\n"
+                                                         "expect menu MainMenu\n"
+                                                         "wait 1\n";
+
+private:
+    std::ostream& m_out;
+    RunSettings m_settings;
+};
+
+} // namespace app

@@ -1,0 +1,16 @@
+#include "app/ScenarioSteps.h"
+
+namespace app
+{
+
+bool ScenarioStep::IsExpectation() const
+{
+    return std::holds_alternative<ExpectMenuStep>(action) ||
+           std::holds_alternative<ExpectStackStep>(action) || std::holds_alternative<ExpectLogStep>(action) ||
+           std::holds_alternative<ExpectSettingStep>(action) ||
+           std::holds_alternative<ExpectSceneStep>(action) ||
+           std::holds_alternative<ExpectTimeScaleStep>(action) ||
+           std::holds_alternative<ExpectFuelStep>(action);
+}
+
+} // namespace app

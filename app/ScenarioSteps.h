@@ -1,0 +1,185 @@
+#pragma once
+
+#include "platform/engine/KeyCode.h"
+#include "platform/engine/math/Vector2.h"
+#include "platform/mobile/AdNetworkSettings.h"
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app
+{
+
+// The vocabulary of the scenario language: one plain struct per kind of step. The parser fills
+// them in, the executor acts on them; docs/scenarios.md describes the text form of each.
+
+/// `wait 2.5`, `wait 2.5 seconds`, `wait 30 frames`: lets the game run.
+struct WaitStep
+{
+    double seconds = 0.0; ///< real (simulated) seconds; used when `frames` is 0
+    int frames = 0;       ///< whole frames; 0 when the wait is given in seconds
+};
+
+/// `press "Play"`: clicks the visible, interactable button with this label.
+struct PressButtonStep
+{
+    std::string label;
+};
+
+/// `key Escape`, `key 27`: the key goes down in one frame and up in the next.
+struct KeyStep
+{
+    engine::KeyCode key = engine::KeyCode::None;
+};
+
+/// `click left at 640 360`: a mouse button pressed and released, at a position when given.
+struct ClickStep
+{
+    engine::MouseButton button = engine::MouseButton::Left;
+    std::optional<engine::Vector2> position; ///< screen pixels, origin bottom-left
+};
+
+/// Which driving control a hold or release acts on.
+enum class DrivingControl
+{
+    Throttle,
+    Brake,
+    SteerLeft,
+    SteerRight,
+    Steering, ///< release only: back to straight ahead
+};
+
+/// `hold throttle`, `release brake`, `hold steering left`, `release steering`: the same handlers the
+/// touch controls call.
+struct ControlStep
+{
+    DrivingControl control = DrivingControl::Throttle;
+    bool hold = true; ///< false: release
+};
+
+/// `drive to goal [within 120]`: the autopilot drives the truck into the goal zone.
+struct DriveToGoalStep
+{
+    double timeoutSeconds = 120.0;
+};
+
+/// `ads interstitial ready|unavailable|loading`, `ads rewarded ...`: forces the network's readiness.
+struct AdReadinessStep
+{
+    engine::mobile::AdKind kind = engine::mobile::AdKind::Interstitial;
+    engine::mobile::AdReadiness readiness = engine::mobile::AdReadiness::AfterLoad;
+};
+
+/// `ads rewarded completes|skips`: what the simulated viewer does with rewarded advertisements.
+struct AdOutcomeStep
+{
+    engine::mobile::RewardedOutcome outcome = engine::mobile::RewardedOutcome::Completed;
+};
+
+/// `ads close`: closes the advertisement on screen as its close button does.
+struct AdCloseStep
+{
+};
+
+/// A value written to or compared with the stored settings.
+using SettingValue = std::variant<int, float, std::string>;
+
+/// `setting set KEY VALUE`, `setting get KEY`, `setting delete KEY`, `setting clear`.
+struct SettingStep
+{
+    enum class Action
+    {
+        Set,
+        Get,
+        Delete,
+        Clear,
+    } action = Action::Get;
+    std::string key;
+    SettingValue value; ///< Set only
+};
+
+/// `expect menu NAME|none`: the menu on top of the stack (by object name), or an empty stack.
+struct ExpectMenuStep
+{
+    std::optional<std::string> name; ///< empty: the stack is empty
+};
+
+/// `expect stack A B C` (bottom first), `expect stack none`.
+struct ExpectStackStep
+{
+    std::vector<std::string> names;
+};
+
+/// `expect log "TEXT"`, `expect no log "TEXT"`: a log line with exactly this text.
+struct ExpectLogStep
+{
+    std::string text;
+    bool present = true;
+};
+
+/// `expect setting KEY VALUE`, `expect setting KEY absent`.
+struct ExpectSettingStep
+{
+    std::string key;
+    std::optional<SettingValue> value; ///< empty: the key must be absent
+};
+
+/// `expect scene NAME`: the active scene's name.
+struct ExpectSceneStep
+{
+    std::string name;
+};
+
+/// How a measured number is compared with the expected one.
+enum class Comparison
+{
+    Equal, ///< within 0.001
+    Less,
+    LessOrEqual,
+    Greater,
+    GreaterOrEqual,
+};
+
+/// `expect timescale 0`.
+struct ExpectTimeScaleStep
+{
+    Comparison comparison = Comparison::Equal;
+    double value = 1.0;
+};
+
+/// `expect fuel 100`, `expect fuel < 50`: the fuel amount of the truck tagged "Vehicle".
+struct ExpectFuelStep
+{
+    Comparison comparison = Comparison::Equal;
+    double value = 0.0;
+};
+
+/// What one step does.
+using StepAction =
+    std::variant<WaitStep, PressButtonStep, KeyStep, ClickStep, ControlStep, DriveToGoalStep, AdReadinessStep,
+                 AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep, ExpectStackStep, ExpectLogStep,
+                 ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep>;
+
+/// One line of a scenario.
+struct ScenarioStep
+{
+    int line = 0;       ///< 1-based line number in the file
+    std::string source; ///< the line as written, without its comment
+    StepAction action;
+    /// Expectations only: keep checking for up to this many seconds before failing; 0 checks once.
+    double withinSeconds = 0.0;
+
+    /// True for the `expect ...` steps.
+    bool IsExpectation() const;
+};
+
+/// A parsed scenario: its steps in order.
+struct Scenario
+{
+    std::string name; ///< the file it came from, for messages
+    std::vector<ScenarioStep> steps;
+};
+
+} // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace engine
+{
+class SceneManager;
+}
+
+namespace content
+{
+
+/// The game's build list, in order: 0 "Splash", 1 "Main_Menu". The levels (from index 2) and
+/// "FreeRoam" follow as their scenes are built; each scene has one builder class of its own.
+class GameBuildList
+{
+public:
+    /// Appends the game's scenes to the build list.
+    static void AddTo(engine::SceneManager& scenes);
+};
+
+} // namespace content

@@ -1,0 +1,281 @@
+#include "content/levels/LevelScene.h"
+
+#include "content/SceneSetup.h"
+#include "content/Widgets.h"
+#include "content/levels/ChaseCamera.h"
+#include "content/levels/GameControllerScreen.h"
+#include "content/vehicles/TrailerTemplate.h"
+#include "content/vehicles/TruckTemplate.h"
+#include "gameplay/CheckIfFirstTime.h"
+#include "gameplay/DestroySkids.h"
+#include "gameplay/InGameAdHandler.h"
+#include "gameplay/KeepFPS.h"
+#include "gameplay/LoseTrigger.h"
+#include "gameplay/SpawnPlayer.h"
+#include "gameplay/WinScreenTrigger.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/HeightFieldCollider.h"
+#include "platform/engine/physics/Terrain.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshShape.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace content
+{
+namespace
+{
+
+using engine::Color;
+using engine::Vector3;
+
+constexpr Color kGoalColor{0.20f, 0.85f, 0.30f, 0.35f};
+constexpr Color kWaterColor{0.15f, 0.35f, 0.60f, 0.80f};
+constexpr Color kBarrierColor{0.85f, 0.15f, 0.12f, 1.0f};
+constexpr Color kStripeColor{0.95f, 0.95f, 0.95f, 1.0f};
+constexpr Color kRoadColor{0.32f, 0.31f, 0.30f, 1.0f};
+constexpr float kZoneClipSeconds = 2.0f;
+constexpr float kRoadLift = 0.04f; // metres above the ground, against flicker where they meet
+constexpr float kRadToDeg = 57.2957795f;
+
+/// Creates a copy of a template with its root placed before it goes live, so that its rigid
+/// bodies start where they stand.
+engine::SceneObject* InstantiateAt(engine::Engine& engine,
+                                   const std::shared_ptr<const engine::Template>& source, Vector3 position,
+                                   engine::Quaternion rotation = {})
+{
+    const auto placed = engine::MakeTemplate(source->Name(),
+                                             [source, position, rotation](engine::Engine& e)
+                                             {
+                                                 engine::SceneObject* root = e.Instantiate(*source);
+                                                 if (root)
+                                                 {
+                                                     root->Node().SetPosition(position);
+                                                     root->Node().SetRotation(rotation);
+                                                 }
+                                                 return root;
+                                             });
+    return engine.Instantiate(*placed);
+}
+
+/// A child shape for the renderer; zones keep their own scale at 1 so the collider keeps its size.
+void AddShape(engine::Engine& engine, engine::SceneObject& parent, const char* name, Vector3 localCentre,
+              Vector3 size, engine::MeshKind kind, Color color)
+{
+    engine::SceneObject* shape = engine.CreateObject(name, &parent);
+    shape->Node().SetLocalPosition(localCentre);
+    shape->Node().SetLocalScale(size);
+    auto* mesh = shape->AddComponent<engine::MeshShape>();
+    mesh->SetKind(kind);
+    mesh->SetColor(color);
+}
+
+/// A trigger box with a sound and the zone component T. Built dormant so the zone finds its
+/// sound and collider in place when it starts.
+template <class T>
+engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const char* clip, Vector3 centre,
+                              Vector3 size)
+{
+    engine::SceneObject* zone = engine.CreateObject(name);
+    zone->SetActive(false);
+    zone->Node().SetPosition(centre);
+    auto* box = zone->AddComponent<engine::BoxCollider>();
+    box->SetSize(size);
+    box->isTrigger(true);
+    auto* sound = zone->AddComponent<engine::AudioSource>();
+    sound->SetClip(clip);
+    sound->SetClipLength(kZoneClipSeconds);
+    zone->AddComponent<T>();
+    return zone;
+}
+
+void BuildTerrain(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    engine::SceneObject* object = engine.CreateObject(LevelScene::kTerrain);
+    object->SetActive(false);
+    object->Node().SetPosition(terrain.grid.Position());
+    object->AddComponent<engine::Terrain>()->SetGrid(terrain.grid);
+    object->AddComponent<engine::HeightFieldCollider>();
+    object->SetActive(true);
+}
+
+/// Strips of road surface over the carved road, so the player sees where to drive. Each strip
+/// covers one step of the route, tilted with its slope and lifted a hair above the ground.
+void BuildRoadSurface(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    engine::SceneObject* road = engine.CreateObject("Road");
+    const auto& route = terrain.route;
+    for (std::size_t i = 0; i + 1 < route.size(); ++i)
+    {
+        const Vector3 a = route[i];
+        const Vector3 b = route[i + 1];
+        const float run = std::hypot(b.x - a.x, b.z - a.z);
+        if (run < 0.01f)
+            continue;
+        const float yaw = std::atan2(b.x - a.x, b.z - a.z) * kRadToDeg;
+        const float pitch = -std::atan2(b.y - a.y, run) * kRadToDeg; // a positive pitch tips the strip down
+        engine::SceneObject* strip = engine.CreateObject("Road Strip", road);
+        strip->Node().SetPosition((a + b) * 0.5f + Vector3{0.0f, kRoadLift, 0.0f});
+        strip->Node().SetRotation(engine::Quaternion::Euler(pitch, yaw, 0.0f));
+        // A little longer than the step, so strips overlap at the bends instead of leaving gaps.
+        strip->Node().SetLocalScale({terrain.roadWidth, 1.0f, std::hypot(run, b.y - a.y) + 0.6f});
+        auto* mesh = strip->AddComponent<engine::MeshShape>();
+        mesh->SetKind(engine::MeshKind::Plane);
+        mesh->SetColor(kRoadColor);
+    }
+}
+
+void BuildGoal(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    const Vector3 size{14.0f, 8.0f, 12.0f};
+    engine::SceneObject* goal = MakeZone<Quillmar::WinScreenTrigger>(
+        engine, LevelScene::kGoal, "LevelComplete", terrain.Goal() + Vector3{0, 3, 0}, size);
+    AddShape(engine, *goal, "Goal Marker", {}, size, engine::MeshKind::Box, kGoalColor);
+    goal->SetActive(true);
+}
+
+void BuildWater(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    // The zone's top lies a little above the water, so a truck rolling into the basin meets it
+    // before it sinks; it spans most of the water's width.
+    const float span = terrain.waterRadius * 1.7f;
+    const Vector3 size{span, 3.0f, span};
+    engine::SceneObject* water = MakeZone<LoseTrigger>(engine, LevelScene::kWater, "Splash",
+                                                       terrain.waterCentre + Vector3{0, -1.2f, 0}, size);
+    AddShape(engine, *water, "Water Surface", {0.0f, 1.2f, 0.0f},
+             {terrain.waterRadius * 2.0f, 1.0f, terrain.waterRadius * 2.0f}, engine::MeshKind::Plane,
+             kWaterColor);
+    water->SetActive(true);
+}
+
+void BuildCliff(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    // A slab just beyond the edge, from above the truck's floor down into the gorge: a truck
+    // going over meets it at once.
+    const Vector3 size{terrain.cliffWidth, 11.0f, 6.0f};
+    engine::SceneObject* cliff = MakeZone<LoseTrigger>(engine, LevelScene::kCliff, "Fall",
+                                                       terrain.cliffEdge + Vector3{0.0f, -4.0f, -3.5f}, size);
+    cliff->SetActive(true);
+}
+
+void BuildBarrier(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    // The zone reaches a metre either side of the solid rail, so a truck touching the rail is in it.
+    const float length = terrain.barrierLength;
+    engine::SceneObject* barrier =
+        MakeZone<LoseTrigger>(engine, LevelScene::kBarrier, "Crash",
+                              terrain.barrierPosition + Vector3{0, 1.5f, 0}, {2.6f, 3.0f, length + 1.0f});
+    engine::SceneObject* rail = engine.CreateObject("Barrier Rail", barrier);
+    rail->Node().SetLocalPosition({0.0f, -0.9f, 0.0f});
+    rail->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.2f, length});
+    AddShape(engine, *rail, "Rail", {}, {0.6f, 1.2f, length}, engine::MeshKind::Box, kBarrierColor);
+    for (float z = -length * 0.5f + 1.0f; z < length * 0.5f; z += 2.0f)
+        AddShape(engine, *rail, "Stripe", {0.0f, 0.0f, z}, {0.62f, 1.22f, 0.5f}, engine::MeshKind::Box,
+                 kStripeColor);
+    barrier->SetActive(true);
+}
+
+void BuildHelpers(engine::Engine& engine)
+{
+    engine.CreateObject("DestroySkids")->AddComponent<DestroySkids>();
+    engine.CreateObject("KeepFPS")->AddComponent<KeepFPS>();
+}
+
+void BuildCrossPromotion(engine::Engine& engine)
+{
+    engine::SceneObject* panel = Widgets::Canvas(engine, LevelScene::kCrossPromotion, nullptr, 5);
+    Widgets::Backdrop(engine, "Backdrop", panel, {0.05f, 0.06f, 0.08f, 0.9f});
+    Widgets::Label(engine, "Title", "Try our other game!", panel, {0.0f, 120.0f}, 48);
+    auto* handler = panel->AddComponent<InGameAdHandler>();
+    const engine::Ref<InGameAdHandler> ref(handler);
+    Widgets::Button(engine, "Get It", panel, {0.0f, -40.0f},
+                    [ref]
+                    {
+                        if (InGameAdHandler* live = ref.Get())
+                            live->OnGetItOnGooglePlayPresed();
+                    });
+    Widgets::Button(engine, "Close", panel, {0.0f, -140.0f},
+                    [ref]
+                    {
+                        if (InGameAdHandler* live = ref.Get())
+                            live->OnCrossPressed();
+                    });
+    SceneSetup::AddConfigured<CheckIfFirstTime>(
+        engine, "CheckIfFirstTime", [panel](CheckIfFirstTime& check) { check.inGameAds = panel; });
+}
+
+void BuildCamera(engine::Engine& engine, Vector3 truckPosition)
+{
+    engine::SceneObject* object = engine.CreateObject("Main Camera");
+    object->SetTag("MainCamera");
+    auto* chase = object->AddComponent<ChaseCamera>();
+    object->Node().SetPosition(truckPosition + Vector3{0.0f, chase->height, -chase->distance});
+    object->Node().SetRotation(engine::Quaternion::Euler(15.0f, 0.0f, 0.0f));
+    auto* camera = object->AddComponent<engine::Camera>();
+    camera->SetFarClipPlane(2000.0f);
+}
+
+void BuildSun(engine::Engine& engine)
+{
+    engine::SceneObject* object = engine.CreateObject("Directional Light");
+    object->Node().SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
+    auto* sun = object->AddComponent<engine::Light>();
+    sun->SetType(engine::LightType::Directional);
+    sun->SetIntensity(1.1f);
+}
+
+} // namespace
+
+const MountainTerrain& LevelScene::TerrainOf(const LevelProfile& level)
+{
+    static std::map<const LevelProfile*, std::unique_ptr<MountainTerrain>> made;
+    auto& terrain = made[&level];
+    if (!terrain)
+        terrain = std::make_unique<MountainTerrain>(MountainTerrain::Generate(level.terrain));
+    return *terrain;
+}
+
+void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
+                       const std::shared_ptr<const engine::Template>& truck)
+{
+    SceneSetup::EnsurePointerInput(engine);
+    const MountainTerrain& terrain = TerrainOf(level);
+    BuildTerrain(engine, terrain);
+    BuildRoadSurface(engine, terrain);
+
+    const Vector3 truckPosition = terrain.Start() + Vector3{0.0f, TruckTemplate::kRideHeight + 0.05f, 0.0f};
+    engine::SceneObject* start = engine.CreateObject(kTruckPosition);
+    start->Node().SetPosition(truckPosition);
+    if (level.trailer)
+        InstantiateAt(engine, TrailerTemplate::Get(),
+                      terrain.Start() + Vector3{0.0f, TrailerTemplate::kRideHeight + 0.05f,
+                                                -TruckTemplate::kTrailerOffset});
+    // The spawner comes before the driving screen: the truck must exist when the controls start.
+    SceneSetup::AddConfigured<SpawnPlayer>(engine, "SpawnPlayer",
+                                           [&](SpawnPlayer& spawn)
+                                           {
+                                               spawn.truck = truck;
+                                               spawn.truckPosition = start;
+                                           });
+
+    if (level.mission)
+        BuildGoal(engine, terrain);
+    if (level.mission && terrain.hasHazards)
+    {
+        BuildWater(engine, terrain);
+        BuildCliff(engine, terrain);
+        BuildBarrier(engine, terrain);
+    }
+    BuildHelpers(engine);
+    GameControllerScreen::Build(engine, level.startFuel);
+    BuildCrossPromotion(engine);
+    BuildCamera(engine, truckPosition);
+    BuildSun(engine);
+}
+
+} // namespace content

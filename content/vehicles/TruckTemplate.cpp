@@ -1,0 +1,73 @@
+#include "content/vehicles/TruckTemplate.h"
+
+#include "content/vehicles/VehicleShapes.h"
+#include "gameplay/ConnectVehicle.h"
+#include "gameplay/FuelSystemManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/vehicle/FuelModule.h"
+#include "platform/vehicle/SkidMarks.h"
+#include "platform/vehicle/TrailerHitchModule.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleInputHandler.h"
+
+namespace content
+{
+namespace
+{
+
+constexpr engine::Color kCabPaint{0.75f, 0.12f, 0.10f, 1.0f};
+constexpr engine::Color kFrame{0.15f, 0.15f, 0.17f, 1.0f};
+constexpr engine::Color kCargo{0.62f, 0.60f, 0.55f, 1.0f};
+constexpr engine::Color kGlass{0.35f, 0.55f, 0.70f, 0.85f};
+
+void AddShapes(engine::Engine& engine, engine::SceneObject& truck,
+               const engine::vehicle::VehicleSettings& settings)
+{
+    VehicleShapes::Box(engine, truck, "Frame", {0.0f, -0.45f, 0.0f}, {2.3f, 0.5f, 8.0f}, kFrame);
+    VehicleShapes::Box(engine, truck, "Cab", {0.0f, 0.6f, 2.9f}, {2.5f, 2.2f, 2.2f}, kCabPaint);
+    VehicleShapes::Box(engine, truck, "Windscreen", {0.0f, 1.1f, 4.01f}, {2.2f, 0.9f, 0.05f}, kGlass);
+    VehicleShapes::Box(engine, truck, "Cargo Bed", {0.0f, 0.45f, -1.2f}, {2.5f, 1.4f, 5.4f}, kCargo);
+    const float hub = settings.axles.front().mountY - settings.wheels.suspensionRestLength;
+    for (const auto& axle : settings.axles)
+        VehicleShapes::WheelPair(engine, truck, axle.z, axle.halfTrack, hub, settings.wheels.radius);
+}
+
+/// Binds the gauge manager's handler to the tank's out-of-fuel notification; the listener holds a
+/// weak reference, so a notification after the manager is gone does nothing.
+void BindOutOfFuel(engine::vehicle::FuelModule& fuel, FuelSystemManager& manager)
+{
+    fuel.Tank().AddOutOfFuelListener(
+        [ref = engine::Ref<FuelSystemManager>(&manager)]
+        {
+            if (FuelSystemManager* live = ref.Get())
+                live->HandleOnOutOfFuel();
+        });
+}
+
+} // namespace
+
+std::shared_ptr<const engine::Template> TruckTemplate::Make(float startFuel)
+{
+    return engine::MakeTemplate(kName,
+                                [startFuel](engine::Engine& e)
+                                {
+                                    engine::SceneObject* truck = e.CreateObject(kName);
+                                    truck->SetTag("Vehicle");
+                                    // The controller adds the chassis' rigid body and box collider, sized
+                                    // from its settings, when the copy goes live: the truck's only collider,
+                                    // on this tagged object.
+                                    auto* controller =
+                                        truck->AddComponent<engine::vehicle::VehicleController>();
+                                    truck->AddComponent<engine::vehicle::VehicleInputHandler>();
+                                    auto* fuel = truck->AddComponent<engine::vehicle::FuelModule>();
+                                    fuel->amount(startFuel);
+                                    truck->AddComponent<engine::vehicle::TrailerHitchModule>();
+                                    truck->AddComponent<engine::vehicle::SkidMarks>();
+                                    truck->AddComponent<ConnectVehicle>();
+                                    BindOutOfFuel(*fuel, *truck->AddComponent<FuelSystemManager>());
+                                    AddShapes(e, *truck, controller->Settings());
+                                    return truck;
+                                });
+}
+
+} // namespace content

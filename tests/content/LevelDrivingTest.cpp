@@ -1,0 +1,114 @@
+#include "LevelTest.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/vehicle/FuelModule.h"
+
+#include <gtest/gtest.h>
+
+namespace content_test
+{
+namespace
+{
+
+using content::LevelProfile;
+using content::LevelScene;
+using engine::Vector3;
+
+std::vector<const LevelProfile*> Missions()
+{
+    std::vector<const LevelProfile*> all;
+    for (const LevelProfile& level : LevelProfile::Missions())
+        all.push_back(&level);
+    return all;
+}
+
+/// Heading in degrees (0 along +z, 90 along +x) from one ground point to another.
+float YawTowards(Vector3 from, Vector3 to)
+{
+    return std::atan2(to.x - from.x, to.z - from.z) * 57.2957795f;
+}
+
+class LevelDrivingTest : public LevelTest, public ::testing::WithParamInterface<const LevelProfile*>
+{
+protected:
+    void SetUp() override
+    {
+        m_level = GetParam();
+        LoadLevel(m_level->sceneName);
+        Quillmar::UI::GameMenu::Open(); // as the loading screen does once the level is in
+    }
+
+    const content::MountainTerrain& Terrain() const { return LevelScene::TerrainOf(*m_level); }
+
+    /// Drives from a yard point straight at a failure zone's point and returns the menu on top
+    /// when the run ends (at the latest after 30 seconds).
+    std::string DriveInto(Vector3 from, Vector3 target)
+    {
+        PlaceStart(from, YawTowards(from, target));
+        E().Step();
+        Drive({target}, 15.0f, 30.0, [] { return TopMenu() != "GameMenu"; });
+        return TopMenu();
+    }
+};
+
+TEST_P(LevelDrivingTest, DrivingTheRouteReachesTheGoal)
+{
+    E().Step();
+    ASSERT_NE(Truck(), nullptr);
+    const auto& route = Terrain().route;
+    // Generous: the truck holds about 30 km/h (8 m/s), slower on the steep parts.
+    const double allowed = Terrain().RouteLength() / 4.0 + 30.0;
+    const bool reached = Drive(route, 30.0f, allowed, [] { return TopMenu() == "LevelCompleteMenu"; });
+    ASSERT_TRUE(reached) << "truck stopped " << LevelTest::Flat(Truck()->Node().Position() - Terrain().Goal())
+                         << " m from the goal";
+    EXPECT_EQ(E().Settings().GetInt("levelAt", 0), IndexOf(m_level->sceneName) + 1);
+    EXPECT_GT(Truck()->GetComponent<engine::vehicle::FuelModule>()->amount(), 0.0f)
+        << "the tank lasts the route";
+    EXPECT_GT(Truck()->Node().Up().y, 0.9f) << "the truck arrives on its wheels";
+    EXPECT_LT(Vector3::Distance(engine::Camera::Main(E())->Node().Position(), Truck()->Node().Position()),
+              30.0f)
+        << "the camera followed the truck";
+}
+
+TEST_P(LevelDrivingTest, DrivingIntoTheWaterLosesTheLevel)
+{
+    const auto& t = Terrain();
+    EXPECT_EQ(DriveInto(t.Start(), t.waterCentre), "LevelLoseMenu");
+}
+
+TEST_P(LevelDrivingTest, DrivingOverTheCliffLosesTheLevel)
+{
+    // From the yard's side, clear of a trailer standing behind the start.
+    const auto& t = Terrain();
+    const Vector3 from = t.Start() + Vector3{-6.0f, 0.0f, -4.0f};
+    EXPECT_EQ(DriveInto(from, t.cliffEdge + Vector3{-6.0f, 0.0f, -15.0f}), "LevelLoseMenu");
+}
+
+TEST_P(LevelDrivingTest, DrivingIntoTheBarrierLosesTheLevel)
+{
+    const auto& t = Terrain();
+    EXPECT_EQ(DriveInto(t.Start(), t.barrierPosition), "LevelLoseMenu");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMission, LevelDrivingTest, ::testing::ValuesIn(Missions()),
+                         [](const auto& info) { return info.param->sceneName; });
+
+class FreeRoamDrivingTest : public LevelTest
+{
+};
+
+TEST_F(FreeRoamDrivingTest, TheRoadCarriesTheTruckAcrossTheOpenTerrain)
+{
+    m_level = &LevelProfile::FreeRoam();
+    LoadLevel(m_level->sceneName);
+    Quillmar::UI::GameMenu::Open();
+    E().Step();
+    const auto& terrain = LevelScene::TerrainOf(*m_level);
+    const Vector3 start = Truck()->Node().Position();
+    Drive(terrain.route, 40.0f, 45.0, [] { return false; });
+    EXPECT_EQ(TopMenu(), "GameMenu") << "nothing ends a free drive";
+    EXPECT_GT(LevelTest::Flat(Truck()->Node().Position() - start), 250.0f);
+    EXPECT_GT(Truck()->Node().Up().y, 0.9f);
+}
+
+} // namespace
+} // namespace content_test
