@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/VehicleController.h"
 #include "shell/FuelMenu.h"
+#include "shell/LevelCompleteMenu.h"
 #include "shell/LevelLoseMenu.h"
 #include "shell/MenuManager.h"
 #include "shell/PauseMenu.h"
@@ -35,11 +36,11 @@ template <class T> bool TopMenuIs()
 }
 
 /// Why the drive cannot go on, or empty.
-std::string Interruption(engine::Engine& engine)
+std::string Interruption(engine::Engine& engine, bool failureZoneArrives)
 {
     if (engine.App().QuitRequested())
         return "the game quit";
-    if (TopMenuIs<Quillmar::UI::LevelLoseMenu>())
+    if (!failureZoneArrives && TopMenuIs<Quillmar::UI::LevelLoseMenu>())
         return "the truck drove into a failure zone";
     if (TopMenuIs<Quillmar::UI::FuelMenu>())
         return "the truck ran out of fuel";
@@ -90,10 +91,26 @@ std::vector<engine::Vector3> Autopilot::Route(engine::Engine& engine)
 StepOutcome Autopilot::DriveToGoal(engine::Engine& engine, double timeoutSeconds,
                                    const std::function<bool()>& arrived)
 {
+    return Drive(engine, Route(engine), timeoutSeconds, arrived, false);
+}
+
+StepOutcome Autopilot::DriveInto(engine::Engine& engine, const std::string& zone, double timeoutSeconds)
+{
+    engine::SceneObject* target = engine.FindObject(zone);
+    if (!target)
+        return StepOutcome::Fail("there is no object named \"" + zone + "\" to drive into");
+    auto reacted = [] {
+        return TopMenuIs<Quillmar::UI::LevelLoseMenu>() || TopMenuIs<Quillmar::UI::LevelCompleteMenu>();
+    };
+    return Drive(engine, {target->Node().Position()}, timeoutSeconds, reacted, true);
+}
+
+StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::Vector3>& route, double timeoutSeconds,
+                             const std::function<bool()>& arrived, bool failureZoneArrives)
+{
     DrivingControls controls(engine);
     if (!controls.Available())
         return StepOutcome::Fail("the autopilot cannot drive: " + controls.Missing());
-    const std::vector<engine::Vector3> route = Route(engine);
     if (route.empty())
         return StepOutcome::Fail("this scene has no goal zone to drive to");
 
@@ -107,7 +124,7 @@ StepOutcome Autopilot::DriveToGoal(engine::Engine& engine, double timeoutSeconds
     std::size_t next = 0;
     while (!arrived())
     {
-        if (const std::string why = Interruption(engine); !why.empty())
+        if (const std::string why = Interruption(engine, failureZoneArrives); !why.empty())
         {
             letGo();
             return StepOutcome::Fail(why);
@@ -120,7 +137,7 @@ StepOutcome Autopilot::DriveToGoal(engine::Engine& engine, double timeoutSeconds
         {
             letGo();
             char text[128];
-            std::snprintf(text, sizeof text, "the truck did not reach the goal within %g s (%.0f m from it)",
+            std::snprintf(text, sizeof text, "the truck did not reach its target within %g s (%.0f m from it)",
                           timeoutSeconds, FlatDistance(at, route.back()));
             return StepOutcome::Fail(text);
         }

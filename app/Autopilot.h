@@ -4,6 +4,7 @@
 #include "platform/engine/math/Vector3.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -34,9 +35,17 @@ public:
     static StepOutcome DriveToGoal(engine::Engine& engine, double timeoutSeconds,
                                    const std::function<bool()>& arrived);
 
+    /// Drives straight at the scene object named `zone` until a zone reacts (the level lose or
+    /// level complete menu opens); fails after `timeoutSeconds`, on the fuel menu or the pause.
+    static StepOutcome DriveInto(engine::Engine& engine, const std::string& zone, double timeoutSeconds);
+
 private:
     /// Ground points from the truck's start to the goal.
     static std::vector<engine::Vector3> Route(engine::Engine& engine);
+    /// Follows `route` at cruising speed until `arrived` holds. A failure zone ends the drive
+    /// with a failure unless `failureZoneArrives`.
+    static StepOutcome Drive(engine::Engine& engine, const std::vector<engine::Vector3>& route, double timeoutSeconds,
+                             const std::function<bool()>& arrived, bool failureZoneArrives);
 };
 
 } // namespace app

@@ -274,6 +274,8 @@ StepOutcome ScenarioExecutor::Do(const DriveToGoalStep& step)
                              [](const engine::LogCapture::Line& line)
                              { return line.text == "Level Complete"; });
     };
+    if (!step.zone.empty())
+        return Autopilot::DriveInto(m_engine, step.zone, step.timeoutSeconds);
     const auto before = arrivals();
     return Autopilot::DriveToGoal(m_engine, step.timeoutSeconds, [&] { return arrivals() > before; });
 }
@@ -409,16 +411,38 @@ StepOutcome ScenarioExecutor::Do(const ExpectTimeScaleStep& step)
     return StepOutcome::Pass();
 }
 
-StepOutcome ScenarioExecutor::Do(const ExpectFuelStep& step)
+engine::vehicle::FuelModule* ScenarioExecutor::TruckFuel(std::string& why) const
 {
     engine::SceneObject* truck = m_engine.FindWithTag("Vehicle");
     if (!truck)
-        return StepOutcome::Fail("no object is tagged \"Vehicle\"");
+    {
+        why = "no object is tagged \"Vehicle\"";
+        return nullptr;
+    }
     auto* fuel = truck->GetComponentInParent<engine::vehicle::FuelModule>();
     if (!fuel)
         fuel = truck->Root().GetComponentInChildren<engine::vehicle::FuelModule>();
     if (!fuel)
-        return StepOutcome::Fail("the truck has no fuel module");
+        why = "the truck has no fuel module";
+    return fuel;
+}
+
+StepOutcome ScenarioExecutor::Do(const FuelStep& step)
+{
+    std::string why;
+    engine::vehicle::FuelModule* fuel = TruckFuel(why);
+    if (!fuel)
+        return StepOutcome::Fail(why);
+    fuel->amount(static_cast<float>(step.amount));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectFuelStep& step)
+{
+    std::string why;
+    engine::vehicle::FuelModule* fuel = TruckFuel(why);
+    if (!fuel)
+        return StepOutcome::Fail(why);
     const double amount = fuel->amount();
     if (!Compare(amount, step.comparison, step.value))
         return StepOutcome::Fail("the fuel amount is " + FormatNumber(amount) + ", not " +

@@ -11,7 +11,11 @@
 namespace engine
 {
 class Engine;
+namespace vehicle
+{
+class FuelModule;
 }
+} // namespace engine
 
 namespace app
 {
@@ -61,6 +65,9 @@ private:
     StepOutcome Do(const ExpectSceneStep& step);
     StepOutcome Do(const ExpectTimeScaleStep& step);
     StepOutcome Do(const ExpectFuelStep& step);
+    StepOutcome Do(const FuelStep& step);
+    /// The fuel module of the truck tagged "Vehicle", or null with the reason in `why`.
+    engine::vehicle::FuelModule* TruckFuel(std::string& why) const;
 
     /// Checks `check` once, or every frame for `withinSeconds` until it holds.
     StepOutcome Within(double withinSeconds, const std::function<StepOutcome()>& check);

@@ -289,11 +289,22 @@ StepAction ParseRelease(Words& w)
 
 StepAction ParseDrive(Words& w)
 {
-    if (!w.Accept("to") || !w.Accept("goal"))
-        throw Bad{"the drive step is \"drive to goal [within SECONDS]\""};
     DriveToGoalStep step;
+    if (w.Accept("into"))
+        step.zone = w.Text("the name of the zone to drive into");
+    else if (!w.Accept("to") || !w.Accept("goal"))
+        throw Bad{"the drive step is \"drive to goal [within SECONDS]\" or \"drive into NAME [within SECONDS]\""};
     if (w.Accept("within"))
         step.timeoutSeconds = w.Number("the time limit", 0.0, ScenarioParser::kMaxSeconds);
+    w.End();
+    return step;
+}
+
+StepAction ParseFuel(Words& w)
+{
+    if (!w.Accept("set"))
+        throw Bad{"the fuel step is \"fuel set AMOUNT\""};
+    FuelStep step{w.Number("the fuel amount", 0.0, 1e6)};
     w.End();
     return step;
 }
@@ -453,7 +464,8 @@ constexpr std::array kSteps{
     StepKeyword{"wait", ParseWait},       StepKeyword{"press", ParsePress},
     StepKeyword{"key", ParseKey},         StepKeyword{"click", ParseClick},
     StepKeyword{"hold", ParseHold},       StepKeyword{"release", ParseRelease},
-    StepKeyword{"drive", ParseDrive},     StepKeyword{"ads", ParseAds},
+    StepKeyword{"drive", ParseDrive},     StepKeyword{"fuel", ParseFuel},
+    StepKeyword{"ads", ParseAds},
     StepKeyword{"setting", ParseSetting}, StepKeyword{"expect", ParseExpect},
 };
 

@@ -59,10 +59,18 @@ struct ControlStep
     bool hold = true; ///< false: release
 };
 
-/// `drive to goal [within 120]`: the autopilot drives the truck into the goal zone.
+/// `drive to goal [within 120]`: the autopilot drives the truck along the road into the goal zone.
+/// `drive into "Water" [within 60]`: it drives straight at the named zone until the zone reacts.
 struct DriveToGoalStep
 {
     double timeoutSeconds = 120.0;
+    std::string zone; ///< empty: the goal zone along the road
+};
+
+/// `fuel set 0.5`: puts this much fuel into the truck's tank (the object tagged "Vehicle").
+struct FuelStep
+{
+    double amount = 0.0;
 };
 
 /// `ads interstitial ready|unavailable|loading`, `ads rewarded ...`: forces the network's readiness.
@@ -160,7 +168,7 @@ struct ExpectFuelStep
 using StepAction =
     std::variant<WaitStep, PressButtonStep, KeyStep, ClickStep, ControlStep, DriveToGoalStep, AdReadinessStep,
                  AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep, ExpectStackStep, ExpectLogStep,
-                 ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep>;
+                 ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep, FuelStep>;
 
 /// One line of a scenario.
 struct ScenarioStep

@@ -26,11 +26,13 @@ TEST(ScenarioParserTest, ReadsEveryKindOfStepAndSkipsCommentsAndBlankLines)
                                                      "setting set \"ratio\" 0.5\n"
                                                      "expect stack MainMenu GameMenu within 2\n"
                                                      "expect fuel <= 50\n"
-                                                     "expect no log \"Quit menu called\"\n",
+                                                     "expect no log \"Quit menu called\"\n"
+                                                     "drive into \"Water\"\n"
+                                                     "fuel set 0.5\n",
                                                      "tour.scn");
     ASSERT_TRUE(result.Ok()) << result.errors.front().line << ": " << result.errors.front().reason;
     const std::vector<ScenarioStep>& steps = result.scenario.steps;
-    ASSERT_EQ(steps.size(), 14u);
+    ASSERT_EQ(steps.size(), 16u);
 
     EXPECT_EQ(steps[0].line, 3);
     EXPECT_EQ(steps[0].source, "wait 2.5");
@@ -54,6 +56,8 @@ TEST(ScenarioParserTest, ReadsEveryKindOfStepAndSkipsCommentsAndBlankLines)
     EXPECT_TRUE(steps[11].IsExpectation());
     EXPECT_EQ(std::get<ExpectFuelStep>(steps[12].action).comparison, Comparison::LessOrEqual);
     EXPECT_FALSE(std::get<ExpectLogStep>(steps[13].action).present);
+    EXPECT_EQ(std::get<DriveToGoalStep>(steps[14].action).zone, "Water");
+    EXPECT_DOUBLE_EQ(std::get<FuelStep>(steps[15].action).amount, 0.5);
     EXPECT_FALSE(steps[0].IsExpectation());
 }
 
@@ -98,7 +102,9 @@ TEST(ScenarioParserTest, MalformedLinesReportTheirLineAndReason)
         {"click left at 10", "missing the y position"},
         {"hold wheel", "unknown control \"wheel\" (throttle, brake or steering)"},
         {"hold steering up", "steering is held left or right, not \"up\""},
-        {"drive home", "the drive step is \"drive to goal [within SECONDS]\""},
+        {"drive home", "the drive step is \"drive to goal [within SECONDS]\" or \"drive into NAME [within SECONDS]\""},
+        {"drive into", "missing the name of the zone to drive into"},
+        {"fuel 5", "the fuel step is \"fuel set AMOUNT\""},
         {"ads banner ready", "unknown advertisement kind \"banner\" (interstitial or rewarded)"},
         {"ads interstitial skips", "unknown advertisement setting \"skips\" (ready, unavailable or loading)"},
         {"setting put x 1", "unknown setting action \"put\" (set, get, delete or clear)"},
