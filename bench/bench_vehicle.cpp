@@ -9,6 +9,7 @@
 #include "platform/engine/physics/HeightGrid.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "platform/engine/physics/Terrain.h"
+#include "platform/vehicle/RaycastWheels.h"
 #include "platform/vehicle/TrailerHitchModule.h"
 #include "platform/vehicle/TrailerModule.h"
 #include "platform/vehicle/VehicleController.h"
@@ -221,23 +222,8 @@ private:
         m_world.addRigidBody(w->body.get());
 
         w->raycaster = std::make_unique<RayCaster>(m_world, w->body.get());
-        btRaycastVehicle::btVehicleTuning tuning;
-        tuning.m_suspensionStiffness = wheels.suspensionStiffness;
-        tuning.m_suspensionCompression = wheels.dampingCompression;
-        tuning.m_suspensionDamping = wheels.dampingRelaxation;
-        tuning.m_maxSuspensionTravelCm = wheels.suspensionTravel * 100.0f;
-        tuning.m_frictionSlip = wheels.frictionSlip;
-        tuning.m_maxSuspensionForce = wheels.maxSuspensionForce;
-        w->vehicle = std::make_unique<btRaycastVehicle>(tuning, w->body.get(), w->raycaster.get());
-        w->vehicle->setCoordinateSystem(0, 1, 2);
-        for (const AxleSettings& a : axles)
-            for (float side : {-1.0f, 1.0f})
-            {
-                btWheelInfo& info = w->vehicle->addWheel(
-                    btVector3(side * a.halfTrack, a.mountY, a.z) - com, btVector3(0, -1, 0),
-                    btVector3(-1, 0, 0), wheels.suspensionRestLength, wheels.radius, tuning, a.steered);
-                info.m_rollInfluence = wheels.rollInfluence;
-            }
+        // The same wheels as the game's: the library's raycast vehicle, mounted the same way.
+        w->vehicle = MountRaycastWheels(*w->body, *w->raycaster, chassis.centerOfMass, wheels, axles);
         m_world.addAction(w->vehicle.get());
         return w;
     }

@@ -51,9 +51,26 @@ MeshBuffer::~MeshBuffer()
 
 void MeshBuffer::Draw() const
 {
+    Bind();
+    DrawIndices(0, m_indexCount);
+    Unbind();
+}
+
+void MeshBuffer::Bind() const
+{
     m_gl->BindVertexArray(m_vertexArray);
-    m_gl->DrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void MeshBuffer::Unbind() const
+{
     m_gl->BindVertexArray(0);
+}
+
+void MeshBuffer::DrawIndices(std::size_t first, GLsizei count) const
+{
+    // With an index buffer bound, the "pointer" is a byte offset into it.
+    m_gl->DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
 }
 
 } // namespace engine

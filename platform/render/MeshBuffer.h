@@ -3,6 +3,7 @@
 #include "platform/render/GlFunctions.h"
 #include "platform/render/MeshData.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace engine
@@ -21,6 +22,12 @@ public:
 
     /// Draws every triangle with the program and state in use.
     void Draw() const;
+    /// Makes this mesh's vertex array the one drawn from, for several DrawIndices calls in a row.
+    void Bind() const;
+    /// Unbinds any vertex array.
+    void Unbind() const;
+    /// Draws `count` indices starting at index `first` (a multiple of three) while bound.
+    void DrawIndices(std::size_t first, GLsizei count) const;
     /// Number of indices (three per triangle).
     GLsizei IndexCount() const { return m_indexCount; }
 

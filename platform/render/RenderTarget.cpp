@@ -14,6 +14,14 @@ std::string SizeText(int width, int height)
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
+// One integer of GL state; `fallback` stays when the driver does not answer.
+GLint QueryInteger(const GlFunctions& gl, GLenum name, GLint fallback = 0)
+{
+    GLint value = fallback;
+    gl.GetIntegerv(name, &value);
+    return value;
+}
+
 // Errors left by earlier unrelated calls would otherwise be blamed on the next check.
 void DiscardErrors(const GlFunctions& gl)
 {
@@ -26,12 +34,8 @@ void DiscardErrors(const GlFunctions& gl)
 std::unique_ptr<RenderTarget> RenderTarget::Create(const GlFunctions& gl, int width, int height,
                                                    bool highDynamicRange)
 {
-    GLint maxTexture = 0;
-    GLint maxRenderbuffer = 0;
-    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-    gl.GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbuffer);
-    const int limit =
-        std::min({static_cast<int>(maxTexture), static_cast<int>(maxRenderbuffer), Image::MaxSize});
+    const int limit = std::min(
+        {QueryInteger(gl, GL_MAX_TEXTURE_SIZE), QueryInteger(gl, GL_MAX_RENDERBUFFER_SIZE), Image::MaxSize});
     if (width < 1 || height < 1 || width > limit || height > limit)
     {
         Log::Error("Render target size " + SizeText(width, height) + " is outside 1.." +
@@ -45,12 +49,9 @@ std::unique_ptr<RenderTarget> RenderTarget::Create(const GlFunctions& gl, int wi
     target->m_height = height;
     target->m_highDynamicRange = highDynamicRange;
 
-    GLint previousTexture = 0;
-    GLint previousRenderbuffer = 0;
-    GLint previousFramebuffer = 0;
-    gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
-    gl.GetIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
-    gl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    const GLint previousTexture = QueryInteger(gl, GL_TEXTURE_BINDING_2D);
+    const GLint previousRenderbuffer = QueryInteger(gl, GL_RENDERBUFFER_BINDING);
+    const GLint previousFramebuffer = QueryInteger(gl, GL_DRAW_FRAMEBUFFER_BINDING);
 
     gl.GenTextures(1, &target->m_colorTexture);
     gl.BindTexture(GL_TEXTURE_2D, target->m_colorTexture);
@@ -131,12 +132,9 @@ Image RenderTarget::ReadFramebuffer(const GlFunctions& gl, GLuint framebuffer, i
         return image;
 
     DiscardErrors(gl);
-    GLint previousRead = 0;
-    GLint previousAlignment = 4;
-    GLint previousRowLength = 0;
-    gl.GetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
-    gl.GetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
-    gl.GetIntegerv(GL_PACK_ROW_LENGTH, &previousRowLength);
+    const GLint previousRead = QueryInteger(gl, GL_READ_FRAMEBUFFER_BINDING);
+    const GLint previousAlignment = QueryInteger(gl, GL_PACK_ALIGNMENT, 4);
+    const GLint previousRowLength = QueryInteger(gl, GL_PACK_ROW_LENGTH);
 
     gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     // Image rows are tightly packed; GL pads rows to 4 bytes by default, which overruns RGB rows of

@@ -8,24 +8,14 @@ namespace engine
 {
 namespace
 {
-std::string ShaderLog(const GlFunctions& gl, GLuint shader)
+// Shaders and programs hand out their logs through the same pair of calls, one pair for each kind.
+std::string InfoLog(PFNGLGETSHADERIVPROC getParameter, PFNGLGETSHADERINFOLOGPROC getLog, GLuint object)
 {
     GLint length = 0;
-    gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
     std::string text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
     GLsizei written = 0;
-    gl.GetShaderInfoLog(shader, static_cast<GLsizei>(text.size()), &written, text.data());
-    text.resize(static_cast<std::size_t>(written));
-    return text;
-}
-
-std::string ProgramLog(const GlFunctions& gl, GLuint program)
-{
-    GLint length = 0;
-    gl.GetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-    std::string text(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-    GLsizei written = 0;
-    gl.GetProgramInfoLog(program, static_cast<GLsizei>(text.size()), &written, text.data());
+    getLog(object, static_cast<GLsizei>(text.size()), &written, text.data());
     text.resize(static_cast<std::size_t>(written));
     return text;
 }
@@ -42,7 +32,7 @@ GLuint Compile(const GlFunctions& gl, GLenum stage, std::string_view source)
     if (ok != GL_TRUE)
     {
         Log::Error(std::string(stage == GL_VERTEX_SHADER ? "Vertex" : "Fragment") +
-                   " shader does not compile: " + ShaderLog(gl, shader));
+                   " shader does not compile: " + InfoLog(gl.GetShaderiv, gl.GetShaderInfoLog, shader));
         gl.DeleteShader(shader);
         return 0;
     }
@@ -72,7 +62,8 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Create(const GlFunctions& gl, std:
     gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE)
     {
-        Log::Error("Shader program does not link: " + ProgramLog(gl, program));
+        Log::Error("Shader program does not link: " +
+                   InfoLog(gl.GetProgramiv, gl.GetProgramInfoLog, program));
         gl.DeleteProgram(program);
         return nullptr;
     }

@@ -62,7 +62,7 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
     for (const MeshData::Vertex& v : surface.vertices)
         vertices.push_back({v.position - Vector3{0, skirt, 0}, v.normal});
 
-    std::unique_ptr<TerrainMesh> mesh(new TerrainMesh(gl));
+    std::unique_ptr<TerrainMesh> mesh(new TerrainMesh());
     mesh->m_spacing = spacing.x;
     std::vector<std::uint32_t> indices;
     const auto at = [r](int x, int z) { return static_cast<std::uint32_t>(z * r + x); };
@@ -113,41 +113,18 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
             mesh->m_chunks.push_back(std::move(chunk));
         }
 
-    gl.GenVertexArrays(1, &mesh->m_vertexArray);
-    gl.BindVertexArray(mesh->m_vertexArray);
-    gl.GenBuffers(1, &mesh->m_vertexBuffer);
-    gl.BindBuffer(GL_ARRAY_BUFFER, mesh->m_vertexBuffer);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshData::Vertex)),
-                  vertices.data(), GL_STATIC_DRAW);
-    gl.GenBuffers(1, &mesh->m_indexBuffer);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->m_indexBuffer);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                  indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshData::Vertex));
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(MeshData::Vertex, position)));
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(MeshData::Vertex, normal)));
-    gl.BindVertexArray(0);
+    mesh->m_buffer = MeshBuffer::Create(gl, MeshData{std::move(vertices), std::move(indices)});
+    if (!mesh->m_buffer)
+        return nullptr;
     return mesh;
 }
 
-TerrainMesh::~TerrainMesh()
-{
-    if (m_indexBuffer != 0)
-        m_gl->DeleteBuffers(1, &m_indexBuffer);
-    if (m_vertexBuffer != 0)
-        m_gl->DeleteBuffers(1, &m_vertexBuffer);
-    if (m_vertexArray != 0)
-        m_gl->DeleteVertexArrays(1, &m_vertexArray);
-}
+TerrainMesh::~TerrainMesh() = default;
 
 void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const
 {
     m_lastTriangles = 0;
-    m_gl->BindVertexArray(m_vertexArray);
+    m_buffer->Bind();
     for (const Chunk& chunk : m_chunks)
     {
         const Vector3 lo = origin + chunk.lo;
@@ -159,11 +136,10 @@ void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 ey
         const int level =
             distance < 1.0f ? 0 : std::min(LevelCount - 1, 1 + static_cast<int>(std::log2(distance)));
         const auto index = static_cast<std::size_t>(level);
-        m_gl->DrawElements(GL_TRIANGLES, chunk.counts[index], GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(chunk.offsets[index] * sizeof(std::uint32_t)));
+        m_buffer->DrawIndices(chunk.offsets[index], chunk.counts[index]);
         m_lastTriangles += chunk.counts[index] / 3;
     }
-    m_gl->BindVertexArray(0);
+    m_buffer->Unbind();
 }
 
 } // namespace engine

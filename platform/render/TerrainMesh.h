@@ -2,6 +2,7 @@
 
 #include "platform/render/GlFunctions.h"
 #include "platform/render/Matrix4.h"
+#include "platform/render/MeshBuffer.h"
 
 #include <memory>
 #include <vector>
@@ -38,7 +39,7 @@ public:
     int LastTriangleCount() const { return m_lastTriangles; }
 
 private:
-    explicit TerrainMesh(const GlFunctions& gl) : m_gl(&gl) {}
+    TerrainMesh() = default;
 
     struct Chunk
     {
@@ -47,10 +48,7 @@ private:
         std::vector<int> counts;          ///< per level: number of indices
     };
 
-    const GlFunctions* m_gl;
-    GLuint m_vertexArray = 0;
-    GLuint m_vertexBuffer = 0;
-    GLuint m_indexBuffer = 0;
+    std::unique_ptr<MeshBuffer> m_buffer;
     std::vector<Chunk> m_chunks;
     float m_spacing = 1.0f; ///< metres between samples
     mutable int m_lastTriangles = 0;

@@ -9,18 +9,6 @@
 namespace engine::ui
 {
 
-namespace
-{
-bool IsVertical(SliderDirection d)
-{
-    return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom;
-}
-bool IsReversed(SliderDirection d)
-{
-    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
-}
-} // namespace
-
 void Scrollbar::SetValue(float value)
 {
     Set(value, true);
@@ -68,26 +56,17 @@ void Scrollbar::UpdateVisuals()
     SceneObject* handle = m_handleRect.Get();
     if (!handle)
         return;
-    RectLayout& r = handle->Node().MakeRect();
     const float travel = 1.0f - m_size;
     // In screen terms a reversed bar's handle starts from the far end.
     const float start = IsReversed(m_direction) ? 1.0f - m_size - m_value * travel : m_value * travel;
-    const int axis = IsVertical(m_direction) ? 1 : 0;
-    (axis == 0 ? r.anchorMin.x : r.anchorMin.y) = start;
-    (axis == 0 ? r.anchorMax.x : r.anchorMax.y) = start + m_size;
+    SetAnchorSpan(handle->Node().MakeRect(), m_direction, start, start + m_size);
 }
 
 float Scrollbar::PointerFraction(Vector2 screenPoint) const
 {
     const SceneObject* handle = m_handleRect.Get();
     const SceneObject* area = handle && handle->Parent() ? handle->Parent() : &Object();
-    const Rect bar = Canvas::ScreenRect(*area);
-    const bool vertical = IsVertical(m_direction);
-    const float length = vertical ? bar.height : bar.width;
-    if (length <= 0.0f)
-        return 0.0f;
-    const float fraction = (vertical ? screenPoint.y - bar.y : screenPoint.x - bar.x) / length;
-    return IsReversed(m_direction) ? 1.0f - fraction : fraction;
+    return FractionAlong(Canvas::ScreenRect(*area), m_direction, screenPoint).value_or(0.0f);
 }
 
 void Scrollbar::MoveHandleStartTo(float start)

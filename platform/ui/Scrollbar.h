@@ -3,7 +3,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Selectable.h"
-#include "platform/ui/Slider.h"
+#include "platform/ui/SliderDirection.h"
 
 namespace engine
 {

@@ -11,18 +11,6 @@
 namespace engine::ui
 {
 
-namespace
-{
-bool IsVertical(SliderDirection d)
-{
-    return d == SliderDirection::BottomToTop || d == SliderDirection::TopToBottom;
-}
-bool IsReversed(SliderDirection d)
-{
-    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
-}
-} // namespace
-
 void Slider::SetMinValue(float value)
 {
     if (!std::isfinite(value))
@@ -118,23 +106,17 @@ void Slider::Set(float value, bool notify)
 
 void Slider::UpdateVisuals()
 {
-    const int axis = IsVertical(m_direction) ? 1 : 0;
     float at = NormalizedValue();
     if (IsReversed(m_direction))
         at = 1.0f - at;
-    auto set = [axis](Vector2& v, float x) { (axis == 0 ? v.x : v.y) = x; };
     if (SceneObject* fill = m_fillRect.Get())
     {
-        RectLayout& r = fill->Node().MakeRect();
-        set(r.anchorMin, IsReversed(m_direction) ? at : 0.0f);
-        set(r.anchorMax, IsReversed(m_direction) ? 1.0f : at);
+        // The fill runs from the direction's start, which is the far end of a reversed slider.
+        const bool reversed = IsReversed(m_direction);
+        SetAnchorSpan(fill->Node().MakeRect(), m_direction, reversed ? at : 0.0f, reversed ? 1.0f : at);
     }
     if (SceneObject* handle = m_handleRect.Get())
-    {
-        RectLayout& r = handle->Node().MakeRect();
-        set(r.anchorMin, at);
-        set(r.anchorMax, at);
-    }
+        SetAnchorSpan(handle->Node().MakeRect(), m_direction, at, at);
 }
 
 void Slider::SetFromPointer(Vector2 screenPoint)
@@ -144,14 +126,9 @@ void Slider::SetFromPointer(Vector2 screenPoint)
         area = handle->Parent();
     else if (SceneObject* fill = m_fillRect.Get(); fill && fill->Parent())
         area = fill->Parent();
-    const Rect r = Canvas::ScreenRect(*area);
-    const bool vertical = IsVertical(m_direction);
-    const float length = vertical ? r.height : r.width;
-    if (length <= 0.0f)
-        return;
-    float fraction = vertical ? (screenPoint.y - r.y) / length : (screenPoint.x - r.x) / length;
-    fraction = std::clamp(fraction, 0.0f, 1.0f);
-    SetNormalizedValue(IsReversed(m_direction) ? 1.0f - fraction : fraction);
+    if (const std::optional<float> fraction =
+            FractionAlong(Canvas::ScreenRect(*area), m_direction, screenPoint))
+        SetNormalizedValue(std::clamp(*fraction, 0.0f, 1.0f));
 }
 
 void Slider::OnPointerDown(const PointerData& data)

@@ -3,6 +3,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/SliderDirection.h"
 
 namespace engine
 {
@@ -11,15 +12,6 @@ class SceneObject;
 
 namespace engine::ui
 {
-
-/// Which way a slider's value grows on screen.
-enum class SliderDirection
-{
-    LeftToRight,
-    RightToLeft,
-    BottomToTop,
-    TopToBottom,
-};
 
 /// A value between a minimum and a maximum, shown by a fill and a handle and dragged with the
 /// pointer. Every way of setting the value clamps it into the bounds (whichever of the two is

@@ -1,9 +1,7 @@
 #include "platform/vehicle/TrailerModule.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/physics/BoxCollider.h"
-#include "platform/engine/physics/PhysicsSystem.h"
-#include "platform/engine/physics/RigidBody.h"
+#include "platform/vehicle/ChassisBody.h"
 
 namespace engine::vehicle
 {
@@ -15,48 +13,17 @@ TrailerModule::~TrailerModule() = default;
 void TrailerModule::OnCreated()
 {
     m_system = PhysicsSystem::Of(GetEngine());
-    SceneObject& object = Object();
-    const ChassisSettings& chassis = m_settings.chassis;
-    RigidBody* body = object.GetComponent<RigidBody>();
-    if (!body)
-    {
-        body = object.AddComponent<RigidBody>();
-        body->SetMass(chassis.mass);
-        body->SetCenterOfMass(chassis.centerOfMass);
-        body->SetLinearDamping(chassis.linearDamping);
-        body->SetAngularDamping(chassis.angularDamping);
-    }
-    // A parked trailer must still feel the joint a hitch puts on it.
-    body->SetSleepEnabled(false);
-    if (!object.GetComponent<BoxCollider>())
-        object.AddComponent<BoxCollider>(chassis.halfExtents * 2.0f)->SetFriction(chassis.friction);
+    EnsureChassisBody(Object(), m_settings.chassis);
 }
 
 void TrailerModule::OnDisabled()
 {
-    m_model.reset();
-    m_modelBody = {};
+    m_model.Reset();
 }
 
 Trailer* TrailerModule::Model()
 {
-    const RigidBody* body = Object().GetComponent<RigidBody>();
-    const BodyId id = body && m_system ? body->Body() : BodyId{};
-    if (!id.IsSet())
-    {
-        m_model.reset();
-        return nullptr;
-    }
-    if (!m_model || m_modelBody != id || !m_model->IsValid())
-    {
-        TrailerSettings settings = m_settings;
-        settings.chassis.mass = body->Mass();
-        settings.chassis.centerOfMass = body->CenterOfMass();
-        m_model.reset();
-        m_model = std::make_unique<Trailer>(m_system->World(), id, settings);
-        m_modelBody = id;
-    }
-    return m_model->IsValid() ? m_model.get() : nullptr;
+    return m_model.Ensure(m_system.get(), Object().GetComponent<RigidBody>(), m_settings);
 }
 
 bool TrailerModule::IsCoupled()

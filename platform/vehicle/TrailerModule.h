@@ -1,15 +1,10 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/vehicle/ChassisModel.h"
 #include "platform/vehicle/Trailer.h"
 
 #include <memory>
-
-namespace engine
-{
-class PhysicsSystem;
-class RigidBody;
-} // namespace engine
 
 namespace engine::vehicle
 {
@@ -44,8 +39,7 @@ protected:
 private:
     std::shared_ptr<PhysicsSystem> m_system;
     TrailerSettings m_settings;
-    std::unique_ptr<Trailer> m_model;
-    BodyId m_modelBody;
+    ChassisModel<Trailer> m_model;
 };
 
 } // namespace engine::vehicle

@@ -2,15 +2,10 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/vehicle/ChassisModel.h"
 #include "platform/vehicle/VehicleModel.h"
 
 #include <memory>
-
-namespace engine
-{
-class PhysicsSystem;
-class RigidBody;
-} // namespace engine
 
 namespace engine::vehicle
 {
@@ -42,7 +37,7 @@ public:
     /// The rigid body of the chassis.
     RigidBody* Body() const;
     /// The driving model once built (at the first physics step), else null.
-    VehicleModel* Model() const { return m_model.get(); }
+    VehicleModel* Model() const { return m_model.Get(); }
 
     /// Forward speed in km/h, negative backwards; 0 before the model exists.
     float SpeedKmh() const;
@@ -59,13 +54,11 @@ protected:
     void OnPhysicsStep() override;
 
 private:
-    bool EnsureModel();
     void ReadProviders(VehicleInputHandler& input) const;
 
     VehicleSettings m_settings;
     std::shared_ptr<PhysicsSystem> m_system;
-    std::unique_ptr<VehicleModel> m_model;
-    BodyId m_modelBody; ///< the body the model was built on; a rebuilt body needs a new model
+    ChassisModel<VehicleModel> m_model;
 };
 
 } // namespace engine::vehicle

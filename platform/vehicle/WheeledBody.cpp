@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/physics/BulletConvert.h"
+#include "platform/vehicle/RaycastWheels.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
@@ -127,31 +128,12 @@ void WheeledBody::AddWheels(Vector3 centerOfMass, const WheelSettings& wheels,
     raycaster->SetChassis(rigid);
     m_raycaster = std::move(raycaster);
 
-    btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = wheels.suspensionStiffness;
-    tuning.m_suspensionCompression = wheels.dampingCompression;
-    tuning.m_suspensionDamping = wheels.dampingRelaxation;
-    tuning.m_maxSuspensionTravelCm = wheels.suspensionTravel * 100.0f;
-    tuning.m_frictionSlip = wheels.frictionSlip;
-    tuning.m_maxSuspensionForce = wheels.maxSuspensionForce;
-    m_vehicle = std::make_unique<btRaycastVehicle>(tuning, rigid, m_raycaster.get());
-    m_vehicle->setCoordinateSystem(0, 1, 2);
-
-    // Mount points are given from the box centre; the library measures from the centre of mass.
-    const btVector3 centre = ToBullet(centerOfMass);
-    const btVector3 down(0, -1, 0);
-    const btVector3 axle(-1, 0, 0);
+    m_vehicle = MountRaycastWheels(*rigid, *m_raycaster, centerOfMass, wheels, axles);
     for (const AxleSettings& a : axles)
     {
-        for (float side : {-1.0f, 1.0f})
-        {
-            const btVector3 mount = btVector3(side * a.halfTrack, a.mountY, a.z) - centre;
-            btWheelInfo& wheel = m_vehicle->addWheel(mount, down, axle, wheels.suspensionRestLength,
-                                                     wheels.radius, tuning, a.steered);
-            wheel.m_rollInfluence = wheels.rollInfluence;
-            m_steered.push_back(a.steered);
-            m_driven.push_back(a.driven);
-        }
+        // Two wheels per axle, in the order they were mounted.
+        m_steered.insert(m_steered.end(), 2, a.steered);
+        m_driven.insert(m_driven.end(), 2, a.driven);
     }
     m_vehicle->resetSuspension();
     m_world.AttachAction(m_body, m_vehicle.get());

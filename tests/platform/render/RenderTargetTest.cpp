@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -163,6 +164,34 @@ TEST_F(OffscreenTest, RefusedSizeIsLoggedAndGivesNoTarget)
     EXPECT_EQ(RenderTarget::Create(Gl(), 0, 10, false), nullptr);
     EXPECT_EQ(RenderTarget::Create(Gl(), 100000, 10, true), nullptr);
     EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// A broken shader gives no program and one error line that carries the driver's own explanation.
+TEST_F(OffscreenTest, BrokenShadersGiveNoProgramAndLogTheDriversLog)
+{
+    constexpr const char* Broken = "#version 330 core\nvoid main() { this is not GLSL; }\n";
+    // Compiles, but a stage without an entry point cannot be linked.
+    constexpr const char* NoMain = "#version 330 core\nvoid helper() {}\n";
+    const struct
+    {
+        const char* vertex;
+        const char* fragment;
+        std::string prefix;
+    } cases[] = {
+        {Broken, FragmentSource, "Vertex shader does not compile: "},
+        {VertexSource, Broken, "Fragment shader does not compile: "},
+        {NoMain, FragmentSource, "Shader program does not link: "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.prefix);
+        LogCapture log;
+        EXPECT_EQ(ShaderProgram::Create(Gl(), c.vertex, c.fragment), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& text = log.Lines()[0].text;
+        EXPECT_EQ(text.substr(0, c.prefix.size()), c.prefix);
+        EXPECT_GT(text.size(), c.prefix.size()) << "the driver's log is missing";
+    }
 }
 
 } // namespace

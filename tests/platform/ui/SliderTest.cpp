@@ -108,4 +108,28 @@ TEST_F(SliderTest, PressAndDragSetTheValueFromThePointer)
     EXPECT_FLOAT_EQ(s->Value(), 100);
 }
 
+TEST_F(SliderTest, ThePointerMapsOntoEveryDirection)
+{
+    Slider* s = MakeSlider(0, 100);
+    const Vector2 point{150, 105}; // a quarter along the 200 x 20 slider from its left and its bottom
+    const struct
+    {
+        SliderDirection direction;
+        float value;
+    } cases[] = {
+        {SliderDirection::LeftToRight, 25},
+        {SliderDirection::RightToLeft, 75},
+        {SliderDirection::BottomToTop, 25},
+        {SliderDirection::TopToBottom, 75},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.direction));
+        s->SetDirection(c.direction);
+        router.MouseButtonDown(MouseButton::Left, point);
+        router.MouseButtonUp(MouseButton::Left, point);
+        EXPECT_FLOAT_EQ(s->Value(), c.value);
+    }
+}
+
 } // namespace
