@@ -35,6 +35,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(line.dataDir))
                 return std::nullopt;
         }
+        else if (option == "--screenshots")
+        {
+            if (!value(line.screenshotsDir))
+                return std::nullopt;
+        }
         else if (option == "--seed")
         {
             std::string text;
@@ -59,12 +64,16 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage()
 {
     return "usage: ridgehaul [--headless] [--scenario FILE] [--data-dir DIR] [--seed N]\n"
+           "                [--screenshots DIR]\n"
            "  --headless       run without a window, on the simulated clock, faster than real time\n"
            "  --scenario FILE  play the scenario in FILE (see docs/scenarios.md); without one the\n"
            "                   game plays the splash screen into the main menu\n"
            "  --data-dir DIR   keep the stored settings in DIR (a scenario otherwise gets a fresh\n"
            "                   temporary folder; the game the player's data folder)\n"
            "  --seed N         seed of the random numbers (default 1)\n"
+           "  --screenshots DIR\n"
+           "                   headless: write a picture of each scene and of the last frame into\n"
+           "                   DIR (created when missing)\n"
            "exit codes: 0 every expectation held, 1 one failed, 2 malformed scenario or arguments\n";
 }
 

@@ -17,6 +17,8 @@ struct CommandLine
     std::string scenarioFile;
     /// --data-dir DIR: the folder of the stored settings; empty: the default (see Options below).
     std::string dataDir;
+    /// --screenshots DIR: headless runs keep pictures of the run's scenes and last frame in DIR.
+    std::string screenshotsDir;
     /// --seed N: seeds the process's random numbers, 0 .. 4294967295.
     std::uint32_t seed = 1;
     /// --help: print the usage and stop.

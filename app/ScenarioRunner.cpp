@@ -1,5 +1,6 @@
 #include "app/ScenarioRunner.h"
 
+#include "app/HeadlessScreen.h"
 #include "app/ScenarioExecutor.h"
 #include "app/ScenarioLog.h"
 #include "app/ScenarioParser.h"
@@ -56,6 +57,15 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
     options.settingsFile = m_settings.settingsFile;
     options.headless = true;
     auto game = std::make_unique<engine::Engine>(std::move(options));
+    // Declared after the engine, so it ends first on every way out.
+    std::unique_ptr<HeadlessScreen> screen =
+        m_settings.drawOffscreen ? HeadlessScreen::Attach(*game, m_settings.screenshotsFolder) : nullptr;
+    auto finishScreen = [&screen, &log]
+    {
+        if (screen)
+            if (const std::string where = screen->Finish(); !where.empty())
+                log.Note(where);
+    };
 
     if (m_settings.buildList)
         m_settings.buildList(game->Scenes());
@@ -80,6 +90,7 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
         {
             log.Note("FAILED line " + std::to_string(step.line) + ": " + step.source +
                      ": the game quit before this step");
+            finishScreen();
             return kExitFailed;
         }
         log.Note("line " + std::to_string(step.line) + ": " + step.source);
@@ -87,6 +98,7 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
         if (!outcome.ok)
         {
             log.Note("FAILED line " + std::to_string(step.line) + ": " + step.source + ": " + outcome.reason);
+            finishScreen();
             m_out << scenario.name << ": FAILED at line " << step.line << " after "
                   << Seconds(SimulatedSeconds()) << " simulated\n";
             return kExitFailed;
@@ -97,6 +109,8 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
     const double seconds = SimulatedSeconds();
     if (game->App().QuitRequested())
         log.Note("the game quit");
+    finishScreen();
+    screen.reset();
     game.reset();
     m_out << scenario.name << ": passed, " << scenario.steps.size() << " steps, " << expectations
           << " expectations held, " << Seconds(seconds) << " simulated\n";

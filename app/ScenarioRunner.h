@@ -34,6 +34,10 @@ struct RunSettings
     std::uint32_t seed = 1;
     /// Fills the build list; empty: the game's own scenes.
     std::function<void(engine::SceneManager&)> buildList;
+    /// Draw the game off screen, so captures of frames are real pictures (see HeadlessScreen).
+    bool drawOffscreen = false;
+    /// With drawOffscreen: the existing folder the run's own screenshots go into; empty: none.
+    std::filesystem::path screenshotsFolder;
 };
 
 /// Plays a scenario headless: starts an engine on the simulated clock with the game's build list,

@@ -1,8 +1,9 @@
-// The game executable. Without a window layer it always plays headless: a scenario when one is
-// given, otherwise the splash screen into the main menu.
+// The game executable: windowed where a display exists, otherwise (or with --headless, or with a
+// scenario) headless: a scenario when one is given, otherwise the splash screen into the main menu.
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
+#include "app/WindowedGame.h"
 #include "platform/engine/StoredSettings.h"
 
 #include <cstdlib>
@@ -79,8 +80,6 @@ int main(int argc, char** argv)
         std::cout << app::CommandLine::Usage();
         return app::kExitPassed;
     }
-    if (!line->headless)
-        std::cout << "ridgehaul: this build has no window yet; playing headless\n";
 
     std::string text(app::ScenarioRunner::kStartUpScenario);
     std::string name = "start-up";
@@ -122,6 +121,29 @@ int main(int argc, char** argv)
     }
     else
         settings.settingsFile = engine::StoredSettings::DefaultFile();
+
+    // A scenario (or a run asked for screenshots) is played headless on the simulated clock;
+    // otherwise the player gets a window where a display exists.
+    if (!line->headless && line->scenarioFile.empty() && line->screenshotsDir.empty())
+    {
+        app::WindowedGame game(std::cout, {settings.settingsFile, settings.seed});
+        if (const std::optional<int> played = game.Play())
+            return *played;
+    }
+
+    settings.drawOffscreen = true;
+    if (!line->screenshotsDir.empty())
+    {
+        std::error_code code;
+        std::filesystem::create_directories(line->screenshotsDir, code);
+        if (code || !std::filesystem::is_directory(line->screenshotsDir))
+        {
+            std::cerr << "ridgehaul: cannot use the screenshots folder " << line->screenshotsDir << ": "
+                      << (code ? code.message() : "not a folder") << '\n';
+            return app::kExitMalformed;
+        }
+        settings.screenshotsFolder = line->screenshotsDir;
+    }
 
     app::ScenarioRunner runner(std::cout, std::move(settings));
     return runner.RunText(text, name);

@@ -5,6 +5,7 @@
 #include "content/levels/SteeringWheelTouch.h"
 #include "gameplay/ControllerManager.h"
 #include "gameplay/FuelSystemManager.h"
+#include "gameplay/KeyboardDriving.h"
 #include "gameplay/VehicleInputManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
@@ -153,6 +154,7 @@ engine::SceneObject* GameControllerScreen::Build(engine::Engine& engine, float s
     screen->AddComponent<engine::vehicle::MobileInputProvider>();
     auto* input = screen->AddComponent<VehicleInputManager>();
     auto* controls = screen->AddComponent<ControllerManager>();
+    screen->AddComponent<KeyboardDriving>(); // the same controls from a desktop keyboard
     BuildSteeringWheel(engine, *screen, *input, *controls);
     BuildSteeringButtons(engine, *screen, *input, *controls);
     MakeHoldButton(engine, kBrake, "Brake", screen, {380.0f, -250.0f},

@@ -11,6 +11,7 @@
 #include "gameplay/InGameAdHandler.h"
 #include "gameplay/KeepFPS.h"
 #include "gameplay/LoseTrigger.h"
+#include "gameplay/MakeScreenshotByMouseClick.h"
 #include "gameplay/SpawnPlayer.h"
 #include "gameplay/WinScreenTrigger.h"
 #include "platform/engine/Engine.h"
@@ -218,6 +219,9 @@ void BuildCamera(engine::Engine& engine, Vector3 truckPosition)
     object->Node().SetRotation(engine::Quaternion::Euler(15.0f, 0.0f, 0.0f));
     auto* camera = object->AddComponent<engine::Camera>();
     camera->SetFarClipPlane(2000.0f);
+    SceneSetup::AddConfigured<MakeScreenshotByMouseClick>(engine, "Screenshot By Mouse Click",
+                                                          [camera](MakeScreenshotByMouseClick& shooter)
+                                                          { shooter.mainCamera = camera; });
 }
 
 void BuildSun(engine::Engine& engine)

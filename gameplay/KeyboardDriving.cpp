@@ -1,0 +1,107 @@
+#include "gameplay/KeyboardDriving.h"
+
+#include "gameplay/VehicleInputManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/vehicle/SteeringWheel.h"
+#include "shell/GameMenu.h"
+#include "shell/MenuManager.h"
+
+namespace
+{
+using engine::KeyCode;
+
+bool EitherHeld(const engine::Input& input, KeyCode first, KeyCode second)
+{
+    return input.GetKey(first) || input.GetKey(second);
+}
+
+/// Whether the player sees the driving screen: no menu but the in-game menu (the one with the
+/// pause button) is on top. A touch on the driving controls cannot reach them through any other
+/// menu, and the keys behave the same.
+bool DrivingScreenShown()
+{
+    const Quillmar::UI::MenuManager* manager = Quillmar::UI::MenuManager::Instance();
+    if (!manager || manager->MenuStack().empty())
+        return true;
+    const auto* top = manager->MenuStack().back().Get();
+    return top == nullptr || dynamic_cast<const Quillmar::UI::GameMenu*>(top) != nullptr;
+}
+} // namespace
+
+void KeyboardDriving::OnFirstActive()
+{
+    if (!controls.Get())
+        controls = Object().GetComponent<VehicleInputManager>();
+}
+
+void KeyboardDriving::OnFrame()
+{
+    // The held state of each control is compared with the last frame's, so each handler runs once
+    // per change, as a touch control's press and release do, however many keys map to it.
+    // Behind another menu every key counts as released.
+    const engine::Input& input = GetEngine().GetInput();
+    const bool shown = DrivingScreenShown();
+    SetThrottle(shown && EitherHeld(input, KeyCode::UpArrow, KeyCode::W));
+    SetBrake(shown && EitherHeld(input, KeyCode::DownArrow, KeyCode::S));
+    const int left = shown && EitherHeld(input, KeyCode::LeftArrow, KeyCode::A) ? 1 : 0;
+    const int right = shown && EitherHeld(input, KeyCode::RightArrow, KeyCode::D) ? 1 : 0;
+    SetSteering(right - left);
+}
+
+void KeyboardDriving::OnDisabled()
+{
+    SetThrottle(false);
+    SetBrake(false);
+    SetSteering(0);
+}
+
+void KeyboardDriving::SetThrottle(bool held)
+{
+    if (held == m_throttle)
+        return;
+    m_throttle = held;
+    if (VehicleInputManager* manager = controls.Get())
+        held ? manager->OnThrottleInputPressed() : manager->OnThrottleInputReleased();
+}
+
+void KeyboardDriving::SetBrake(bool held)
+{
+    if (held == m_brake)
+        return;
+    m_brake = held;
+    if (VehicleInputManager* manager = controls.Get())
+        held ? manager->OnBrakeInputPressed() : manager->OnBrakeInputReleased();
+}
+
+void KeyboardDriving::SetSteering(int direction)
+{
+    if (direction == m_steering)
+        return;
+    m_steering = direction;
+    VehicleInputManager* manager = controls.Get();
+    if (!manager)
+        return;
+    engine::vehicle::SteeringWheel* wheel = manager->steeringWheel.Get();
+    if (wheel && wheel->Object().ActiveInHierarchy())
+    {
+        if (direction != 0)
+        {
+            wheel->Press();
+            wheel->SetAngle(static_cast<float>(direction) * wheel->MaximumAngle());
+            m_turningWheel = true;
+        }
+        else if (m_turningWheel)
+        {
+            wheel->Release();
+            m_turningWheel = false;
+        }
+        return;
+    }
+    m_turningWheel = false;
+    if (direction < 0)
+        manager->SteerLeft();
+    else if (direction > 0)
+        manager->SteerRight();
+    else
+        manager->DefaultSteer();
+}
