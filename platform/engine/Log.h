@@ -16,7 +16,7 @@ enum class LogLevel
 };
 
 /// The one log of the process. Everything goes through a single replaceable sink, so tests capture
-/// exact texts, the headless runner prints them and the window shows them in a console.
+/// exact texts, the headless runner and the windowed game print them.
 class Log
 {
 public:
