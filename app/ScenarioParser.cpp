@@ -516,6 +516,43 @@ std::string ScenarioParser::ParseLine(std::string_view line, int lineNumber, Sce
     }
 }
 
+namespace
+{
+/// Follows the comment blocks that head the parts of a scenario: a comment line right after a blank
+/// line (or at the start) begins a new part, named by that line.
+class ChapterTracker
+{
+public:
+    void See(std::string_view line)
+    {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos)
+        {
+            m_afterBlank = true;
+            return;
+        }
+        if (line[first] == '#')
+        {
+            if (m_afterBlank)
+            {
+                std::string_view title = line.substr(first + 1);
+                const std::size_t from = title.find_first_not_of(" \t");
+                title = from == std::string_view::npos ? std::string_view() : title.substr(from);
+                while (!title.empty() && (title.back() == '\r' || title.back() == ' '))
+                    title.remove_suffix(1);
+                m_current = std::string(title);
+            }
+        }
+        m_afterBlank = false;
+    }
+    const std::string& Current() const { return m_current; }
+
+private:
+    std::string m_current;
+    bool m_afterBlank = true;
+};
+} // namespace
+
 ParseResult ScenarioParser::Parse(std::string_view text, std::string name)
 {
     ParseResult result;
@@ -526,6 +563,7 @@ ParseResult ScenarioParser::Parse(std::string_view text, std::string name)
         text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     std::size_t start = 0;
+    ChapterTracker chapters;
     while (start <= text.size())
     {
         std::size_t end = text.find('\n', start);
@@ -533,6 +571,7 @@ ParseResult ScenarioParser::Parse(std::string_view text, std::string name)
             end = text.size();
         ++lineNumber;
         const std::string_view line = text.substr(start, end - start);
+        chapters.See(line);
         if (line.find('\0') != std::string_view::npos)
             result.errors.push_back({lineNumber, "the line holds a NUL character"});
         else
@@ -542,7 +581,10 @@ ParseResult ScenarioParser::Parse(std::string_view text, std::string name)
             if (std::string reason = ParseLine(line, lineNumber, step, isStep); !reason.empty())
                 result.errors.push_back({lineNumber, std::move(reason)});
             else if (isStep)
+            {
+                step.chapter = chapters.Current();
                 result.scenario.steps.push_back(std::move(step));
+            }
         }
         if (end == text.size())
             break;

@@ -112,9 +112,24 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
     finishScreen();
     screen.reset();
     game.reset();
+    PrintChapters(scenario);
     m_out << scenario.name << ": passed, " << scenario.steps.size() << " steps, " << expectations
           << " expectations held, " << Seconds(seconds) << " simulated\n";
     return kExitPassed;
+}
+
+void ScenarioRunner::PrintChapters(const Scenario& scenario)
+{
+    // The scenario's own headings tell a reader what the run went through.
+    std::vector<std::string_view> chapters;
+    for (const ScenarioStep& step : scenario.steps)
+        if (!step.chapter.empty() && (chapters.empty() || chapters.back() != step.chapter))
+            chapters.push_back(step.chapter);
+    if (chapters.empty())
+        return;
+    m_out << "What happened:\n";
+    for (std::string_view chapter : chapters)
+        m_out << "  - " << chapter << "\n";
 }
 
 } // namespace app

@@ -63,6 +63,9 @@ public:
                                                          "wait 1\n";
 
 private:
+    /// Lists the headings of the parts of a passed scenario, in order.
+    void PrintChapters(const Scenario& scenario);
+
     std::ostream& m_out;
     RunSettings m_settings;
 };

@@ -175,6 +175,9 @@ struct ScenarioStep
 {
     int line = 0;       ///< 1-based line number in the file
     std::string source; ///< the line as written, without its comment
+    /// The first line of the comment block that heads this step's part of the scenario (comment
+    /// lines that follow a blank line or the start of the file), without its "#"; empty if none.
+    std::string chapter;
     StepAction action;
     /// Expectations only: keep checking for up to this many seconds before failing; 0 checks once.
     double withinSeconds = 0.0;

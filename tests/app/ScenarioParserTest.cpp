@@ -61,6 +61,27 @@ TEST(ScenarioParserTest, ReadsEveryKindOfStepAndSkipsCommentsAndBlankLines)
     EXPECT_FALSE(steps[0].IsExpectation());
 }
 
+TEST(ScenarioParserTest, CommentBlocksAfterABlankLineNameTheStepsBelowThem)
+{
+    const ParseResult result = ScenarioParser::Parse("wait 1\n"
+                                                     "\n"
+                                                     "#  Into the menus \n"
+                                                     "# (a second comment line is no new part)\n"
+                                                     "press Play\n"
+                                                     "# a comment between steps is no new part\n"
+                                                     "press Missions\n"
+                                                     "\n"
+                                                     "#\n"
+                                                     "wait 2\n");
+    ASSERT_TRUE(result.Ok());
+    const std::vector<ScenarioStep>& steps = result.scenario.steps;
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[0].chapter, "");
+    EXPECT_EQ(steps[1].chapter, "Into the menus");
+    EXPECT_EQ(steps[2].chapter, "Into the menus");
+    EXPECT_EQ(steps[3].chapter, "") << "an empty heading starts an unnamed part";
+}
+
 TEST(ScenarioParserTest, KeysByNameOrCode)
 {
     const struct
