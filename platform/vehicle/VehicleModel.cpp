@@ -81,7 +81,7 @@ void VehicleModel::Step(float dt, FuelTank& fuel)
 
     const float forwardSpeed = m_wheels.ForwardSpeed();
     const float speed = std::abs(forwardSpeed);
-    const bool standingStill = std::abs(forwardSpeed) < kStandstillSpeed;
+    const bool standingStill = speed < kStandstillSpeed;
 
     // Gear choice: the brakes held at a standstill engage reverse; the throttle returns to forward
     // once the truck no longer rolls backwards.
@@ -89,11 +89,10 @@ void VehicleModel::Step(float dt, FuelTank& fuel)
     const bool accelerating = m_throttle > kInputDeadZone;
     if (!m_reversing)
     {
-        if (m_settings.reverseWhenStopped && braking && !accelerating && standingStill)
-            m_standstillBrakeTime += dt;
-        else
-            m_standstillBrakeTime = 0.0f;
-        if (m_standstillBrakeTime >= m_settings.reverseHoldSeconds && m_settings.reverseWhenStopped)
+        // Only time spent braking at a standstill counts, so a hold time of 0 still needs the brakes.
+        const bool holdingAtStandstill = m_settings.reverseWhenStopped && braking && !accelerating && standingStill;
+        m_standstillBrakeTime = holdingAtStandstill ? m_standstillBrakeTime + dt : 0.0f;
+        if (holdingAtStandstill && m_standstillBrakeTime >= m_settings.reverseHoldSeconds)
         {
             m_reversing = true;
             m_standstillBrakeTime = 0.0f;

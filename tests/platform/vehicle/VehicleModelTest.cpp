@@ -107,6 +107,18 @@ TEST(VehicleModelTest, BrakesHoldItOnTheSlopeAndHeldAtAStandstillReverse)
     }
 }
 
+TEST(VehicleModelTest, WithoutAHoldTimeReverseStillNeedsTheBrakes)
+{
+    VehicleSettings settings;
+    settings.reverseHoldSeconds = 0.0f;
+    Drive drive(0.0f, settings);
+    drive.Set(1.0f, 0.0f, 0.0f);
+    bool everReversed = false;
+    drive.Run(3.0f, {}, [&] { everReversed = everReversed || drive.truck.IsReversing(); });
+    EXPECT_FALSE(everReversed);
+    EXPECT_GT(drive.truck.SpeedKmh(), 5.0f);
+}
+
 TEST(VehicleModelTest, SteeringTurnsTheWayItIsAsked)
 {
     for (const float steering : {1.0f, -1.0f})
