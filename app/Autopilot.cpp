@@ -49,10 +49,15 @@ std::string Interruption(engine::Engine& engine, bool failureZoneArrives)
     return {};
 }
 
-engine::vehicle::VehicleController* Truck(engine::Engine& engine)
+/// The truck `known` refers to, or, when that one is gone, the one tagged "Vehicle" now: the
+/// tag search walks every object, too costly to repeat each frame.
+engine::vehicle::VehicleController* Truck(engine::Engine& engine,
+                                          engine::Ref<engine::vehicle::VehicleController>& known)
 {
-    engine::SceneObject* tagged = engine.FindWithTag("Vehicle");
-    return tagged ? tagged->GetComponentInParent<engine::vehicle::VehicleController>() : nullptr;
+    if (!known)
+        if (engine::SceneObject* tagged = engine.FindWithTag("Vehicle"))
+            known = tagged->GetComponentInParent<engine::vehicle::VehicleController>();
+    return known.Get();
 }
 } // namespace
 
@@ -122,6 +127,7 @@ StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::V
     };
     const double end = engine.Time().realTime + timeoutSeconds - 1e-6;
     std::size_t next = 0;
+    engine::Ref<engine::vehicle::VehicleController> knownTruck;
     while (!arrived())
     {
         if (const std::string why = Interruption(engine, failureZoneArrives); !why.empty())
@@ -129,7 +135,7 @@ StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::V
             letGo();
             return StepOutcome::Fail(why);
         }
-        engine::vehicle::VehicleController* truck = Truck(engine);
+        engine::vehicle::VehicleController* truck = Truck(engine, knownTruck);
         if (!truck)
             return StepOutcome::Fail("the truck is gone");
         const engine::Vector3 at = truck->Object().Node().Position();

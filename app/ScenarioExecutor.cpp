@@ -267,17 +267,16 @@ StepOutcome ScenarioExecutor::Do(const ControlStep& step)
 
 StepOutcome ScenarioExecutor::Do(const DriveToGoalStep& step)
 {
-    // The goal zone logs its arrival; count only the arrivals from now on.
-    auto arrivals = [this]
-    {
-        return std::count_if(m_log.begin(), m_log.end(),
-                             [](const engine::LogCapture::Line& line)
-                             { return line.text == "Level Complete"; });
-    };
     if (!step.zone.empty())
         return Autopilot::DriveInto(m_engine, step.zone, step.timeoutSeconds);
-    const auto before = arrivals();
-    return Autopilot::DriveToGoal(m_engine, step.timeoutSeconds, [&] { return arrivals() > before; });
+    // The goal zone logs its arrival; only the lines logged during the drive count.
+    const std::size_t before = m_log.size();
+    auto arrived = [this, before]
+    {
+        return std::any_of(m_log.begin() + static_cast<std::ptrdiff_t>(before), m_log.end(),
+                           [](const engine::LogCapture::Line& line) { return line.text == "Level Complete"; });
+    };
+    return Autopilot::DriveToGoal(m_engine, step.timeoutSeconds, arrived);
 }
 
 StepOutcome ScenarioExecutor::Do(const AdReadinessStep& step)
