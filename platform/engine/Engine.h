@@ -124,6 +124,12 @@ public:
     /// Runs the quit handler of every live component (once).
     void RunQuitHandlers();
 
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneManager;
+    friend void detail::BeginWait(Routine::promise_type&, WaitKind, double);
+
     /// The per-frame passes, each with its own list of components.
     enum Pass : std::uint8_t
     {
@@ -132,12 +138,6 @@ public:
         kAfterFramePass = 2,
         kPassCount = 3,
     };
-
-private:
-    friend class SceneObject;
-    friend class Component;
-    friend class SceneManager;
-    friend void detail::BeginWait(Routine::promise_type&, WaitKind, double);
 
     struct RoutineEntry
     {

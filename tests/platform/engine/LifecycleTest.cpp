@@ -46,6 +46,19 @@ private:
     std::string m_tag;
 };
 
+/// Handles only the after-frame pass; the engine drops it from the other passes.
+class AfterFrameOnly : public Component
+{
+public:
+    explicit AfterFrameOnly(std::vector<std::string>& journal) : m_journal(journal) {}
+
+protected:
+    void OnAfterFrame() override { m_journal.push_back("p:after"); }
+
+private:
+    std::vector<std::string>& m_journal;
+};
+
 class LifecycleTest : public testing_support::EngineTest
 {
 protected:
@@ -139,6 +152,25 @@ TEST_F(LifecycleTest, DestroyDuringIterationIsDeferredAndSafe)
     EXPECT_FALSE(bRef) << "a reference to a destroyed object reads empty";
     E().Step();
     EXPECT_EQ(Take(), (Lines{"a:frame", "a:after"}));
+}
+
+TEST_F(LifecycleTest, AClassWithOnlySomeHandlersKeepsThemInOrderAcrossDestructions)
+{
+    SceneObject* a = Make("a");
+    Record(a, "a");
+    Make("p")->AddComponent<AfterFrameOnly>(journal);
+    SceneObject* b = Make("b");
+    Record(b, "b");
+    Take();
+    E().Step();
+    EXPECT_EQ(Take(), (Lines{"a:first", "b:first", "a:frame", "b:frame", "a:after", "p:after", "b:after"}));
+    E().Destroy(a);
+    E().StepFrames(2);
+    EXPECT_EQ(Take(), (Lines{"a:frame", "b:frame", "a:after", "p:after", "b:after", "a:disabled", "a:destroyed",
+                             "b:frame", "p:after", "b:after"}));
+    E().Destroy(b); // its slots moved when the lists were compacted
+    E().StepFrames(2);
+    EXPECT_EQ(Take(), (Lines{"b:frame", "p:after", "b:after", "b:disabled", "b:destroyed", "p:after"}));
 }
 
 TEST_F(LifecycleTest, SecondInstanceDestroyingItselfAtCreationStopsItsHandlers)

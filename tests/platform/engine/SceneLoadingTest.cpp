@@ -73,10 +73,11 @@ TEST_F(SceneLoadingTest, AdditiveLoadCompletesOnTheMainThreadInALaterFrame)
         "components":[{"type":"Marker"}],"children":[{"name":"Rock"}]}]})";
     bool done = false;
     SceneHandle loaded;
+    const std::thread::id mainThread = std::this_thread::get_id();
     E().Scenes().LoadAdditiveAsync(path, [&](SceneHandle h) {
         done = true;
         loaded = h;
-        EXPECT_EQ(std::this_thread::get_id(), std::this_thread::get_id());
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
     });
     EXPECT_FALSE(done) << "completion never arrives inside the request";
     E().Step();
@@ -86,7 +87,7 @@ TEST_F(SceneLoadingTest, AdditiveLoadCompletesOnTheMainThreadInALaterFrame)
     ASSERT_EQ(loaded.RootObjects().size(), 1u);
     EXPECT_EQ(loaded.RootObjects()[0]->Node().Position(), (Vector3{1, 2, 3}));
     EXPECT_NE(E().FindObject("Rock"), nullptr);
-    EXPECT_EQ(Marker::createdOn, std::this_thread::get_id());
+    EXPECT_EQ(Marker::createdOn, mainThread);
 
     bool unloaded = false;
     EXPECT_TRUE(E().Scenes().UnloadAsync("tile", [&] { unloaded = true; }));
