@@ -104,14 +104,14 @@ StepOutcome Autopilot::DriveInto(engine::Engine& engine, const std::string& zone
     engine::SceneObject* target = engine.FindObject(zone);
     if (!target)
         return StepOutcome::Fail("there is no object named \"" + zone + "\" to drive into");
-    auto reacted = [] {
-        return TopMenuIs<Quillmar::UI::LevelLoseMenu>() || TopMenuIs<Quillmar::UI::LevelCompleteMenu>();
-    };
+    auto reacted = []
+    { return TopMenuIs<Quillmar::UI::LevelLoseMenu>() || TopMenuIs<Quillmar::UI::LevelCompleteMenu>(); };
     return Drive(engine, {target->Node().Position()}, timeoutSeconds, reacted, true);
 }
 
-StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::Vector3>& route, double timeoutSeconds,
-                             const std::function<bool()>& arrived, bool failureZoneArrives)
+StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::Vector3>& route,
+                             double timeoutSeconds, const std::function<bool()>& arrived,
+                             bool failureZoneArrives)
 {
     DrivingControls controls(engine);
     if (!controls.Available())
@@ -143,8 +143,9 @@ StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::V
         {
             letGo();
             char text[128];
-            std::snprintf(text, sizeof text, "the truck did not reach its target within %g s (%.0f m from it)",
-                          timeoutSeconds, FlatDistance(at, route.back()));
+            std::snprintf(text, sizeof text,
+                          "the truck did not reach its target within %g s (%.0f m from it)", timeoutSeconds,
+                          FlatDistance(at, route.back()));
             return StepOutcome::Fail(text);
         }
         // Aim at the first road point at least the lookahead away, so the truck turns into bends

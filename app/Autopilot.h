@@ -44,8 +44,9 @@ private:
     static std::vector<engine::Vector3> Route(engine::Engine& engine);
     /// Follows `route` at cruising speed until `arrived` holds. A failure zone ends the drive
     /// with a failure unless `failureZoneArrives`.
-    static StepOutcome Drive(engine::Engine& engine, const std::vector<engine::Vector3>& route, double timeoutSeconds,
-                             const std::function<bool()>& arrived, bool failureZoneArrives);
+    static StepOutcome Drive(engine::Engine& engine, const std::vector<engine::Vector3>& route,
+                             double timeoutSeconds, const std::function<bool()>& arrived,
+                             bool failureZoneArrives);
 };
 
 } // namespace app

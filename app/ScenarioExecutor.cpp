@@ -274,7 +274,8 @@ StepOutcome ScenarioExecutor::Do(const DriveToGoalStep& step)
     auto arrived = [this, before]
     {
         return std::any_of(m_log.begin() + static_cast<std::ptrdiff_t>(before), m_log.end(),
-                           [](const engine::LogCapture::Line& line) { return line.text == "Level Complete"; });
+                           [](const engine::LogCapture::Line& line)
+                           { return line.text == "Level Complete"; });
     };
     return Autopilot::DriveToGoal(m_engine, step.timeoutSeconds, arrived);
 }

@@ -293,7 +293,8 @@ StepAction ParseDrive(Words& w)
     if (w.Accept("into"))
         step.zone = w.Text("the name of the zone to drive into");
     else if (!w.Accept("to") || !w.Accept("goal"))
-        throw Bad{"the drive step is \"drive to goal [within SECONDS]\" or \"drive into NAME [within SECONDS]\""};
+        throw Bad{
+            "the drive step is \"drive to goal [within SECONDS]\" or \"drive into NAME [within SECONDS]\""};
     if (w.Accept("within"))
         step.timeoutSeconds = w.Number("the time limit", 0.0, ScenarioParser::kMaxSeconds);
     w.End();
@@ -461,12 +462,12 @@ struct StepKeyword
 };
 
 constexpr std::array kSteps{
-    StepKeyword{"wait", ParseWait},       StepKeyword{"press", ParsePress},
-    StepKeyword{"key", ParseKey},         StepKeyword{"click", ParseClick},
-    StepKeyword{"hold", ParseHold},       StepKeyword{"release", ParseRelease},
-    StepKeyword{"drive", ParseDrive},     StepKeyword{"fuel", ParseFuel},
-    StepKeyword{"ads", ParseAds},
-    StepKeyword{"setting", ParseSetting}, StepKeyword{"expect", ParseExpect},
+    StepKeyword{"wait", ParseWait},     StepKeyword{"press", ParsePress},
+    StepKeyword{"key", ParseKey},       StepKeyword{"click", ParseClick},
+    StepKeyword{"hold", ParseHold},     StepKeyword{"release", ParseRelease},
+    StepKeyword{"drive", ParseDrive},   StepKeyword{"fuel", ParseFuel},
+    StepKeyword{"ads", ParseAds},       StepKeyword{"setting", ParseSetting},
+    StepKeyword{"expect", ParseExpect},
 };
 
 /// Takes a trailing "within SECONDS" off an expectation's words.

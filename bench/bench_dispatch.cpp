@@ -4,8 +4,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
-#include <benchmark/benchmark.h>
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -45,11 +45,12 @@ double PlainLoopSeconds(const std::vector<Counter*>& items, int frames)
 struct QuietEngine
 {
     engine::Log::Sink previous = engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
-    engine::Engine engine{[] {
-        engine::EngineOptions o;
-        o.settingsFile = "/tmp/ridgehaul-bench-settings.json";
-        return o;
-    }()};
+    engine::Engine engine{[]
+                          {
+                              engine::EngineOptions o;
+                              o.settingsFile = "/tmp/ridgehaul-bench-settings.json";
+                              return o;
+                          }()};
     ~QuietEngine() { engine::Log::SetSink(previous); }
 };
 
@@ -64,7 +65,8 @@ void CompareWithPlainLoop(benchmark::State& state, engine::Engine& e, const std:
     {
         const auto start = std::chrono::steady_clock::now();
         e.StepFrames(kFrames);
-        const double oursNow = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double oursNow =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         const double plainNow = PlainLoopSeconds(items, kFrames);
         state.ResumeTiming();

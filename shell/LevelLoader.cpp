@@ -11,7 +11,10 @@ namespace
 constexpr const char* kInvalidScene = "GameManager Load Level Error : Invalid Scene Specified";
 }
 
-void LevelLoader::OnCreated() { instance = this; }
+void LevelLoader::OnCreated()
+{
+    instance = this;
+}
 
 void LevelLoader::LoadLevel(const std::string& levelName)
 {
@@ -65,8 +68,14 @@ void LevelLoader::ReloadLevel()
     LoadLevel(e->Scenes().ActiveScene().BuildIndex());
 }
 
-void LevelLoader::LoadMainMenuLevel() { LoadLevel(mainMenuIndex); }
+void LevelLoader::LoadMainMenuLevel()
+{
+    LoadLevel(mainMenuIndex);
+}
 
-void LevelLoader::LoadFreeRoamLevel() { LoadLevel(std::string("FreeRoam")); }
+void LevelLoader::LoadFreeRoamLevel()
+{
+    LoadLevel(std::string("FreeRoam"));
+}
 
 } // namespace Quillmar::UI

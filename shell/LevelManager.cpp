@@ -11,7 +11,10 @@ constexpr const char* kLevelAtKey = "levelAt";
 constexpr int kFirstLevelIndex = 2;
 } // namespace
 
-void LevelManager::ReadProgress() { levelAt = GetEngine().Settings().GetInt(kLevelAtKey, kFirstLevelIndex); }
+void LevelManager::ReadProgress()
+{
+    levelAt = GetEngine().Settings().GetInt(kLevelAtKey, kFirstLevelIndex);
+}
 
 std::size_t LevelManager::Positions() const
 {

@@ -1,8 +1,7 @@
 #include "shell/LoadingScreenManager.h"
 
-#include "platform/engine/physics/Collider.h"
-
 #include "platform/engine/Engine.h"
+#include "platform/engine/physics/Collider.h"
 #include "platform/loading/LoadingScreen.h"
 #include "shell/GameMenu.h"
 #include "shell/LevelLoader.h"
@@ -68,7 +67,10 @@ void LoadingScreenManager::LoadNextScene(const std::string& prefix)
     KeepListedObjects();
 }
 
-void LoadingScreenManager::SetStyle(const std::string& styleName) { loadingScreenStyle = styleName; }
+void LoadingScreenManager::SetStyle(const std::string& styleName)
+{
+    loadingScreenStyle = styleName;
+}
 
 void LoadingScreenManager::OnZoneEntered(engine::SceneObject& other)
 {
@@ -89,8 +91,14 @@ void LoadingScreenManager::LoadFromZone(engine::SceneObject& other)
     ShowLoadingScreen(sceneName);
 }
 
-void LoadingScreenManager::OnTriggerEntered(engine::Collider& other) { OnZoneEntered(other.Object()); }
+void LoadingScreenManager::OnTriggerEntered(engine::Collider& other)
+{
+    OnZoneEntered(other.Object());
+}
 
-void LoadingScreenManager::OnTriggerExited(engine::Collider& other) { OnZoneExited(other.Object()); }
+void LoadingScreenManager::OnTriggerExited(engine::Collider& other)
+{
+    OnZoneExited(other.Object());
+}
 
 } // namespace Quillmar::UI

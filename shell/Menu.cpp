@@ -13,7 +13,10 @@ void Menu<void>::OnBackPressed()
         manager->CloseMenu();
 }
 
-void Menu<void>::RateUS() { GetEngine().App().OpenUrl(BuildSettings::Get().webLinks.rateUsUrl); }
+void Menu<void>::RateUS()
+{
+    GetEngine().App().OpenUrl(BuildSettings::Get().webLinks.rateUsUrl);
+}
 
 void Menu<void>::OpenOnManager(Menu* menu)
 {
@@ -27,6 +30,9 @@ void Menu<void>::CloseOnManager()
         manager->CloseMenu();
 }
 
-void Menu<void>::DestroyOwnObject() { GetEngine().Destroy(&Object()); }
+void Menu<void>::DestroyOwnObject()
+{
+    GetEngine().Destroy(&Object());
+}
 
 } // namespace Quillmar::UI

@@ -8,12 +8,10 @@ namespace Quillmar::UI
 
 /// A screen of the menu stack. `Menu<>` is the common base of every menu; `Menu<T>` is the
 /// self-registering single instance that a concrete menu T derives from.
-template <class T = void>
-class Menu;
+template <class T = void> class Menu;
 
 /// Common base of all menus: what every menu's buttons can do.
-template <>
-class Menu<void> : public engine::Component
+template <> class Menu<void> : public engine::Component
 {
 public:
     /// Closes the top menu of the live menu manager; does nothing without one. Bound to back
@@ -34,8 +32,7 @@ protected:
 
 /// Base of the concrete menu T (which derives from Menu<T>): keeps T's one live instance and
 /// opens it by class. A second instance of T destroys its own object at creation.
-template <class T>
-class Menu : public Menu<void>
+template <class T> class Menu : public Menu<void>
 {
 public:
     /// The live instance of T, or null.

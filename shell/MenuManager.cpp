@@ -56,8 +56,7 @@ void MenuManager::InitializeMenus()
     CreateMenu(fuelMenuTemplate);
 }
 
-template <class T>
-void MenuManager::CreateMenu(const engine::TemplateRef<T>& menuTemplate)
+template <class T> void MenuManager::CreateMenu(const engine::TemplateRef<T>& menuTemplate)
 {
     if (!menuTemplate)
         return;

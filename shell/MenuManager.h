@@ -75,8 +75,7 @@ protected:
 
 private:
     void InitializeMenus();
-    template <class T>
-    void CreateMenu(const engine::TemplateRef<T>& menuTemplate);
+    template <class T> void CreateMenu(const engine::TemplateRef<T>& menuTemplate);
 
     inline static engine::Ref<MenuManager> _instance;
     std::vector<engine::Ref<Menu<>>> _menuStack;

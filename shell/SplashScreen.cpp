@@ -21,7 +21,10 @@ void SplashScreen::OnFirstActive()
         fader->FadeOn();
 }
 
-void SplashScreen::FadeAndLoad() { StartRoutine(ExitSequence()); }
+void SplashScreen::FadeAndLoad()
+{
+    StartRoutine(ExitSequence());
+}
 
 engine::Routine SplashScreen::ExitSequence()
 {

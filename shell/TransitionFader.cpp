@@ -19,7 +19,10 @@ void TransitionFader::OnCreated()
     lifeTime = std::max(std::min(lifeTime, kMaxLifeTime), shortest);
 }
 
-void TransitionFader::Play() { StartRoutine(Transition()); }
+void TransitionFader::Play()
+{
+    StartRoutine(Transition());
+}
 
 void TransitionFader::PlayTransition(const engine::TemplateRef<TransitionFader>& transitionFaderTemplate)
 {

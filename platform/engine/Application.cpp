@@ -13,7 +13,8 @@ namespace engine
 
 bool Application::IsWebAddress(std::string_view url)
 {
-    auto startsWithNoCase = [&](std::string_view prefix) {
+    auto startsWithNoCase = [&](std::string_view prefix)
+    {
         if (url.size() <= prefix.size())
             return false;
         for (std::size_t i = 0; i < prefix.size(); ++i)

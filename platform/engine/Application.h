@@ -23,12 +23,12 @@ struct RenderSettings
     bool fog = false;
     FogMode fogMode = FogMode::ExponentialSquared;
     Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-    float fogDensity = 0.01f;       ///< exponential modes
-    float fogStartDistance = 0.0f;  ///< linear mode, world units
-    float fogEndDistance = 300.0f;  ///< linear mode, world units
+    float fogDensity = 0.01f;      ///< exponential modes
+    float fogStartDistance = 0.0f; ///< linear mode, world units
+    float fogEndDistance = 300.0f; ///< linear mode, world units
     Color ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
     float ambientIntensity = 1.0f;
-    std::string skyboxMaterial;     ///< name of the sky material; empty: procedural gradient
+    std::string skyboxMaterial; ///< name of the sky material; empty: procedural gradient
 };
 
 /// Quality settings; the level index picks one of the named levels.
@@ -38,8 +38,8 @@ struct QualitySettings
     int level = 3;
     float shadowDistance = 150.0f; ///< world units
     float lodBias = 1.0f;
-    int antiAliasing = 0;          ///< 0, 2, 4 or 8 samples
-    int vSyncCount = 1;            ///< 0 off, 1 every refresh, 2 every second refresh
+    int antiAliasing = 0; ///< 0, 2, 4 or 8 samples
+    int vSyncCount = 1;   ///< 0 off, 1 every refresh, 2 every second refresh
 };
 
 /// Master audio state.

@@ -69,13 +69,13 @@ private:
 /// The frame's view of time. Game time is scaled by the time scale; real time is not.
 struct FrameTime
 {
-    double gameTime = 0.0;       ///< seconds of game time since start
-    float deltaTime = 0.0f;      ///< game seconds of this frame
-    double realTime = 0.0;       ///< real seconds since start
-    float realDeltaTime = 0.0f;  ///< real seconds of this frame
+    double gameTime = 0.0;      ///< seconds of game time since start
+    float deltaTime = 0.0f;     ///< game seconds of this frame
+    double realTime = 0.0;      ///< real seconds since start
+    float realDeltaTime = 0.0f; ///< real seconds of this frame
     std::uint64_t frameCount = 0;
-    float timeScale = 1.0f;          ///< 0 freezes game time; never negative
-    float fixedStep = 1.0f / 60.0f;  ///< seconds of one physics step
+    float timeScale = 1.0f;               ///< 0 freezes game time; never negative
+    float fixedStep = 1.0f / 60.0f;       ///< seconds of one physics step
     float maximumDeltaTime = 1.0f / 3.0f; ///< a longer real frame counts as this much game time
 };
 

@@ -7,9 +7,18 @@ namespace engine
 
 Component::~Component() = default;
 
-void Component::OnPhysicsStep() { LeavePass(Engine::kPhysicsPass); }
-void Component::OnFrame() { LeavePass(Engine::kFramePass); }
-void Component::OnAfterFrame() { LeavePass(Engine::kAfterFramePass); }
+void Component::OnPhysicsStep()
+{
+    LeavePass(Engine::kPhysicsPass);
+}
+void Component::OnFrame()
+{
+    LeavePass(Engine::kFramePass);
+}
+void Component::OnAfterFrame()
+{
+    LeavePass(Engine::kAfterFramePass);
+}
 
 void Component::LeavePass(int pass)
 {
@@ -22,9 +31,15 @@ void Component::LeavePass(int pass)
     }
 }
 
-SceneNode& Component::Node() const { return m_object->Node(); }
+SceneNode& Component::Node() const
+{
+    return m_object->Node();
+}
 
-Engine& Component::GetEngine() const { return m_object->GetEngine(); }
+Engine& Component::GetEngine() const
+{
+    return m_object->GetEngine();
+}
 
 void Component::SetEnabled(bool enabled)
 {
@@ -39,11 +54,20 @@ void Component::SetEnabled(bool enabled)
         GetEngine().DisableComponent(*this);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return GetEngine().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine)
+{
+    return GetEngine().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineId id) { GetEngine().StopRoutine(*this, id); }
+void Component::StopRoutine(RoutineId id)
+{
+    GetEngine().StopRoutine(*this, id);
+}
 
-void Component::StopAllRoutines() { GetEngine().StopAllRoutines(*this); }
+void Component::StopAllRoutines()
+{
+    GetEngine().StopAllRoutines(*this);
+}
 
 void Component::StartTimer(const std::string& name, float delay, std::function<void()> action)
 {
@@ -51,12 +75,14 @@ void Component::StartTimer(const std::string& name, float delay, std::function<v
     e.m_timers.push_back({Ref<Component>(this), name, e.Time().gameTime + delay, -1.0f, std::move(action)});
 }
 
-void Component::StartRepeatingTimer(const std::string& name, float delay, float period, std::function<void()> action)
+void Component::StartRepeatingTimer(const std::string& name, float delay, float period,
+                                    std::function<void()> action)
 {
     Engine& e = GetEngine();
     // A zero period would fire every frame forever within one pass; the smallest period is a frame.
     const float safePeriod = std::max(period, e.Time().fixedStep);
-    e.m_timers.push_back({Ref<Component>(this), name, e.Time().gameTime + delay, safePeriod, std::move(action)});
+    e.m_timers.push_back(
+        {Ref<Component>(this), name, e.Time().gameTime + delay, safePeriod, std::move(action)});
 }
 
 void Component::CancelTimer(const std::string& name)

@@ -46,7 +46,8 @@ public:
     /// Calls `action` once after `delay` seconds of game time. Timers are named per component.
     void StartTimer(const std::string& name, float delay, std::function<void()> action);
     /// Calls `action` after `delay` seconds of game time, then every `period` seconds.
-    void StartRepeatingTimer(const std::string& name, float delay, float period, std::function<void()> action);
+    void StartRepeatingTimer(const std::string& name, float delay, float period,
+                             std::function<void()> action);
     /// Cancels every pending timer of this component with this name.
     void CancelTimer(const std::string& name);
     bool IsTimerPending(const std::string& name) const;

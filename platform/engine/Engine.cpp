@@ -17,7 +17,10 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
 } // namespace
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current()
+{
+    return g_current;
+}
 
 Engine::Engine(EngineOptions options)
     : m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
@@ -98,7 +101,8 @@ SceneObject* Engine::Instantiate(const Template& tmpl, SceneObject* parent)
     }
 
     Ref<SceneObject> rootRef(root);
-    auto place = [&](SceneObject& object, SceneObject* under) {
+    auto place = [&](SceneObject& object, SceneObject* under)
+    {
         auto owned = DetachObject(object);
         if (under)
         {
@@ -171,8 +175,7 @@ void Engine::KeepAcrossLoads(SceneObject* object)
 
 namespace
 {
-template <class Pred>
-SceneObject* FindFirst(SceneObject& object, const Pred& pred)
+template <class Pred> SceneObject* FindFirst(SceneObject& object, const Pred& pred)
 {
     if (!object.ActiveInHierarchy())
         return nullptr;
@@ -184,8 +187,7 @@ SceneObject* FindFirst(SceneObject& object, const Pred& pred)
     return nullptr;
 }
 
-template <class Pred>
-void FindAll(SceneObject& object, const Pred& pred, std::vector<SceneObject*>& out)
+template <class Pred> void FindAll(SceneObject& object, const Pred& pred, std::vector<SceneObject*>& out)
 {
     if (!object.ActiveInHierarchy())
         return;
@@ -369,7 +371,8 @@ void Engine::RequestDestroy(SceneObject& object)
 {
     if (object.m_destroyRequested)
         return;
-    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o)
+    {
         o.m_destroyRequested = true;
         for (const auto& child : o.m_children)
             mark(*child);
@@ -408,7 +411,8 @@ void Engine::DestroyNow(SceneObject& object)
             return;
     }
     std::unique_ptr<SceneObject> owned = DetachObject(object);
-    std::function<void(SceneObject&)> forget = [&](SceneObject& o) {
+    std::function<void(SceneObject&)> forget = [&](SceneObject& o)
+    {
         for (const auto& c : o.m_components)
             ForgetComponent(*c);
         for (const auto& child : o.m_children)
@@ -477,7 +481,8 @@ void Engine::CompactDispatch()
 
 std::unique_ptr<SceneObject> Engine::DetachObject(SceneObject& object)
 {
-    auto takeFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
+    auto takeFrom = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject>
+    {
         // From the back: teardown detaches the last object first, which makes it constant time.
         auto it = std::find_if(list.rbegin(), list.rend(), [&](const auto& p) { return p.get() == &object; });
         if (it == list.rend())
@@ -735,8 +740,7 @@ void Engine::RunTimers()
 
 // --- Frame -----------------------------------------------------------------------------------
 
-template <class Fn>
-void Engine::RunPass(Pass pass, Fn&& fn)
+template <class Fn> void Engine::RunPass(Pass pass, Fn&& fn)
 {
     // A fixed count: components added during the pass join in the next frame. Destroyed
     // components and classes without this handler leave null slots, compacted at frame end.

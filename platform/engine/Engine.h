@@ -51,8 +51,7 @@ public:
     /// creation handlers run inside this call, parents before children.
     SceneObject* Instantiate(const Template& tmpl, SceneObject* parent = nullptr);
     /// Copy of a typed template; returns the root's component of type T.
-    template <class T>
-    T* Instantiate(const TemplateRef<T>& tmpl, SceneObject* parent = nullptr)
+    template <class T> T* Instantiate(const TemplateRef<T>& tmpl, SceneObject* parent = nullptr)
     {
         if (!tmpl)
             return nullptr;
@@ -74,8 +73,7 @@ public:
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
     /// First component of type T on an active object, in creation order.
-    template <class T>
-    T* FindComponent() const
+    template <class T> T* FindComponent() const
     {
         for (Component* c : m_dispatch)
             if (c && c->m_object->ActiveInHierarchy())
@@ -83,8 +81,7 @@ public:
                     return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindComponents() const
+    template <class T> std::vector<T*> FindComponents() const
     {
         std::vector<T*> found;
         for (Component* c : m_dispatch)
@@ -106,7 +103,10 @@ public:
     std::int64_t WallMilliseconds() const { return m_clock->WallMilliseconds(); }
 
     /// Called once per fixed physics step after the components' physics-step handlers.
-    void SetPhysicsSimulation(std::function<void(float)> simulate) { m_physicsSimulate = std::move(simulate); }
+    void SetPhysicsSimulation(std::function<void(float)> simulate)
+    {
+        m_physicsSimulate = std::move(simulate);
+    }
     /// Delivers a trigger enter or exit to the enabled components of `target`. Called by physics
     /// after its step.
     void DispatchTrigger(SceneObject& target, Collider& other, bool entered);
@@ -144,7 +144,7 @@ private:
         RoutineId id;
         Ref<Component> owner;
         Routine::Handle handle;
-        bool running = false;       ///< inside its resume; it is destroyed once it suspends
+        bool running = false; ///< inside its resume; it is destroyed once it suspends
         bool stopRequested = false;
         // What the routine waits for, copied from its promise whenever it suspends.
         WaitKind wait = WaitKind::None;
@@ -197,8 +197,7 @@ private:
     // Frame phases
     void RunFirstActivations();
     void RunPhysics();
-    template <class Fn>
-    void RunPass(Pass pass, Fn&& fn);
+    template <class Fn> void RunPass(Pass pass, Fn&& fn);
     void CompactDispatch();
 
     std::unique_ptr<Clock> m_clock;
@@ -222,7 +221,7 @@ private:
     std::vector<RoutineEntry> m_routines;
     RoutineId m_nextRoutineId = 1;
     int m_endOfFrameWaiters = 0; ///< routines suspended until the end of the frame
-    int m_routineDepth = 0; ///< nested resumes under way; the list is compacted only at 0
+    int m_routineDepth = 0;      ///< nested resumes under way; the list is compacted only at 0
     std::vector<TimerEntry> m_timers;
 
     double m_physicsAccumulator = 0.0;

@@ -48,7 +48,8 @@ Handle HandleTable::Register(Trackable* thing)
 void HandleTable::Release(Handle handle)
 {
     auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size() || slots[handle.index].generation != handle.generation)
+    if (handle.index == 0 || handle.index >= slots.size() ||
+        slots[handle.index].generation != handle.generation)
         return;
     slots[handle.index].thing = nullptr;
     ++slots[handle.index].generation;

@@ -46,8 +46,7 @@ private:
 
 /// A weak reference that reads empty once its target is destroyed. This is the only way a field
 /// may point at another object or component; raw pointers live only inside one call.
-template <class T>
-class Ref
+template <class T> class Ref
 {
 public:
     Ref() = default;
@@ -58,10 +57,7 @@ public:
             m_handle = static_cast<const Trackable*>(target)->GetHandle();
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : m_handle(other.GetHandle())
-    {
-    }
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : m_handle(other.GetHandle()) {}
 
     /// The target, or null when it was destroyed or never set.
     T* Get() const { return static_cast<T*>(HandleTable::Resolve(m_handle)); }

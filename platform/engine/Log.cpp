@@ -47,12 +47,16 @@ std::string_view Log::LevelName(LogLevel level)
 
 LogCapture::LogCapture()
 {
-    m_previous = Log::SetSink([this](LogLevel level, std::string_view text) {
-        m_lines.push_back({level, std::string(text)});
-    });
+    m_previous = Log::SetSink(
+        [this](LogLevel level, std::string_view text) {
+            m_lines.push_back({level, std::string(text)});
+        });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(m_previous)); }
+LogCapture::~LogCapture()
+{
+    Log::SetSink(std::move(m_previous));
+}
 
 int LogCapture::Count(std::string_view text) const
 {

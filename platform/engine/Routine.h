@@ -26,8 +26,8 @@ public:
     struct promise_type
     {
         WaitKind wait = WaitKind::None;
-        double until = 0.0;           ///< seconds on the clock named by `wait`
-        std::uint64_t waitFrame = 0;  ///< frame in which the wait began; a routine never resumes twice in it
+        double until = 0.0;          ///< seconds on the clock named by `wait`
+        std::uint64_t waitFrame = 0; ///< frame in which the wait began; a routine never resumes twice in it
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -82,13 +82,25 @@ struct WaitAwaiter
 } // namespace detail
 
 /// Waits `seconds` of game time (scaled; stands still at time scale 0).
-inline detail::WaitAwaiter WaitSeconds(double seconds) { return {WaitKind::GameTime, seconds}; }
+inline detail::WaitAwaiter WaitSeconds(double seconds)
+{
+    return {WaitKind::GameTime, seconds};
+}
 /// Waits `seconds` of real time, whatever the time scale.
-inline detail::WaitAwaiter WaitRealSeconds(double seconds) { return {WaitKind::RealTime, seconds}; }
+inline detail::WaitAwaiter WaitRealSeconds(double seconds)
+{
+    return {WaitKind::RealTime, seconds};
+}
 /// Waits until the next frame.
-inline detail::WaitAwaiter WaitNextFrame() { return {WaitKind::NextFrame, 0.0}; }
+inline detail::WaitAwaiter WaitNextFrame()
+{
+    return {WaitKind::NextFrame, 0.0};
+}
 /// Waits until the end of this frame, after rendering.
-inline detail::WaitAwaiter WaitEndOfFrame() { return {WaitKind::EndOfFrame, 0.0}; }
+inline detail::WaitAwaiter WaitEndOfFrame()
+{
+    return {WaitKind::EndOfFrame, 0.0};
+}
 
 /// Identifies a started routine so that its owner can stop it; 0 is "none".
 using RoutineId = std::uint64_t;

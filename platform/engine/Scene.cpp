@@ -15,8 +15,14 @@ std::vector<SceneObject*> Scene::RootObjects() const
     return roots;
 }
 
-Scene* SceneHandle::Get() const { return m_manager ? m_manager->FindScene(m_id) : nullptr; }
-bool SceneHandle::IsValid() const { return Get() != nullptr; }
+Scene* SceneHandle::Get() const
+{
+    return m_manager ? m_manager->FindScene(m_id) : nullptr;
+}
+bool SceneHandle::IsValid() const
+{
+    return Get() != nullptr;
+}
 bool SceneHandle::IsLoaded() const
 {
     const Scene* s = Get();

@@ -92,7 +92,10 @@ void ComponentRegistry::Register(const std::string& type, Factory factory)
     Factories()[type] = std::move(factory);
 }
 
-bool ComponentRegistry::Has(const std::string& type) { return Factories().count(type) > 0; }
+bool ComponentRegistry::Has(const std::string& type)
+{
+    return Factories().count(type) > 0;
+}
 
 void ComponentRegistry::Create(SceneObject& object, const ComponentDescription& description)
 {

@@ -63,7 +63,10 @@ void SceneManager::Load(std::string_view name)
     m_pendingLoad = index;
 }
 
-SceneHandle SceneManager::ActiveScene() { return SceneHandle(this, m_active ? m_active->Id() : -1); }
+SceneHandle SceneManager::ActiveScene()
+{
+    return SceneHandle(this, m_active ? m_active->Id() : -1);
+}
 
 void SceneManager::SetActiveScene(const SceneHandle& scene)
 {
@@ -122,9 +125,9 @@ void SceneManager::LoadAdditiveAsync(const std::string& path, std::function<void
 
 bool SceneManager::UnloadAsync(std::string_view nameOrPath, std::function<void()> done)
 {
-    auto it = std::find_if(m_scenes.begin(), m_scenes.end(), [&](const auto& s) {
-        return s->IsLoaded() && (s->Name() == nameOrPath || s->Path() == nameOrPath);
-    });
+    auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
+                           [&](const auto& s)
+                           { return s->IsLoaded() && (s->Name() == nameOrPath || s->Path() == nameOrPath); });
     if (it == m_scenes.end())
     {
         Log::Warning("Cannot unload scene " + std::string(nameOrPath) + ": it is not loaded");
@@ -155,13 +158,15 @@ bool SceneManager::UnloadAsync(std::string_view nameOrPath, std::function<void()
 void SceneManager::CompleteAsyncOperations()
 {
     std::vector<Unload> finishedUnloads;
-    std::erase_if(m_unloads, [&](Unload& u) {
-        Scene* scene = FindScene(u.sceneId);
-        if (scene && !scene->m_roots.empty())
-            return false;
-        finishedUnloads.push_back(std::move(u));
-        return true;
-    });
+    std::erase_if(m_unloads,
+                  [&](Unload& u)
+                  {
+                      Scene* scene = FindScene(u.sceneId);
+                      if (scene && !scene->m_roots.empty())
+                          return false;
+                      finishedUnloads.push_back(std::move(u));
+                      return true;
+                  });
     for (Unload& u : finishedUnloads)
     {
         std::erase_if(m_scenes, [&](const auto& s) { return s->Id() == u.sceneId; });
@@ -171,14 +176,16 @@ void SceneManager::CompleteAsyncOperations()
 
     // Take the finished loads out first: their callbacks may start new loads.
     std::vector<AdditiveLoad> finished;
-    std::erase_if(m_loads, [&](AdditiveLoad& load) {
-        if (m_deterministicLoads)
-            load.parsed.wait();
-        if (load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return false;
-        finished.push_back(std::move(load));
-        return true;
-    });
+    std::erase_if(m_loads,
+                  [&](AdditiveLoad& load)
+                  {
+                      if (m_deterministicLoads)
+                          load.parsed.wait();
+                      if (load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                          return false;
+                      finished.push_back(std::move(load));
+                      return true;
+                  });
     for (AdditiveLoad& load : finished)
     {
         std::optional<SceneDescription> description = load.parsed.get();
@@ -202,20 +209,21 @@ void SceneManager::BuildObject(const ObjectDescription& description, SceneObject
     // The tree is built dormant and put into the world whole, as a template copy is.
     ++m_engine.m_buildDepth;
     std::function<SceneObject*(const ObjectDescription&, SceneObject*)> build =
-        [&](const ObjectDescription& d, SceneObject* under) {
-            SceneObject* o = m_engine.CreateObject(d.name, under);
-            o->SetTag(d.tag);
-            o->SetLayer(d.layer);
-            o->Node().SetLocalPosition(d.position);
-            o->Node().SetLocalRotation(d.rotation);
-            o->Node().SetLocalScale(d.scale);
-            o->SetActive(d.active);
-            for (const ComponentDescription& c : d.components)
-                ComponentRegistry::Create(*o, c);
-            for (const ObjectDescription& child : d.children)
-                build(child, o);
-            return o;
-        };
+        [&](const ObjectDescription& d, SceneObject* under)
+    {
+        SceneObject* o = m_engine.CreateObject(d.name, under);
+        o->SetTag(d.tag);
+        o->SetLayer(d.layer);
+        o->Node().SetLocalPosition(d.position);
+        o->Node().SetLocalRotation(d.rotation);
+        o->Node().SetLocalScale(d.scale);
+        o->SetActive(d.active);
+        for (const ComponentDescription& c : d.components)
+            ComponentRegistry::Create(*o, c);
+        for (const ObjectDescription& child : d.children)
+            build(child, o);
+        return o;
+    };
     SceneObject* root = build(description, parent);
     --m_engine.m_buildDepth;
     if (parent)

@@ -7,7 +7,8 @@
 namespace engine
 {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : m_engine(engine), m_name(std::move(name)), m_node(*this)
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : m_engine(engine), m_name(std::move(name)), m_node(*this)
 {
 }
 
@@ -55,7 +56,10 @@ SceneObject& SceneObject::Root()
     return *o;
 }
 
-Scene* SceneObject::OwnerScene() { return Root().m_scene; }
+Scene* SceneObject::OwnerScene()
+{
+    return Root().m_scene;
+}
 
 SceneObject* SceneObject::FindChild(std::string_view name) const
 {

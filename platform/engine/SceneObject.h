@@ -57,8 +57,7 @@ public:
 
     /// Adds a component; when the object is active in a live scene the component's creation and
     /// enable handlers run inside this call.
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args)
+    template <class T, class... Args> T* AddComponent(Args&&... args)
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
@@ -67,16 +66,14 @@ public:
     }
 
     /// First component of type T (or derived), or null.
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (const auto& c : m_components)
             if (auto* t = dynamic_cast<T*>(c.get()))
                 return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> found;
         for (const auto& c : m_components)
@@ -85,8 +82,7 @@ public:
         return found;
     }
     /// First component of type T on this object or a descendant, depth first.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !m_activeInHierarchy && m_live)
             return nullptr;
@@ -98,16 +94,14 @@ public:
         return nullptr;
     }
     /// Every component of type T on this object and its descendants, depth first.
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> found;
         CollectInChildren<T>(found, includeInactive);
         return found;
     }
     /// First component of type T on this object or an ancestor.
-    template <class T>
-    T* GetComponentInParent() const
+    template <class T> T* GetComponentInParent() const
     {
         for (const SceneObject* o = this; o; o = o->m_parent)
             if (T* t = o->GetComponent<T>())
@@ -126,8 +120,7 @@ private:
     friend class SceneManager;
     void Attach(std::unique_ptr<Component> component);
 
-    template <class T>
-    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
+    template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
     {
         if (!includeInactive && !m_activeInHierarchy && m_live)
             return;

@@ -30,8 +30,7 @@ private:
 
 /// A template whose root carries a component of type T: what a field typed "template of T" holds.
 /// Copies compare equal when they name the same template.
-template <class T>
-class TemplateRef
+template <class T> class TemplateRef
 {
 public:
     TemplateRef() = default;

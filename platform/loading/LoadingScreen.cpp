@@ -29,21 +29,23 @@ void Stretch(SceneObject& object)
 // Built as a template so that the whole tree goes live (and runs its handlers) in one step.
 std::shared_ptr<const Template> ScreenTemplate()
 {
-    return MakeTemplate("Loading Screen", [](Engine& e) {
-        SceneObject* root = e.CreateObject("Loading Screen");
-        Stretch(*root);
-        // A canvas of its own, drawn over every other one: the screen must hide the menus and
-        // the old scene wherever it is shown from.
-        root->AddComponent<ui::Canvas>()->SetSortOrder(LoadingScreen::CanvasSortOrder);
-        root->AddComponent<LoadingScreen>();
-        SceneObject* background = e.CreateObject("Background", root);
-        Stretch(*background);
-        background->AddComponent<ui::Image>();
-        SceneObject* caption = e.CreateObject("Caption", root);
-        Stretch(*caption);
-        caption->AddComponent<ui::Text>();
-        return root;
-    });
+    return MakeTemplate("Loading Screen",
+                        [](Engine& e)
+                        {
+                            SceneObject* root = e.CreateObject("Loading Screen");
+                            Stretch(*root);
+                            // A canvas of its own, drawn over every other one: the screen must hide the menus
+                            // and the old scene wherever it is shown from.
+                            root->AddComponent<ui::Canvas>()->SetSortOrder(LoadingScreen::CanvasSortOrder);
+                            root->AddComponent<LoadingScreen>();
+                            SceneObject* background = e.CreateObject("Background", root);
+                            Stretch(*background);
+                            background->AddComponent<ui::Image>();
+                            SceneObject* caption = e.CreateObject("Caption", root);
+                            Stretch(*caption);
+                            caption->AddComponent<ui::Text>();
+                            return root;
+                        });
 }
 } // namespace
 

@@ -90,7 +90,8 @@ void VehicleModel::Step(float dt, FuelTank& fuel)
     if (!m_reversing)
     {
         // Only time spent braking at a standstill counts, so a hold time of 0 still needs the brakes.
-        const bool holdingAtStandstill = m_settings.reverseWhenStopped && braking && !accelerating && standingStill;
+        const bool holdingAtStandstill =
+            m_settings.reverseWhenStopped && braking && !accelerating && standingStill;
         m_standstillBrakeTime = holdingAtStandstill ? m_standstillBrakeTime + dt : 0.0f;
         if (holdingAtStandstill && m_standstillBrakeTime >= m_settings.reverseHoldSeconds)
         {

@@ -80,7 +80,8 @@ TEST_F(DrivingStepsTest, TheAutopilotGivesUpAtItsTimeLimit)
     EnterLevel(0);
     const StepOutcome outcome = Run("drive to goal within 2");
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.reason.rfind("the truck did not reach its target within 2 s (", 0), 0u) << outcome.reason;
+    EXPECT_EQ(outcome.reason.rfind("the truck did not reach its target within 2 s (", 0), 0u)
+        << outcome.reason;
 }
 
 } // namespace

@@ -1,9 +1,8 @@
+#include "platform/ui/Image.h"
 #include "shell/ScreenFader.h"
+#include "shell/ShellTest.h"
 #include "shell/SplashScreen.h"
 #include "shell/TransitionFader.h"
-
-#include "platform/ui/Image.h"
-#include "shell/ShellTest.h"
 
 using namespace Quillmar::UI;
 using namespace shell_test;
@@ -17,21 +16,27 @@ using FaderSetup = std::function<void(TransitionFader&)>;
 /// Template of a transition fader that fades one image child, set up by `setup` before it starts.
 engine::TemplateRef<TransitionFader> TransitionTemplate(FaderSetup setup = {})
 {
-    return engine::TemplateRef<TransitionFader>(engine::MakeTemplate("Transition", [setup](engine::Engine& e) {
-        engine::SceneObject* root = e.CreateObject("Transition");
-        auto* fader = root->AddComponent<TransitionFader>();
-        auto* image = e.CreateObject("Curtain", root)->AddComponent<engine::ui::Image>();
-        fader->graphicsToFade.emplace_back(image);
-        if (setup)
-            setup(*fader);
-        return root;
-    }));
+    return engine::TemplateRef<TransitionFader>(engine::MakeTemplate(
+        "Transition",
+        [setup](engine::Engine& e)
+        {
+            engine::SceneObject* root = e.CreateObject("Transition");
+            auto* fader = root->AddComponent<TransitionFader>();
+            auto* image = e.CreateObject("Curtain", root)->AddComponent<engine::ui::Image>();
+            fader->graphicsToFade.emplace_back(image);
+            if (setup)
+                setup(*fader);
+            return root;
+        }));
 }
 
 class FaderTest : public ShellTest
 {
 protected:
-    engine::ui::Image* MakeImage(const std::string& name) { return Make(name)->AddComponent<engine::ui::Image>(); }
+    engine::ui::Image* MakeImage(const std::string& name)
+    {
+        return Make(name)->AddComponent<engine::ui::Image>();
+    }
 };
 } // namespace
 
@@ -54,12 +59,14 @@ TEST_F(FaderTest, LifeTimeIsClampedAtCreation)
     for (const Case& c : cases)
     {
         SCOPED_TRACE("lifeTime " + std::to_string(c.lifeTime));
-        auto tmpl = TransitionTemplate([c](TransitionFader& f) {
-            f.lifeTime = c.lifeTime;
-            f.fadeOnDuration = c.fadeOn;
-            f.fadeOffDuration = c.fadeOff;
-            f.delay = c.delay;
-        });
+        auto tmpl = TransitionTemplate(
+            [c](TransitionFader& f)
+            {
+                f.lifeTime = c.lifeTime;
+                f.fadeOnDuration = c.fadeOn;
+                f.fadeOffDuration = c.fadeOff;
+                f.delay = c.delay;
+            });
         TransitionFader* copy = E().Instantiate(tmpl);
         ASSERT_NE(copy, nullptr);
         EXPECT_NEAR(copy->lifeTime, c.expected, 1e-5);
@@ -131,9 +138,10 @@ TEST_F(FaderTest, PlayTransitionWithAnEmptyTemplateDoesNothing)
 TEST_F(FaderTest, TransitionFadesToSolidHoldsFadesBackAndIsRemovedAfterItsLifeTime)
 {
     // Defaults: delay 0.3, fades 2 + 2, life time raised to 4.3.
-    TransitionFader::PlayTransition(TransitionTemplate([](TransitionFader& f) {
-        f.Node().SetLocalPosition({5.0f, 1.0f, 2.0f});
-    }));
+    TransitionFader::PlayTransition(TransitionTemplate(
+        [](TransitionFader& f) {
+            f.Node().SetLocalPosition({5.0f, 1.0f, 2.0f});
+        }));
     auto* fader = E().FindComponent<TransitionFader>();
     ASSERT_NE(fader, nullptr);
     engine::Ref<engine::SceneObject> object(&fader->Object());
@@ -181,14 +189,18 @@ protected:
         StartManager([this](MenuManager& m) { m.mainMenuTemplate = templates.main; });
         MainMenu::Close();
         // The splash scene's screen is a template made in the scene, with its fader set up.
-        auto tmpl = engine::MakeTemplate("Splash", [](engine::Engine& e) {
-            engine::SceneObject* root = e.CreateObject("Splash");
-            auto* image = e.CreateObject("Logo", root)->AddComponent<engine::ui::Image>();
-            auto* fader = root->AddComponent<ScreenFader>();
-            fader->graphicsToFade.emplace_back(image);
-            root->AddComponent<SplashScreen>();
-            return root;
-        });
+        auto tmpl =
+            engine::MakeTemplate("Splash",
+                                 [](engine::Engine& e)
+                                 {
+                                     engine::SceneObject* root = e.CreateObject("Splash");
+                                     auto* image =
+                                         e.CreateObject("Logo", root)->AddComponent<engine::ui::Image>();
+                                     auto* fader = root->AddComponent<ScreenFader>();
+                                     fader->graphicsToFade.emplace_back(image);
+                                     root->AddComponent<SplashScreen>();
+                                     return root;
+                                 });
         EnterScene(0);
         splash = E().Instantiate(*tmpl);
         logo = splash->GetComponentInChildren<engine::ui::Image>();

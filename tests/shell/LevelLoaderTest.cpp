@@ -1,6 +1,6 @@
-#include "shell/ShellTest.h"
-
 #include "shell/LevelLoader.h"
+
+#include "shell/ShellTest.h"
 #include "shell/TempLeveleOpen.h"
 
 using namespace Quillmar::UI;
@@ -35,10 +35,12 @@ protected:
     LevelLoaderTest()
     {
         AddGameBuildList(); // 0 Splash, 1 Main_Menu, 2 Level1, 3 Level2, 4 FreeRoam
-        StartManager([this](MenuManager& m) {
-            m.mainMenuTemplate = templates.main;
-            m.gameMenuTemplate = templates.game;
-        });
+        StartManager(
+            [this](MenuManager& m)
+            {
+                m.mainMenuTemplate = templates.main;
+                m.gameMenuTemplate = templates.game;
+            });
     }
     int ActiveIndex() { return E().Scenes().ActiveScene().BuildIndex(); }
 };
@@ -52,7 +54,8 @@ TEST_F(LevelLoaderTest, NextLevelWrapsToTheMainMenuAndOpensIt)
         int expected;
         bool opensMainMenu;
     };
-    const Case cases[] = {{-1, 1, true}, {0, 1, true}, {1, 2, false}, {2, 3, false}, {3, 4, false}, {4, 1, true}};
+    const Case cases[] = {{-1, 1, true}, {0, 1, true},  {1, 2, false},
+                          {2, 3, false}, {3, 4, false}, {4, 1, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE("from " + std::to_string(c.from));
@@ -101,7 +104,9 @@ TEST_F(LevelLoaderTest, LoadsByNameIndexReloadAndFreeRoam)
     };
     const Case cases[] = {
         {"by name", [] { LevelLoader::LoadLevel(std::string("Level2")); }, 3, {"MainMenu"}},
-        {"main menu by name opens no menu", [] { LevelLoader::LoadLevel(std::string("Main_Menu")); }, 1,
+        {"main menu by name opens no menu",
+         [] { LevelLoader::LoadLevel(std::string("Main_Menu")); },
+         1,
          {"MainMenu"}},
         {"by index", [] { LevelLoader::LoadLevel(2); }, 2, {"MainMenu"}},
         {"free roam", [] { LevelLoader::LoadFreeRoamLevel(); }, 4, {"MainMenu"}},
@@ -148,12 +153,14 @@ TEST_F(LevelLoaderTest, LoadRequestedInAHandlerHappensAfterTheHandlerReturns)
     Hook* hook = Make("hook")->AddComponent<Hook>();
     E().KeepAcrossLoads(&hook->Object());
     std::vector<std::string> seen;
-    auto note = [&](const char* when) {
-        seen.push_back(std::string(when) + ":" + std::to_string(ActiveIndex()) + (oldObject ? ":old" : ":gone") +
-                       ":" + std::to_string(StackNames().size()));
+    auto note = [&](const char* when)
+    {
+        seen.push_back(std::string(when) + ":" + std::to_string(ActiveIndex()) +
+                       (oldObject ? ":old" : ":gone") + ":" + std::to_string(StackNames().size()));
     };
     bool requested = false;
-    hook->onFrame = [&] {
+    hook->onFrame = [&]
+    {
         if (requested)
             return;
         requested = true;

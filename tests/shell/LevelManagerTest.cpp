@@ -93,7 +93,8 @@ TEST_F(LevelManagerTest, ButtonsFollowTheStoredProgress)
         E().Step();
         EXPECT_EQ(States(), c.expected);
         EXPECT_EQ(manager->levelAt, c.levelAtRead);
-        EXPECT_EQ(E().Settings().HasKey("levelAt"), c.levelAt.has_value()) << "the progress is only read here";
+        EXPECT_EQ(E().Settings().HasKey("levelAt"), c.levelAt.has_value())
+            << "the progress is only read here";
         EXPECT_TRUE(m_log.Lines().empty());
     }
 }

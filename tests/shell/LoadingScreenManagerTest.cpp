@@ -1,7 +1,7 @@
-#include "shell/ShellTest.h"
+#include "shell/LoadingScreenManager.h"
 
 #include "platform/loading/LoadingScreen.h"
-#include "shell/LoadingScreenManager.h"
+#include "shell/ShellTest.h"
 
 using namespace Quillmar::UI;
 using namespace shell_test;
@@ -14,10 +14,12 @@ protected:
     LoadingScreenManagerTest()
     {
         AddGameBuildList(); // 0 Splash, 1 Main_Menu, 2 Level1, 3 Level2, 4 FreeRoam
-        StartManager([this](MenuManager& m) {
-            m.mainMenuTemplate = templates.main;
-            m.gameMenuTemplate = templates.game;
-        });
+        StartManager(
+            [this](MenuManager& m)
+            {
+                m.mainMenuTemplate = templates.main;
+                m.gameMenuTemplate = templates.game;
+            });
         // On a kept object, as a level select binding would be: the 4 s routine outlives the load.
         engine::SceneObject* o = Make("Loader");
         E().KeepAcrossLoads(o);
@@ -148,13 +150,15 @@ TEST_F(LoadingScreenManagerTest, StyleChosenIsTheStyleShown)
 
 TEST_F(LoadingScreenManagerTest, StartLoadingAtStartLoadsItsSceneAtFirstActivation)
 {
-    auto tmpl = engine::MakeTemplate("AutoLoader", [](engine::Engine& e) {
-        engine::SceneObject* o = e.CreateObject("AutoLoader");
-        auto* l = o->AddComponent<LoadingScreenManager>();
-        l->startLoadingAtStart = true;
-        l->sceneName = "Level2";
-        return o;
-    });
+    auto tmpl = engine::MakeTemplate("AutoLoader",
+                                     [](engine::Engine& e)
+                                     {
+                                         engine::SceneObject* o = e.CreateObject("AutoLoader");
+                                         auto* l = o->AddComponent<LoadingScreenManager>();
+                                         l->startLoadingAtStart = true;
+                                         l->sceneName = "Level2";
+                                         return o;
+                                     });
     E().Instantiate(*tmpl);
     EXPECT_FALSE(E().Scenes().LoadPending()) << "waits for first activation";
     E().Step();

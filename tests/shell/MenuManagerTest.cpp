@@ -1,7 +1,6 @@
-#include "shell/ShellTest.h"
-
 #include "shell/BuildSettings.h"
 #include "shell/DriverInfoMenu.h"
+#include "shell/ShellTest.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -33,8 +32,7 @@ class MenuManagerTest : public ShellTest
 {
 protected:
     /// A hidden scene menu of class T on an object named `name`.
-    template <class T>
-    T* HiddenMenu(const std::string& name)
+    template <class T> T* HiddenMenu(const std::string& name)
     {
         T* menu = Make(name)->AddComponent<T>();
         menu->Object().SetActive(false);
@@ -110,9 +108,10 @@ protected:
     void OnCreated() override
     {
         const engine::SceneObject* parent = Object().Parent();
-        seen.push_back(Object().Name() + (Object().ActiveInHierarchy() ? ":active" : ":hidden") + ":under " +
-                       (parent ? parent->Name() : "none") +
-                       (SettingsMenu::Instance() == Object().GetComponent<SettingsMenu>() ? ":registered" : ""));
+        seen.push_back(
+            Object().Name() + (Object().ActiveInHierarchy() ? ":active" : ":hidden") + ":under " +
+            (parent ? parent->Name() : "none") +
+            (SettingsMenu::Instance() == Object().GetComponent<SettingsMenu>() ? ":registered" : ""));
     }
     void OnFirstActive() override { seen.push_back("first shown"); }
 };
@@ -121,18 +120,24 @@ protected:
 TEST_F(MenuManagerTest, CopiesRunTheirCreationHandlerUnderTheParentBeforeTheyAreHidden)
 {
     int builds = 0;
-    auto probed = engine::TemplateRef<SettingsMenu>(engine::MakeTemplate("SettingsMenu", [&builds](engine::Engine& e) {
-        ++builds;
-        engine::SceneObject* o = e.CreateObject("SettingsMenu");
-        o->AddComponent<SettingsMenu>();
-        o->AddComponent<CreationProbe>();
-        return o;
-    }));
+    auto probed =
+        engine::TemplateRef<SettingsMenu>(engine::MakeTemplate("SettingsMenu",
+                                                               [&builds](engine::Engine& e)
+                                                               {
+                                                                   ++builds;
+                                                                   engine::SceneObject* o =
+                                                                       e.CreateObject("SettingsMenu");
+                                                                   o->AddComponent<SettingsMenu>();
+                                                                   o->AddComponent<CreationProbe>();
+                                                                   return o;
+                                                               }));
     CreationProbe::seen.clear();
-    MenuManager* manager = StartManager([&](MenuManager& m) {
-        m.mainMenuTemplate = templates.main;
-        m.settingsMenuTemplate = probed;
-    });
+    MenuManager* manager = StartManager(
+        [&](MenuManager& m)
+        {
+            m.mainMenuTemplate = templates.main;
+            m.settingsMenuTemplate = probed;
+        });
     EXPECT_EQ(CreationProbe::seen, Names{"SettingsMenu:active:under Menus:registered"});
     EXPECT_EQ(builds, 1);
     ASSERT_NE(SettingsMenu::Instance(), nullptr);
@@ -170,10 +175,12 @@ TEST_F(MenuManagerTest, GivenParentHoldsTheCopies)
 {
     engine::SceneObject* canvas = Make("Canvas");
     engine::Ref<engine::SceneObject> canvasRef(canvas);
-    StartManager([&](MenuManager& m) {
-        templates.AssignAll(m);
-        m.menuParent = canvasRef;
-    });
+    StartManager(
+        [&](MenuManager& m)
+        {
+            templates.AssignAll(m);
+            m.menuParent = canvasRef;
+        });
     EXPECT_EQ(canvas->Children().size(), 10u);
     EXPECT_EQ(E().FindObject("Menus"), nullptr);
     EXPECT_EQ(MainMenu::Instance()->Object().Parent(), canvas);
@@ -181,10 +188,12 @@ TEST_F(MenuManagerTest, GivenParentHoldsTheCopies)
 
 TEST_F(MenuManagerTest, EmptyTemplateFieldsYieldNoMenuAndOpenDoesNothing)
 {
-    StartManager([&](MenuManager& m) {
-        m.mainMenuTemplate = templates.main;
-        m.gameMenuTemplate = templates.game;
-    });
+    StartManager(
+        [&](MenuManager& m)
+        {
+            m.mainMenuTemplate = templates.main;
+            m.gameMenuTemplate = templates.game;
+        });
     EXPECT_EQ(SettingsMenu::Instance(), nullptr);
     EXPECT_NE(GameMenu::Instance(), nullptr);
     SettingsMenu::Open();
@@ -324,9 +333,9 @@ TEST_F(MenuManagerTest, SecondMenuInstanceDestroysItselfAndTheFirstStays)
 
 TEST_F(MenuManagerTest, DuplicateManagerOfAReloadedSceneDestroysItselfAndTheSurvivorKeepsItsStack)
 {
-    AddGameBuildList([this](engine::Engine& e) {
-        e.Instantiate(*ManagerTemplate([this](MenuManager& m) { templates.AssignAll(m); }));
-    });
+    AddGameBuildList(
+        [this](engine::Engine& e)
+        { e.Instantiate(*ManagerTemplate([this](MenuManager& m) { templates.AssignAll(m); })); });
     EnterScene(1);
     MenuManager* survivor = MenuManager::Instance();
     ASSERT_NE(survivor, nullptr);

@@ -22,28 +22,31 @@ namespace shell_test
 {
 
 /// Template of a menu of class T on an object named `name`.
-template <class T>
-engine::TemplateRef<T> MenuTemplate(const std::string& name)
+template <class T> engine::TemplateRef<T> MenuTemplate(const std::string& name)
 {
-    return engine::TemplateRef<T>(engine::MakeTemplate(name, [name](engine::Engine& e) {
-        engine::SceneObject* o = e.CreateObject(name);
-        o->AddComponent<T>();
-        return o;
-    }));
+    return engine::TemplateRef<T>(engine::MakeTemplate(name,
+                                                       [name](engine::Engine& e)
+                                                       {
+                                                           engine::SceneObject* o = e.CreateObject(name);
+                                                           o->AddComponent<T>();
+                                                           return o;
+                                                       }));
 }
 
 /// The ten menu templates a manager in the game's main menu scene carries.
 struct MenuTemplates
 {
     engine::TemplateRef<Quillmar::UI::MainMenu> main = MenuTemplate<Quillmar::UI::MainMenu>("MainMenu");
-    engine::TemplateRef<Quillmar::UI::SettingsMenu> settings = MenuTemplate<Quillmar::UI::SettingsMenu>("SettingsMenu");
+    engine::TemplateRef<Quillmar::UI::SettingsMenu> settings =
+        MenuTemplate<Quillmar::UI::SettingsMenu>("SettingsMenu");
     engine::TemplateRef<Quillmar::UI::LevelSelectMenu> levelSelect =
         MenuTemplate<Quillmar::UI::LevelSelectMenu>("LevelSelectMenu");
     engine::TemplateRef<Quillmar::UI::GameMenu> game = MenuTemplate<Quillmar::UI::GameMenu>("GameMenu");
     engine::TemplateRef<Quillmar::UI::PauseMenu> pause = MenuTemplate<Quillmar::UI::PauseMenu>("PauseMenu");
     engine::TemplateRef<Quillmar::UI::LevelCompleteMenu> complete =
         MenuTemplate<Quillmar::UI::LevelCompleteMenu>("LevelCompleteMenu");
-    engine::TemplateRef<Quillmar::UI::LevelLoseMenu> lose = MenuTemplate<Quillmar::UI::LevelLoseMenu>("LevelLoseMenu");
+    engine::TemplateRef<Quillmar::UI::LevelLoseMenu> lose =
+        MenuTemplate<Quillmar::UI::LevelLoseMenu>("LevelLoseMenu");
     engine::TemplateRef<Quillmar::UI::MissionSelectModeMenu> mode =
         MenuTemplate<Quillmar::UI::MissionSelectModeMenu>("MissionSelectModeMenu");
     engine::TemplateRef<MessageMenu> message = MenuTemplate<MessageMenu>("MessageMenu");
@@ -69,11 +72,13 @@ using ManagerSetup = std::function<void(Quillmar::UI::MenuManager&)>;
 /// Template of an object "MenuManager" whose manager is set up by `setup` before it starts.
 inline std::shared_ptr<const engine::Template> ManagerTemplate(ManagerSetup setup)
 {
-    return engine::MakeTemplate("MenuManager", [setup](engine::Engine& e) {
-        engine::SceneObject* o = e.CreateObject("MenuManager");
-        setup(*o->AddComponent<Quillmar::UI::MenuManager>());
-        return o;
-    });
+    return engine::MakeTemplate("MenuManager",
+                                [setup](engine::Engine& e)
+                                {
+                                    engine::SceneObject* o = e.CreateObject("MenuManager");
+                                    setup(*o->AddComponent<Quillmar::UI::MenuManager>());
+                                    return o;
+                                });
 }
 
 /// Engine fixture with the menu manager helpers the shell's tests share.

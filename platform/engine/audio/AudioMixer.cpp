@@ -7,9 +7,15 @@
 namespace engine
 {
 
-void AudioMixer::ExposeParameter(std::string name, float value) { m_parameters.insert_or_assign(std::move(name), value); }
+void AudioMixer::ExposeParameter(std::string name, float value)
+{
+    m_parameters.insert_or_assign(std::move(name), value);
+}
 
-bool AudioMixer::HasParameter(std::string_view name) const { return m_parameters.find(name) != m_parameters.end(); }
+bool AudioMixer::HasParameter(std::string_view name) const
+{
+    return m_parameters.find(name) != m_parameters.end();
+}
 
 std::vector<std::string> AudioMixer::ParameterNames() const
 {

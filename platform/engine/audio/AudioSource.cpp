@@ -17,9 +17,15 @@ void AudioSource::SetClip(std::string clip)
     m_clip = std::move(clip);
 }
 
-void AudioSource::SetClipLength(float seconds) { m_clipLength = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f; }
+void AudioSource::SetClipLength(float seconds)
+{
+    m_clipLength = std::isfinite(seconds) ? std::max(seconds, 0.0f) : 0.0f;
+}
 
-void AudioSource::SetVolume(float volume) { m_volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+void AudioSource::SetVolume(float volume)
+{
+    m_volume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
 
 void AudioSource::Play()
 {
@@ -67,6 +73,9 @@ void AudioSource::OnFrame()
         Stop();
 }
 
-void AudioSource::OnDisabled() { Stop(); }
+void AudioSource::OnDisabled()
+{
+    Stop();
+}
 
 } // namespace engine

@@ -60,6 +60,9 @@ struct Vector3
     }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v)
+{
+    return v * s;
+}
 
 } // namespace engine

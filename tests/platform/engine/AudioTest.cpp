@@ -1,6 +1,5 @@
 #include "platform/engine/audio/AudioMixer.h"
 #include "platform/engine/audio/AudioSource.h"
-
 #include "support/EngineTest.h"
 
 #include <limits>
@@ -30,7 +29,7 @@ TEST_F(AudioTest, PlaybackRunsInRealTimeUntilTheClipEndsOrItIsStopped)
         const char* what;
         float length;
         bool loop;
-        double seconds;     ///< real seconds played, with the game frozen
+        double seconds; ///< real seconds played, with the game frozen
         bool playingAfter;
         double positionAfter;
     };
@@ -107,7 +106,8 @@ TEST_F(AudioTest, SourcesThatCannotPlay)
     hidden->Object().SetActive(false);
     hidden->Play();
     EXPECT_FALSE(hidden->IsPlaying());
-    EXPECT_EQ(m_log.Count(engine::LogLevel::Warning, "Audio source on speaker cannot play while inactive"), 1);
+    EXPECT_EQ(m_log.Count(engine::LogLevel::Warning, "Audio source on speaker cannot play while inactive"),
+              1);
 }
 
 TEST_F(AudioTest, PlayAtStartBeginsAtFirstActivation)

@@ -1,6 +1,5 @@
 #include "support/EngineTest.h"
 
-
 namespace
 {
 class Created : public engine::Component
@@ -24,11 +23,13 @@ TEST_F(ChildActivationTest, ObjectsMadeUnderALiveActiveParentAreActive)
     EXPECT_TRUE(child->ActiveInHierarchy());
     EXPECT_TRUE(child->AddComponent<Created>()->created);
 
-    auto tmpl = engine::MakeTemplate("copy", [](engine::Engine& e) {
-        engine::SceneObject* o = e.CreateObject("copy");
-        o->AddComponent<Created>();
-        return o;
-    });
+    auto tmpl = engine::MakeTemplate("copy",
+                                     [](engine::Engine& e)
+                                     {
+                                         engine::SceneObject* o = e.CreateObject("copy");
+                                         o->AddComponent<Created>();
+                                         return o;
+                                     });
     engine::SceneObject* copy = E().Instantiate(*tmpl, parent);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->ActiveInHierarchy());

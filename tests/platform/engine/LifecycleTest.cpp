@@ -12,7 +12,9 @@ namespace
 class Recorder : public Component
 {
 public:
-    Recorder(std::vector<std::string>& journal, std::string tag) : m_journal(journal), m_tag(std::move(tag)) {}
+    Recorder(std::vector<std::string>& journal, std::string tag) : m_journal(journal), m_tag(std::move(tag))
+    {
+    }
     std::function<void(Recorder&)> onCreated, onFrame, onFirstActive;
 
 protected:
@@ -65,7 +67,10 @@ protected:
     // The engine's teardown still reports to the journal, so it goes first.
     ~LifecycleTest() override { m_engine.reset(); }
     std::vector<std::string> journal;
-    Recorder* Record(SceneObject* o, const std::string& tag) { return o->AddComponent<Recorder>(journal, tag); }
+    Recorder* Record(SceneObject* o, const std::string& tag)
+    {
+        return o->AddComponent<Recorder>(journal, tag);
+    }
     std::vector<std::string> Take() { return std::exchange(journal, {}); }
 };
 
@@ -103,13 +108,15 @@ TEST_F(LifecycleTest, InactiveObjectsWaitUntilFirstShown)
 
 TEST_F(LifecycleTest, TemplateCopyRunsCreationInsideInstantiateParentsFirst)
 {
-    auto tmpl = MakeTemplate("pair", [this](Engine& e) {
-        SceneObject* root = e.CreateObject("root");
-        Record(root, "root");
-        Record(e.CreateObject("leaf", root), "leaf");
-        EXPECT_TRUE(journal.empty()) << "nothing runs while the copy is being built";
-        return root;
-    });
+    auto tmpl = MakeTemplate("pair",
+                             [this](Engine& e)
+                             {
+                                 SceneObject* root = e.CreateObject("root");
+                                 Record(root, "root");
+                                 Record(e.CreateObject("leaf", root), "leaf");
+                                 EXPECT_TRUE(journal.empty()) << "nothing runs while the copy is being built";
+                                 return root;
+                             });
     SceneObject* copy = E().Instantiate(*tmpl);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(Take(), (Lines{"root:created", "root:enabled", "leaf:created", "leaf:enabled"}));
@@ -120,13 +127,16 @@ TEST_F(LifecycleTest, TemplateCopyRunsCreationInsideInstantiateParentsFirst)
 
 TEST_F(LifecycleTest, InstantiateInsideAHandlerJoinsNextFrame)
 {
-    auto tmpl = MakeTemplate("spawn", [this](Engine& e) {
-        SceneObject* o = e.CreateObject("spawned");
-        Record(o, "s");
-        return o;
-    });
+    auto tmpl = MakeTemplate("spawn",
+                             [this](Engine& e)
+                             {
+                                 SceneObject* o = e.CreateObject("spawned");
+                                 Record(o, "s");
+                                 return o;
+                             });
     Recorder* a = Record(Make("a"), "a");
-    a->onFrame = [&](Recorder& self) {
+    a->onFrame = [&](Recorder& self)
+    {
         if (self.GetEngine().Time().frameCount == 1)
             self.GetEngine().Instantiate(*tmpl);
     };
@@ -166,8 +176,8 @@ TEST_F(LifecycleTest, AClassWithOnlySomeHandlersKeepsThemInOrderAcrossDestructio
     EXPECT_EQ(Take(), (Lines{"a:first", "b:first", "a:frame", "b:frame", "a:after", "p:after", "b:after"}));
     E().Destroy(a);
     E().StepFrames(2);
-    EXPECT_EQ(Take(), (Lines{"a:frame", "b:frame", "a:after", "p:after", "b:after", "a:disabled", "a:destroyed",
-                             "b:frame", "p:after", "b:after"}));
+    EXPECT_EQ(Take(), (Lines{"a:frame", "b:frame", "a:after", "p:after", "b:after", "a:disabled",
+                             "a:destroyed", "b:frame", "p:after", "b:after"}));
     E().Destroy(b); // its slots moved when the lists were compacted
     E().StepFrames(2);
     EXPECT_EQ(Take(), (Lines{"b:frame", "p:after", "b:after", "b:disabled", "b:destroyed", "p:after"}));
@@ -175,12 +185,15 @@ TEST_F(LifecycleTest, AClassWithOnlySomeHandlersKeepsThemInOrderAcrossDestructio
 
 TEST_F(LifecycleTest, SecondInstanceDestroyingItselfAtCreationStopsItsHandlers)
 {
-    auto tmpl = MakeTemplate("selfdestroy", [this](Engine& e) {
-        SceneObject* x = e.CreateObject("x");
-        Record(x, "x")->onCreated = [](Recorder& self) { self.GetEngine().Destroy(&self.Object()); };
-        Record(x, "y");
-        return x;
-    });
+    auto tmpl = MakeTemplate("selfdestroy",
+                             [this](Engine& e)
+                             {
+                                 SceneObject* x = e.CreateObject("x");
+                                 Record(x, "x")->onCreated = [](Recorder& self)
+                                 { self.GetEngine().Destroy(&self.Object()); };
+                                 Record(x, "y");
+                                 return x;
+                             });
     E().Instantiate(*tmpl);
     EXPECT_EQ(Take(), (Lines{"x:created"}));
     E().Step();

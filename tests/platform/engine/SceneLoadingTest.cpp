@@ -26,10 +26,11 @@ protected:
     {
         Marker::destroyed = 0;
         for (const char* name : {"Splash", "Main_Menu", "Level1"})
-            E().Scenes().AddToBuildList(name, [name](Engine& e) {
-                e.CreateObject(std::string(name) + " root")->AddComponent<Marker>();
-            });
-        ComponentRegistry::Register("Marker", [](SceneObject& o, const nlohmann::json&) { o.AddComponent<Marker>(); });
+            E().Scenes().AddToBuildList(
+                name,
+                [name](Engine& e) { e.CreateObject(std::string(name) + " root")->AddComponent<Marker>(); });
+        ComponentRegistry::Register("Marker",
+                                    [](SceneObject& o, const nlohmann::json&) { o.AddComponent<Marker>(); });
     }
 };
 } // namespace
@@ -74,11 +75,13 @@ TEST_F(SceneLoadingTest, AdditiveLoadCompletesOnTheMainThreadInALaterFrame)
     bool done = false;
     SceneHandle loaded;
     const std::thread::id mainThread = std::this_thread::get_id();
-    E().Scenes().LoadAdditiveAsync(path, [&](SceneHandle h) {
-        done = true;
-        loaded = h;
-        EXPECT_EQ(std::this_thread::get_id(), mainThread);
-    });
+    E().Scenes().LoadAdditiveAsync(path,
+                                   [&](SceneHandle h)
+                                   {
+                                       done = true;
+                                       loaded = h;
+                                       EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                                   });
     EXPECT_FALSE(done) << "completion never arrives inside the request";
     E().Step();
     ASSERT_TRUE(done);
@@ -103,10 +106,12 @@ TEST_F(SceneLoadingTest, AdditiveLoadOfABadFileReportsAnInvalidScene)
     const auto path = (m_folder.Path() / "broken.json").string();
     std::ofstream(path) << "{ not json";
     bool done = false;
-    E().Scenes().LoadAdditiveAsync(path, [&](SceneHandle h) {
-        done = true;
-        EXPECT_FALSE(h.IsValid());
-    });
+    E().Scenes().LoadAdditiveAsync(path,
+                                   [&](SceneHandle h)
+                                   {
+                                       done = true;
+                                       EXPECT_FALSE(h.IsValid());
+                                   });
     E().Step();
     EXPECT_TRUE(done);
     EXPECT_EQ(m_log.Lines().back().level, LogLevel::Error);

@@ -72,8 +72,8 @@ TEST_F(LoadingScreenTest, UnknownSceneShowsAndLoadsNothing)
         SCOPED_TRACE(name);
         m_log.Clear();
         EXPECT_EQ(LoadingScreen::Show("Standard", name), nullptr);
-        EXPECT_EQ(m_log.Count(engine::LogLevel::Warning,
-                              "Loading screen: scene \"" + name + "\" is not in the build list; nothing loaded"),
+        EXPECT_EQ(m_log.Count(engine::LogLevel::Warning, "Loading screen: scene \"" + name +
+                                                             "\" is not in the build list; nothing loaded"),
                   1);
         EXPECT_FALSE(E().Scenes().LoadPending());
         EXPECT_EQ(Screen(), nullptr);
