@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneNode.h"
 
@@ -61,7 +62,7 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentClassOf::Get<T>());
         return raw;
     }
 
@@ -118,7 +119,7 @@ public:
 private:
     friend class Engine;
     friend class SceneManager;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, ComponentClass componentClass);
 
     template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
     {
