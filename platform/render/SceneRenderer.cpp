@@ -118,7 +118,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurfa
         Log::Error("The scene renderer could not be created");
         return nullptr;
     }
-    FrameCapture::Clear();
+    FrameCapture::Of(engine).Clear();
     SceneRenderer* raw = renderer.get();
     engine.SetRenderer([raw] { raw->RenderFrame(); });
     return renderer;
@@ -464,7 +464,7 @@ Image SceneRenderer::CaptureCamera(const CaptureRequest& request)
 
 void SceneRenderer::ServeCaptures()
 {
-    for (const CaptureRequest& request : FrameCapture::TakePending())
+    for (const CaptureRequest& request : FrameCapture::Of(m_engine).TakePending())
     {
         const bool forCamera = request.camera.GetHandle() != Handle{};
         if (forCamera && !request.camera)

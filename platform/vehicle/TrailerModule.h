@@ -37,7 +37,7 @@ protected:
     void OnPhysicsStep() override;
 
 private:
-    std::shared_ptr<PhysicsSystem> m_system;
+    PhysicsSystem* m_system = nullptr; ///< the engine's service, which outlives every component
     TrailerSettings m_settings;
     ChassisModel<Trailer> m_model;
 };

@@ -51,7 +51,7 @@ int VehicleController::WheelsInContact() const
 
 void VehicleController::OnCreated()
 {
-    m_system = PhysicsSystem::Of(GetEngine());
+    m_system = &PhysicsSystem::Of(GetEngine());
     SceneObject& object = Object();
     EnsureChassisBody(object, m_settings.chassis);
     if (!InputHandler())
@@ -77,7 +77,7 @@ void VehicleController::ReadProviders(VehicleInputHandler& input) const
 
 void VehicleController::OnPhysicsStep()
 {
-    VehicleModel* model = m_model.Ensure(m_system.get(), Body(), m_settings);
+    VehicleModel* model = m_model.Ensure(m_system, Body(), m_settings);
     if (!model)
         return;
     if (VehicleInputHandler* input = InputHandler())

@@ -51,7 +51,7 @@ protected:
 private:
     friend class PhysicsSystem;
 
-    std::shared_ptr<PhysicsSystem> m_system; ///< keeps the world alive while this collider lives
+    PhysicsSystem* m_system = nullptr; ///< the engine's service, which outlives every component
     BodyId m_body;
     bool m_isTrigger = false;
     float m_friction = 0.6f;
