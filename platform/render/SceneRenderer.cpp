@@ -254,9 +254,9 @@ SceneRenderer::Lighting SceneRenderer::GatherLighting() const
     const Color ambient = lighting.settings.ambientLight;
     const float intensity = lighting.settings.ambientIntensity;
     lighting.ambient = {ambient.r * intensity, ambient.g * intensity, ambient.b * intensity, 1.0f};
-    for (const Light* light : m_engine.FindComponents<Light>())
+    for (const Light* light : m_engine.Live<Light>())
     {
-        if (!light->Enabled() || light->Type() != LightType::Directional || lighting.count == MaxLights)
+        if (light->Type() != LightType::Directional || lighting.count == MaxLights)
             continue;
         const Vector3 d = light->Direction();
         const Color c = light->EffectiveColor();
@@ -311,15 +311,13 @@ void SceneRenderer::SetModel(const Matrix4& model, Color color)
 
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
-    for (HeightGridShape* shape : m_engine.FindComponents<HeightGridShape>())
-        if (shape->Enabled())
-            DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
-                                 shape->GetColor()});
+    for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
+        DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
+                             shape->GetColor()});
     // Terrains of the physics world draw in the default terrain colour; their node places them.
-    for (Terrain* terrain : m_engine.FindComponents<Terrain>())
-        if (terrain->Enabled())
-            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                                 HeightGridShape::DefaultColor});
+    for (Terrain* terrain : m_engine.Live<Terrain>())
+        DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                             HeightGridShape::DefaultColor});
 }
 
 void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& source)
@@ -349,10 +347,8 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
 
 void SceneRenderer::DrawOpaqueShapes(const Camera& camera, std::vector<ShapeItem>& transparent)
 {
-    for (const MeshShape* shape : m_engine.FindComponents<MeshShape>())
+    for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
-        if (!shape->Enabled())
-            continue;
         const float distance = Vector3::Distance(m_cameraPosition, shape->Node().Position());
         if (camera.IsCulled(shape->Object().Layer(), distance))
         {

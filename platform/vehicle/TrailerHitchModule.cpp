@@ -53,10 +53,8 @@ TrailerModule* TrailerHitchModule::FindTrailerInReach()
         return nullptr;
     std::vector<TrailerModule*> modules;
     std::vector<Trailer*> trailers;
-    for (TrailerModule* module : GetEngine().FindComponents<TrailerModule>())
+    for (TrailerModule* module : GetEngine().Live<TrailerModule>())
     {
-        if (!module->IsActiveAndEnabled())
-            continue;
         if (Trailer* trailer = module->Model())
         {
             modules.push_back(module);

@@ -15,6 +15,8 @@ namespace engine::vehicle
 class TrailerModule : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<TrailerModule>().
+    using LiveKind = TrailerModule;
     explicit TrailerModule(const TrailerSettings& settings = {});
     ~TrailerModule() override;
 

@@ -67,8 +67,8 @@ void VehicleController::OnDisabled()
 
 void VehicleController::ReadProviders(VehicleInputHandler& input) const
 {
-    const MobileInputProvider* provider = GetEngine().FindComponent<MobileInputProvider>();
-    if (!provider || !provider->IsActiveAndEnabled())
+    const MobileInputProvider* provider = GetEngine().Live<MobileInputProvider>().First();
+    if (!provider)
         return;
     input.SetThrottle(provider->Throttle());
     input.SetBrakes(provider->Brakes());

@@ -21,6 +21,8 @@ class RigidBody;
 class Collider : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<Collider>().
+    using LiveKind = Collider;
     Collider();
     ~Collider() override;
 
