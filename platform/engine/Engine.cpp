@@ -28,6 +28,7 @@ Engine::Engine(EngineOptions options)
       m_settings(options.settingsFile.empty() ? StoredSettings::DefaultFile() : options.settingsFile),
       m_scenes(*this)
 {
+    m_validateEveryFrame = options.validateEveryFrame;
     if (auto* simulated = dynamic_cast<SimulatedClock*>(m_clock.get()))
     {
         m_time.fixedStep = static_cast<float>(simulated->Step());
@@ -401,16 +402,21 @@ void Engine::RemoveFromKindList(Component& c)
 
 void Engine::RequestDestroy(SceneObject& object)
 {
-    if (object.m_destroyRequested)
+    if (object.m_destroyQueued)
         return;
-    std::function<void(SceneObject&)> mark = [&](SceneObject& o)
-    {
-        o.m_destroyRequested = true;
-        for (const auto& child : o.m_children)
-            mark(*child);
-    };
-    mark(object);
+    object.m_destroyQueued = true;
+    if (!object.m_destroyRequested)
+        RefreshDestroyMarks(object, false);
     m_destroyQueue.emplace_back(&object);
+}
+
+void Engine::RefreshDestroyMarks(SceneObject& object, bool underDestroyed)
+{
+    // An object awaits destruction when it was queued itself or lies under one that was; moving
+    // it to another parent keeps only its own request.
+    object.m_destroyRequested = object.m_destroyQueued || underDestroyed;
+    for (const auto& child : object.m_children)
+        RefreshDestroyMarks(*child, object.m_destroyRequested);
 }
 
 void Engine::RunDestroyHandlers(SceneObject& object)
@@ -433,6 +439,7 @@ void Engine::DestroyNow(SceneObject& object)
 {
     Ref<SceneObject> guard(&object);
     object.m_destroyRequested = true;
+    object.m_destroyQueued = true;
     if (object.m_live)
     {
         DeactivateTree(object);
@@ -574,8 +581,14 @@ void Engine::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldP
         object.m_node.SetPosition(worldPosition);
         object.m_node.SetRotation(worldRotation);
     }
+    if (object.m_destroyRequested || (parent && parent->m_destroyRequested))
+        RefreshDestroyMarks(object, parent && parent->m_destroyRequested);
     if (!object.m_live)
         return;
+    // A new root of a scene that is being unloaded goes with that scene, or the unload would wait
+    // for it forever.
+    if (!parent && object.m_scene && !object.m_scene->IsLoaded() && object.m_scene != m_scenes.m_kept.get())
+        RequestDestroy(object);
     const bool nowActive = object.m_activeSelf && (!parent || parent->m_activeInHierarchy);
     if (nowActive && !wasActive)
         ActivateTree(object);
@@ -844,6 +857,8 @@ void Engine::Step()
     ProcessDestroyQueue();
     m_scenes.PerformPendingLoad();
     CompactRoutines();
+    if (m_validateEveryFrame)
+        m_validationFailures += Validate();
 }
 
 void Engine::StepFrames(int frames)
@@ -857,11 +872,6 @@ void Engine::StepSeconds(double seconds)
     const double end = m_time.realTime + seconds - kTimeEpsilon;
     while (m_time.realTime < end)
         Step();
-}
-
-int Engine::Validate() const
-{
-    return 0;
 }
 
 void Engine::RunQuitHandlers()

@@ -29,6 +29,12 @@ struct EngineOptions
     std::filesystem::path settingsFile;
     /// No window: links are only logged.
     bool headless = true;
+    /// Runs Validate() after every frame (tests and debug builds).
+#ifdef NDEBUG
+    bool validateEveryFrame = false;
+#else
+    bool validateEveryFrame = true;
+#endif
 };
 
 /// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,
@@ -146,6 +152,8 @@ public:
     /// marks, parent links, routine counts, ...) and logs an error for each broken link; returns
     /// the number found. A debug aid: tests run it after every frame.
     int Validate() const;
+    /// Broken links found by the checks after each frame (EngineOptions::validateEveryFrame).
+    int ValidationFailures() const { return m_validationFailures; }
 
 private:
     friend class SceneObject;
@@ -191,6 +199,7 @@ private:
     void MakeLive(SceneObject& object);
     void MarkTreeLive(SceneObject& object);
     void RequestDestroy(SceneObject& object);
+    void RefreshDestroyMarks(SceneObject& object, bool underDestroyed);
     void DestroyNow(SceneObject& object);
     void RunDestroyHandlers(SceneObject& object);
     void ForgetComponent(Component& c);
@@ -249,6 +258,8 @@ private:
     std::function<void(float)> m_physicsSimulate;
     std::function<void()> m_render;
     bool m_quitHandlersRan = false;
+    bool m_validateEveryFrame = false;
+    int m_validationFailures = 0;
 };
 
 } // namespace engine
