@@ -33,16 +33,23 @@ int Engine::Validate() const
 {
     Checker check;
     std::unordered_map<const Component*, std::uint32_t> routinesOf;
-    int endOfFrameWaiters = 0;
+    int endOfFrameWaiters = 0, frameWaiters = 0;
     for (const RoutineEntry& entry : m_routines)
     {
         if (!entry.handle)
             continue;
         if (const Component* owner = entry.owner.Get())
             ++routinesOf[owner];
+        check.Expect(entry.counted || entry.running, "a waiting routine is missing from the waiter counts");
         endOfFrameWaiters += entry.wait == WaitKind::EndOfFrame ? 1 : 0;
+        frameWaiters += entry.wait == WaitKind::None || entry.wait == WaitKind::NextFrame ? 1 : 0;
+        check.Expect(entry.wait != WaitKind::GameTime || m_earliestGameWait <= entry.until,
+                     "a routine waiting on game time is due before the earliest wait the engine knows");
+        check.Expect(entry.wait != WaitKind::RealTime || m_earliestRealWait <= entry.until,
+                     "a routine waiting on real time is due before the earliest wait the engine knows");
     }
     check.Expect(endOfFrameWaiters == m_endOfFrameWaiters, "the count of routines waiting for the end of the frame");
+    check.Expect(frameWaiters == m_frameWaiters, "the count of routines waiting for the next routine pass");
 
     // Every component: its slot in the dispatch list, its passes, its kind list, its routines.
     int inPass[kFramePassCount] = {};
