@@ -1,6 +1,7 @@
 #include "platform/engine/Application.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/UserFolders.h"
 
 #include <cctype>
 #include <spawn.h>
@@ -28,6 +29,11 @@ bool Application::IsWebAddress(std::string_view url)
         if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ')
             return false;
     return true;
+}
+
+std::filesystem::path Application::DocumentsFolder() const
+{
+    return m_documentsFolder.empty() ? UserFolders::Documents() : m_documentsFolder;
 }
 
 bool Application::OpenUrl(std::string_view url)

@@ -159,6 +159,12 @@ void Engine::DestroyImmediate(SceneObject* object)
         DestroyNow(*object);
 }
 
+void Engine::DestroyImmediate(Component* component)
+{
+    if (component)
+        DestroyComponentNow(*component);
+}
+
 void Engine::KeepAcrossLoads(SceneObject* object)
 {
     if (!object)
@@ -206,6 +212,15 @@ SceneObject* Engine::FindObject(std::string_view name) const
             if (SceneObject* found = FindFirst(*root, pred))
                 return found;
     return nullptr;
+}
+
+std::vector<SceneObject*> Engine::RootObjects() const
+{
+    std::vector<SceneObject*> roots;
+    for (const Scene* scene : m_scenes.AllScenes())
+        for (const auto& root : scene->m_roots)
+            roots.push_back(root.get());
+    return roots;
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const
@@ -433,25 +448,28 @@ void Engine::ForgetComponent(Component& c)
     m_dispatchHasHoles = true;
 }
 
+void Engine::DestroyComponentNow(Component& c)
+{
+    DisableComponent(c);
+    if (c.m_created)
+    {
+        c.m_created = false;
+        c.OnDestroyed();
+    }
+    ForgetComponent(c);
+    auto& list = c.m_object->m_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end())
+        list.erase(it);
+}
+
 void Engine::ProcessDestroyQueue()
 {
     // Handlers that run here may request more destruction; the loops pick that up too.
     for (std::size_t i = 0; i < m_componentDestroyQueue.size(); ++i)
     {
-        Component* c = m_componentDestroyQueue[i].Get();
-        if (!c)
-            continue;
-        DisableComponent(*c);
-        if (c->m_created)
-        {
-            c->m_created = false;
-            c->OnDestroyed();
-        }
-        ForgetComponent(*c);
-        auto& list = c->m_object->m_components;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-        if (it != list.end())
-            list.erase(it);
+        if (Component* c = m_componentDestroyQueue[i].Get())
+            DestroyComponentNow(*c);
     }
     m_componentDestroyQueue.clear();
     for (std::size_t i = 0; i < m_destroyQueue.size(); ++i)

@@ -64,6 +64,8 @@ public:
     void Destroy(Component* component);
     /// Destroys at once; for the rare caller that cannot wait for the end of the frame.
     void DestroyImmediate(SceneObject* object);
+    /// Removes one component at once (disabled and destroyed handlers run inside this call).
+    void DestroyImmediate(Component* component);
     /// Keeps the object's whole tree (from its root) alive across single-scene loads.
     void KeepAcrossLoads(SceneObject* object);
 
@@ -72,6 +74,9 @@ public:
     /// First active object with this tag, or null.
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    /// The root objects of every loaded scene and of the kept scene, active or not (ObjectSearch
+    /// finds inactive objects from here).
+    std::vector<SceneObject*> RootObjects() const;
     /// First component of type T on an active object, in creation order.
     template <class T> T* FindComponent() const
     {
@@ -176,6 +181,7 @@ private:
     void MarkTreeLive(SceneObject& object);
     void RequestDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
     void RunDestroyHandlers(SceneObject& object);
     void ForgetComponent(Component& c);
     void ProcessDestroyQueue();
