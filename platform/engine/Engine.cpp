@@ -857,6 +857,8 @@ void Engine::Step()
     RunPass(FramePass::AfterFrame, [](Component& c) { c.OnAfterFrame(); });
     if (m_render)
         m_render();
+    if (m_mixAudio)
+        m_mixAudio();
     RunRoutines(true);
     ProcessDestroyQueue();
     m_scenes.PerformPendingLoad();

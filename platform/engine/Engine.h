@@ -134,6 +134,9 @@ public:
     void DispatchTrigger(SceneObject& target, Collider& other, bool entered);
     /// Called once per frame in the rendering phase.
     void SetRenderer(std::function<void()> render) { m_render = std::move(render); }
+    /// Called once per frame after rendering: the audio system brings its voices up to date and
+    /// mixes the frame's sound.
+    void SetAudioMixing(std::function<void()> mix) { m_mixAudio = std::move(mix); }
 
     // --- Frames ----------------------------------------------------------------------------
     /// Runs one frame in the fixed order: async completions, first activations, physics steps,
@@ -253,6 +256,7 @@ private:
     double m_physicsAccumulator = 0.0;
     std::function<void(float)> m_physicsSimulate;
     std::function<void()> m_render;
+    std::function<void()> m_mixAudio;
     bool m_quitHandlersRan = false;
 };
 
