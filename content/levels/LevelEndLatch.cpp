@@ -6,6 +6,7 @@
 #include "gameplay/ZoneEntry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
+#include "platform/mobile/MobileServices.h"
 
 namespace content
 {
@@ -27,6 +28,9 @@ void LevelEndLatch::OnTriggerEntered(engine::Collider& other)
         return;
     CloseEveryZone();
     ReleasePedals();
+    // A finished level is where a well-paced network first offers a full-screen advertisement.
+    if (auto* ads = engine::mobile::MobileServices::Find())
+        ads->NoteLevelFinished();
 }
 
 void LevelEndLatch::CloseEveryZone()

@@ -1,5 +1,6 @@
 #include "content/menus/MenuTemplates.h"
 
+#include "content/menus/InPlayReporter.h"
 #include "content/menus/MenuTemplate.h"
 #include "gameplay/ButtonSwitch.h"
 #include "platform/ui/Button.h"
@@ -73,6 +74,12 @@ void AddSteeringSwitch(engine::Engine& e, engine::SceneObject& root, SettingsMen
     control->buttonOFF = &buttonsFace->Object();
 }
 
+/// The in-game menu is up while the player drives: the ad network hears of it.
+void ReportPlay(engine::Engine&, engine::SceneObject& root, GameMenu&)
+{
+    root.AddComponent<InPlayReporter>();
+}
+
 /// The quit confirmation sits above every menu.
 void DrawAboveMenus(engine::Engine&, engine::SceneObject& root, QuitMenu&)
 {
@@ -110,7 +117,8 @@ engine::TemplateRef<GameMenu> GameMenuTemplate()
 {
     // Nothing to draw: the driving screen of each level shows through, and its pause button calls
     // this menu's handler.
-    static const auto kTemplate = Build<GameMenu>({"GameMenu", "", {}, {}, MenuTemplate<GameMenu>::Cover::None});
+    static const auto kTemplate =
+        Build<GameMenu>({"GameMenu", "", {}, ReportPlay, MenuTemplate<GameMenu>::Cover::None});
     return kTemplate;
 }
 
