@@ -187,7 +187,7 @@ StepOutcome ScenarioExecutor::Do(const PressButtonStep& step)
                                                   : "; the buttons that can be pressed are " + visible));
 
     // A full-screen advertisement covers everything but its own close button.
-    const auto* services = engine::mobile::MobileServices::Find();
+    const auto* services = engine::mobile::MobileServices::Find(m_engine);
     const engine::SceneObject* overlay = services && services->IsAdShowing() ? services->Overlay() : nullptr;
     std::string covered;
     for (engine::ui::Button* button : labelled)
@@ -279,7 +279,7 @@ StepOutcome ScenarioExecutor::Do(const DriveToGoalStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdReadinessStep& step)
 {
-    auto* services = engine::mobile::MobileServices::Get();
+    auto* services = engine::mobile::MobileServices::Get(m_engine);
     if (!services)
         return StepOutcome::Fail("the ad network is not running");
     if (step.kind == engine::mobile::AdKind::Interstitial)
@@ -291,7 +291,7 @@ StepOutcome ScenarioExecutor::Do(const AdReadinessStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdOutcomeStep& step)
 {
-    auto* services = engine::mobile::MobileServices::Get();
+    auto* services = engine::mobile::MobileServices::Get(m_engine);
     if (!services)
         return StepOutcome::Fail("the ad network is not running");
     services->SetRewardedOutcome(step.outcome);
@@ -300,7 +300,7 @@ StepOutcome ScenarioExecutor::Do(const AdOutcomeStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdCloseStep&)
 {
-    auto* services = engine::mobile::MobileServices::Find();
+    auto* services = engine::mobile::MobileServices::Find(m_engine);
     if (!services || !services->IsAdShowing())
         return StepOutcome::Fail("no advertisement is on screen");
     services->CloseShownAd();

@@ -637,6 +637,7 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine)
     entry.id = id;
     entry.owner = Ref<Component>(&owner);
     entry.handle = routine.Release();
+    entry.handle.promise().engine = this;
     m_routines.push_back(std::move(entry));
     ++owner.m_routineCount;
     ResumeRoutine(m_routines.size() - 1);

@@ -114,6 +114,7 @@ public:
     // --- Services --------------------------------------------------------------------------
     /// This engine's services (physics, UI focus, frame capture, ...), made on first use.
     ServiceContext& Services() { return m_services; }
+    const ServiceContext& Services() const { return m_services; }
     SceneManager& Scenes() { return m_scenes; }
     StoredSettings& Settings() { return m_settings; }
     Input& GetInput() { return m_input; }

@@ -132,7 +132,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurfa
         Log::Error("The scene renderer could not be created");
         return nullptr;
     }
-    FrameCapture::Clear();
+    FrameCapture::Of(engine).Clear();
     SceneRenderer* raw = renderer.get();
     engine.SetRenderer([raw] { raw->RenderFrame(); });
     return renderer;
@@ -269,9 +269,9 @@ SceneRenderer::Lighting SceneRenderer::GatherLighting() const
     const Color ambient = lighting.settings->ambientLight;
     const float intensity = lighting.settings->ambientIntensity;
     lighting.ambient = {ambient.r * intensity, ambient.g * intensity, ambient.b * intensity, 1.0f};
-    for (const Light* light : m_engine.FindComponents<Light>())
+    for (const Light* light : m_engine.Live<Light>())
     {
-        if (!light->Enabled() || light->Type() != LightType::Directional || lighting.count == MaxLights)
+        if (light->Type() != LightType::Directional || lighting.count == MaxLights)
             continue;
         const Vector3 d = light->Direction();
         const Color c = light->EffectiveColor();
@@ -325,15 +325,13 @@ void SceneRenderer::SetModel(const Matrix4& model, Color color)
 
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
-    for (HeightGridShape* shape : m_engine.FindComponents<HeightGridShape>())
-        if (shape->Enabled())
-            DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
-                                 shape->GetColor()});
+    for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
+        DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
+                             shape->GetColor()});
     // Terrains of the physics world draw in the default terrain colour; their node places them.
-    for (Terrain* terrain : m_engine.FindComponents<Terrain>())
-        if (terrain->Enabled())
-            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                                 HeightGridShape::DefaultColor});
+    for (Terrain* terrain : m_engine.Live<Terrain>())
+        DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                             HeightGridShape::DefaultColor});
 }
 
 void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& source)
@@ -369,10 +367,8 @@ void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
 {
     m_opaque.clear();
     m_transparent.clear();
-    for (const MeshShape* shape : m_engine.FindComponents<MeshShape>())
+    for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
-        if (!shape->Enabled())
-            continue;
         const float distance = Vector3::Distance(m_cameraPosition, shape->Node().Position());
         if (camera.IsCulled(shape->Object().Layer(), distance) || OutsideView(*shape))
         {
@@ -497,7 +493,7 @@ Image SceneRenderer::CaptureCamera(const CaptureRequest& request)
 
 void SceneRenderer::ServeCaptures()
 {
-    for (const CaptureRequest& request : FrameCapture::TakePending())
+    for (const CaptureRequest& request : FrameCapture::Of(m_engine).TakePending())
     {
         const bool forCamera = request.camera.GetHandle() != Handle{};
         if (forCamera && !request.camera)
