@@ -1,6 +1,8 @@
+#include "content/audio/GameMixer.h"
 #include "content/menus/MenuTemplate.h"
 #include "content/menus/MenuTemplates.h"
 #include "gameplay/ButtonSwitch.h"
+#include "gameplay/ButtonSwitchBackgroundMusic.h"
 #include "platform/ui/Button.h"
 #include "shell/SettingsMenu.h"
 
@@ -25,7 +27,19 @@ engine::TemplateRef<Quillmar::UI::SettingsMenu> SettingsMenuTemplate()
             control->buttonON = &wheelFace->Object();
             control->buttonOFF = &buttonsFace->Object();
 
-            Widgets::Button(e, "Help", &root, Build::Row(1), Build::Call(menu, &SettingsMenu::OnHelpPressed));
+            // The music switch shows whether music plays; a click turns it off or on again.
+            engine::SceneObject* musicSwitch = e.CreateObject("Music Switch", &root);
+            auto* music = musicSwitch->AddComponent<ButtonSwitchBackgroundMusic>();
+            music->_audioMixer = GameMixer::Get();
+            auto* musicOnFace = Widgets::Button(e, "Music: On", musicSwitch, Build::Row(1),
+                                                Build::Call(*music, &ButtonSwitchBackgroundMusic::SwitchOn));
+            auto* musicOffFace =
+                Widgets::Button(e, "Music: Off", musicSwitch, Build::Row(1),
+                                Build::Call(*music, &ButtonSwitchBackgroundMusic::SwitchOff));
+            music->buttonON = &musicOnFace->Object();
+            music->buttonOFF = &musicOffFace->Object();
+
+            Widgets::Button(e, "Help", &root, Build::Row(2), Build::Call(menu, &SettingsMenu::OnHelpPressed));
             Widgets::Button(e, "Back", &root, Build::Row(4), Build::Call(menu, &SettingsMenu::OnBackPressed));
         });
     return kTemplate;
