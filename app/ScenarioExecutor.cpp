@@ -4,6 +4,7 @@
 #include "app/DrivingControls.h"
 #include "app/StoredValue.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/mobile/MobileServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -445,6 +446,27 @@ StepOutcome ScenarioExecutor::Do(const ExpectFuelStep& step)
         return StepOutcome::Fail("the fuel amount is " + FormatNumber(amount) + ", not " +
                                  std::string(ComparisonText(step.comparison)) + FormatNumber(step.value));
     return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectPlayingStep& step)
+{
+    // What the player hears: a source that plays but is muted, at its group's floor or paused
+    // counts as silent.
+    bool playing = false;
+    bool heard = false;
+    for (const engine::AudioSource* source : m_engine.FindComponents<engine::AudioSource>())
+    {
+        if (source->Clip() != step.clip || !source->IsPlaying())
+            continue;
+        playing = true;
+        heard = heard || source->AudibleVolume() > 0.0f;
+    }
+    if (heard == step.heard)
+        return StepOutcome::Pass();
+    if (heard)
+        return StepOutcome::Fail(Quote(step.clip) + " is playing");
+    return StepOutcome::Fail(playing ? Quote(step.clip) + " plays but is silent (muted or paused)"
+                                     : "nothing plays " + Quote(step.clip));
 }
 
 } // namespace app

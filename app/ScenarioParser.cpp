@@ -392,6 +392,14 @@ StepAction ParseExpect(Words& w)
         w.End();
         return step;
     }
+    if (w.Accept("not"))
+    {
+        if (!w.Accept("playing"))
+            throw Bad{"\"expect not\" is followed by playing"};
+        ExpectPlayingStep step{w.Text("a sound's clip name"), false};
+        w.End();
+        return step;
+    }
     const std::string what = w.Keyword("what to expect");
     if (what == "menu")
     {
@@ -451,8 +459,14 @@ StepAction ParseExpect(Words& w)
         w.End();
         return step;
     }
+    if (what == "playing")
+    {
+        ExpectPlayingStep step{w.Text("a sound's clip name"), true};
+        w.End();
+        return step;
+    }
     throw Bad{"unknown expectation \"" + what +
-              "\" (menu, stack, log, no log, setting, scene, timescale, fuel)"};
+              "\" (menu, stack, log, no log, setting, scene, timescale, fuel, playing, not playing)"};
 }
 
 struct StepKeyword

@@ -164,11 +164,19 @@ struct ExpectFuelStep
     double value = 0.0;
 };
 
+/// `expect playing "Music"`, `expect not playing "Engine"`: whether a sound with this clip name is
+/// heard (playing, not muted, its group not at the floor, the audio not paused).
+struct ExpectPlayingStep
+{
+    std::string clip;
+    bool heard = true;
+};
+
 /// What one step does.
-using StepAction =
-    std::variant<WaitStep, PressButtonStep, KeyStep, ClickStep, ControlStep, DriveToGoalStep, AdReadinessStep,
-                 AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep, ExpectStackStep, ExpectLogStep,
-                 ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep, FuelStep>;
+using StepAction = std::variant<WaitStep, PressButtonStep, KeyStep, ClickStep, ControlStep, DriveToGoalStep,
+                                AdReadinessStep, AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep,
+                                ExpectStackStep, ExpectLogStep, ExpectSettingStep, ExpectSceneStep,
+                                ExpectTimeScaleStep, ExpectFuelStep, FuelStep, ExpectPlayingStep>;
 
 /// One line of a scenario.
 struct ScenarioStep

@@ -133,7 +133,9 @@ TEST(ScenarioParserTest, MalformedLinesReportTheirLineAndReason)
         {"setting set levelAt", "missing value"},
         {"setting set levelAt two", "value \"two\" is neither a number nor a quoted text"},
         {"expect weather sunny", "unknown expectation \"weather\" (menu, stack, log, no log, setting, scene, "
-                                 "timescale, fuel)"},
+                                 "timescale, fuel, playing, not playing)"},
+        {"expect not log x", "\"expect not\" is followed by playing"},
+        {"expect playing", "missing a sound's clip name"},
         {"expect stack", "missing menu names, bottom first (or none)"},
         {"expect menu MainMenu within", "unexpected \"within\" at the end"},
         {"expect menu MainMenu within soon", "\"within\" takes a number of seconds between 0 and 3600"},
