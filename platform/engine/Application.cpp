@@ -35,6 +35,8 @@ bool Application::OpenUrl(std::string_view url)
     if (!IsWebAddress(url))
     {
         Log::Warning("Refused to open a link that is not an http or https address: " + std::string(url));
+        if (m_failedLink)
+            m_failedLink(std::string(url));
         return false;
     }
     m_openedUrls.emplace_back(url);
@@ -51,6 +53,8 @@ bool Application::OpenUrl(std::string_view url)
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
     {
         Log::Warning("Could not start the web browser for " + address);
+        if (m_failedLink)
+            m_failedLink(address);
         return false;
     }
     return true;
