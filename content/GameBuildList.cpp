@@ -2,6 +2,7 @@
 
 #include "content/MainMenuScene.h"
 #include "content/SplashScene.h"
+#include "content/art/InterfaceArt.h"
 #include "content/levels/LevelScenes.h"
 #include "platform/engine/Engine.h"
 
@@ -10,6 +11,7 @@ namespace content
 
 void GameBuildList::AddTo(engine::SceneManager& scenes)
 {
+    InterfaceArt::AddToLibrary();
     scenes.AddToBuildList(SplashScene::kName, SplashScene::Build);
     scenes.AddToBuildList(MainMenuScene::kName, MainMenuScene::Build);
     LevelScenes::AddTo(scenes);
