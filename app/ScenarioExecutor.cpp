@@ -72,11 +72,8 @@ std::string_view ComparisonText(Comparison comparison)
 /// Object names of the stacked menus, bottom first; a destroyed entry reads "<gone>".
 std::vector<std::string> StackNames()
 {
-    std::vector<std::string> names;
-    if (const auto* manager = Quillmar::UI::MenuManager::Instance())
-        for (const auto& entry : manager->MenuStack())
-            names.push_back(entry ? entry->Object().Name() : "<gone>");
-    return names;
+    const auto* manager = Quillmar::UI::MenuManager::Instance();
+    return manager ? manager->StackNames() : std::vector<std::string>{};
 }
 
 std::string DescribeStack(const std::vector<std::string>& names)

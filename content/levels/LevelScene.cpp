@@ -4,6 +4,7 @@
 #include "content/Widgets.h"
 #include "content/levels/ChaseCamera.h"
 #include "content/levels/GameControllerScreen.h"
+#include "content/levels/LevelEndLatch.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "gameplay/CheckIfFirstTime.h"
@@ -76,7 +77,7 @@ void AddShape(engine::Engine& engine, engine::SceneObject& parent, const char* n
     mesh->SetColor(color);
 }
 
-/// A trigger box with a sound and the zone component T. Built dormant so the zone finds its
+/// A trigger box with a sound, the zone component T and the latch that ends the level once. Built dormant so the zone finds its
 /// sound and collider in place when it starts.
 template <class T>
 engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const char* clip, Vector3 centre,
@@ -92,6 +93,7 @@ engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const ch
     sound->SetClip(clip);
     sound->SetClipLength(kZoneClipSeconds);
     zone->AddComponent<T>();
+    zone->AddComponent<LevelEndLatch>();
     return zone;
 }
 

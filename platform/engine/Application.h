@@ -2,6 +2,7 @@
 
 #include "platform/engine/math/Color.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,11 @@ public:
     /// Platform name, e.g. "Linux".
     std::string_view Platform() const { return "Linux"; }
 
+    /// The user's documents folder (UserFolders::Documents() unless set for this run).
+    std::filesystem::path DocumentsFolder() const;
+    /// Points the documents folder elsewhere (tests, a private data folder); empty restores it.
+    void SetDocumentsFolder(std::filesystem::path folder) { m_documentsFolder = std::move(folder); }
+
     QualitySettings& Quality() { return m_quality; }
     RenderSettings& Render() { return m_render; }
     AudioSettings& Audio() { return m_audio; }
@@ -88,6 +94,7 @@ private:
     QualitySettings m_quality;
     RenderSettings m_render;
     AudioSettings m_audio;
+    std::filesystem::path m_documentsFolder;
 };
 
 } // namespace engine

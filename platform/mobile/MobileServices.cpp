@@ -104,6 +104,7 @@ void MobileServices::Initialize()
         return;
     }
     m_initialized = true;
+    m_initializedAt = Now();
     Log::Info("Ads: initialised (network " + m_settings.networkName + ")");
     m_interstitial.lastReadiness = m_settings.interstitialReadiness;
     m_rewarded.lastReadiness = m_settings.rewardedReadiness;
@@ -228,7 +229,33 @@ bool MobileServices::IsReady(AdKind kind)
     if (!m_initialized || m_showing)
         return false;
     Refresh(kind);
-    return SlotOf(kind).loaded;
+    return SlotOf(kind).loaded && (kind == AdKind::Rewarded || InterstitialPacing().empty());
+}
+
+// --- Pacing --------------------------------------------------------------------------------------
+
+void MobileServices::NoteLevelFinished()
+{
+    if (!m_levelFinished)
+        Log::Info("Ads: first level finished");
+    m_levelFinished = true;
+}
+
+std::string MobileServices::InterstitialPacing() const
+{
+    if (m_settings.interstitialReadiness != AdReadiness::AfterLoad)
+        return {};
+    if (m_inPlay)
+        return "the player is in play";
+    if (m_settings.interstitialAfterFirstLevel && !m_levelFinished)
+        return "no level finished yet";
+    const double now = Now() + kTimeEpsilon;
+    if (now < m_initializedAt + std::max(m_settings.interstitialFirstDelaySeconds, 0.0f))
+        return "too soon after start";
+    if (m_lastFullScreenEnd >= 0.0 &&
+        now < m_lastFullScreenEnd + std::max(m_settings.interstitialGapSeconds, 0.0f))
+        return "too soon after the last advertisement";
+    return {};
 }
 
 bool MobileServices::IsInterstitialReady()
@@ -289,6 +316,12 @@ void MobileServices::Show(AdKind kind)
         Log::Info("Ads: " + name + " not ready; nothing shown");
         return;
     }
+    if (kind == AdKind::Interstitial)
+        if (const std::string held = InterstitialPacing(); !held.empty())
+        {
+            Log::Info("Ads: interstitial held back (" + held + "); nothing shown");
+            return;
+        }
 
     slot.loaded = false;
     m_showing = true;
@@ -424,6 +457,7 @@ void MobileServices::EndShownAd(bool watchedToEnd)
     const std::string network = m_shownNetwork;
     const std::string placement = m_shownPlacement;
     m_showing = false;
+    m_lastFullScreenEnd = Now();
     if (SceneObject* overlay = m_overlay.Get())
         overlay->SetActive(false);
     GetEngine().App().Audio().paused = m_audioWasPaused;

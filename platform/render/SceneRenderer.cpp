@@ -6,6 +6,7 @@
 #include "platform/engine/render/HeightGridShape.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
+#include "platform/render/BoxTests.h"
 #include "platform/render/ImageEncoder.h"
 
 #include <algorithm>
@@ -93,12 +94,6 @@ std::optional<ImageFormat> FormatOfFile(const std::filesystem::path& file)
     return std::nullopt;
 }
 
-// Distance from `p` to the nearest point of the box [lo, hi].
-float DistanceToBox(Vector3 p, Vector3 lo, Vector3 hi)
-{
-    const Vector3 nearest = Vector3::Min(Vector3::Max(p, lo), hi);
-    return Vector3::Distance(p, nearest);
-}
 } // namespace
 
 struct SceneRenderer::Lighting
@@ -107,8 +102,27 @@ struct SceneRenderer::Lighting
     int count = 0;
     std::array<float, MaxLights * 3> directions{};
     std::array<float, MaxLights * 3> colors{};
-    RenderSettings settings;
+    const RenderSettings* settings = nullptr;
 };
+
+void SceneRenderer::SurfaceUniforms::Find(const ShaderProgram& p)
+{
+    model = p.UniformLocation("model");
+    normalMatrix = p.UniformLocation("normalMatrix");
+    viewProjection = p.UniformLocation("viewProjection");
+    albedo = p.UniformLocation("albedo");
+    ambient = p.UniformLocation("ambient");
+    lightCount = p.UniformLocation("lightCount");
+    lightDirection = p.UniformLocation("lightDirection");
+    lightColor = p.UniformLocation("lightColor");
+    cameraPosition = p.UniformLocation("cameraPosition");
+    fogMode = p.UniformLocation("fogMode");
+    fogColor = p.UniformLocation("fogColor");
+    fogDensity = p.UniformLocation("fogDensity");
+    fogStart = p.UniformLocation("fogStart");
+    fogEnd = p.UniformLocation("fogEnd");
+    maxValue = p.UniformLocation("maxValue");
+}
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurface& surface)
 {
@@ -134,6 +148,8 @@ bool SceneRenderer::Build()
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
+    if (m_surfaceProgram)
+        m_surfaceUniforms.Find(*m_surfaceProgram);
     return m_surfaceProgram && m_sky && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
@@ -207,8 +223,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, 
     m_viewProjection = projection * view;
     UseSurfaceProgram(m_viewProjection, lighting, m_maxValue);
     DrawTerrains(camera);
-    std::vector<ShapeItem> transparent;
-    DrawOpaqueShapes(camera, transparent);
+    DrawOpaqueShapes(camera);
     if (camera.ClearFlags() == CameraClearFlags::Skybox)
     {
         // The sky goes in after the solid geometry, on the far plane behind it, so its pixels are
@@ -218,7 +233,7 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, 
         m_sky->Draw(material ? *material : SkyboxMaterial::Default(), projection, view, m_maxValue);
         UseSurfaceProgram(m_viewProjection, lighting, m_maxValue);
     }
-    DrawTransparentShapes(transparent);
+    DrawTransparentShapes();
     gl.Disable(GL_DEPTH_TEST);
 }
 
@@ -250,9 +265,9 @@ void SceneRenderer::ClearView(const Camera& camera)
 SceneRenderer::Lighting SceneRenderer::GatherLighting() const
 {
     Lighting lighting;
-    lighting.settings = m_engine.App().Render();
-    const Color ambient = lighting.settings.ambientLight;
-    const float intensity = lighting.settings.ambientIntensity;
+    lighting.settings = &m_engine.App().Render();
+    const Color ambient = lighting.settings->ambientLight;
+    const float intensity = lighting.settings->ambientIntensity;
     lighting.ambient = {ambient.r * intensity, ambient.g * intensity, ambient.b * intensity, 1.0f};
     for (const Light* light : m_engine.FindComponents<Light>())
     {
@@ -275,22 +290,21 @@ SceneRenderer::Lighting SceneRenderer::GatherLighting() const
 void SceneRenderer::UseSurfaceProgram(const Matrix4& viewProjection, const Lighting& lighting, float maxValue)
 {
     const GlFunctions& gl = m_surface.Gl();
-    const ShaderProgram& p = *m_surfaceProgram;
-    p.Use();
-    gl.UniformMatrix4fv(p.UniformLocation("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    gl.Uniform3f(p.UniformLocation("cameraPosition"), m_cameraPosition.x, m_cameraPosition.y,
-                 m_cameraPosition.z);
-    gl.Uniform3f(p.UniformLocation("ambient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    gl.Uniform1i(p.UniformLocation("lightCount"), lighting.count);
-    gl.Uniform3fv(p.UniformLocation("lightDirection"), MaxLights, lighting.directions.data());
-    gl.Uniform3fv(p.UniformLocation("lightColor"), MaxLights, lighting.colors.data());
-    const RenderSettings& s = lighting.settings;
-    gl.Uniform1i(p.UniformLocation("fogMode"), s.fog ? static_cast<int>(s.fogMode) : 0);
-    gl.Uniform3f(p.UniformLocation("fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
-    gl.Uniform1f(p.UniformLocation("fogDensity"), s.fogDensity);
-    gl.Uniform1f(p.UniformLocation("fogStart"), s.fogStartDistance);
-    gl.Uniform1f(p.UniformLocation("fogEnd"), s.fogEndDistance);
-    gl.Uniform1f(p.UniformLocation("maxValue"), maxValue);
+    const SurfaceUniforms& u = m_surfaceUniforms;
+    m_surfaceProgram->Use();
+    gl.UniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    gl.Uniform3f(u.cameraPosition, m_cameraPosition.x, m_cameraPosition.y, m_cameraPosition.z);
+    gl.Uniform3f(u.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    gl.Uniform1i(u.lightCount, lighting.count);
+    gl.Uniform3fv(u.lightDirection, MaxLights, lighting.directions.data());
+    gl.Uniform3fv(u.lightColor, MaxLights, lighting.colors.data());
+    const RenderSettings& s = *lighting.settings;
+    gl.Uniform1i(u.fogMode, s.fog ? static_cast<int>(s.fogMode) : 0);
+    gl.Uniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    gl.Uniform1f(u.fogDensity, s.fogDensity);
+    gl.Uniform1f(u.fogStart, s.fogStartDistance);
+    gl.Uniform1f(u.fogEnd, s.fogEndDistance);
+    gl.Uniform1f(u.maxValue, maxValue);
 }
 
 void SceneRenderer::DrawMesh(const MeshBuffer& mesh, const Matrix4& model, Color color)
@@ -302,11 +316,11 @@ void SceneRenderer::DrawMesh(const MeshBuffer& mesh, const Matrix4& model, Color
 void SceneRenderer::SetModel(const Matrix4& model, Color color)
 {
     const GlFunctions& gl = m_surface.Gl();
-    const ShaderProgram& p = *m_surfaceProgram;
+    const SurfaceUniforms& u = m_surfaceUniforms;
     const Matrix4 normalMatrix = model.WithoutTranslation().Inverse().Transposed();
-    gl.UniformMatrix4fv(p.UniformLocation("model"), 1, GL_FALSE, model.m.data());
-    gl.UniformMatrix4fv(p.UniformLocation("normalMatrix"), 1, GL_FALSE, normalMatrix.m.data());
-    gl.Uniform4f(p.UniformLocation("albedo"), color.r, color.g, color.b, color.a);
+    gl.UniformMatrix4fv(u.model, 1, GL_FALSE, model.m.data());
+    gl.UniformMatrix4fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.m.data());
+    gl.Uniform4f(u.albedo, color.r, color.g, color.b, color.a);
 }
 
 void SceneRenderer::DrawTerrains(const Camera& camera)
@@ -342,43 +356,62 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     // pixels at distance d, so full detail reaches spacing / (pixels x angle), scaled by the LOD bias.
     const float detailDistance =
         entry->mesh->Spacing() / (TerrainCellPixels * m_pixelAngle) * m_engine.App().Quality().lodBias;
+    // The surface faces up; the far sides of hills are never seen, so they are not rasterised.
+    const GlFunctions& gl = m_surface.Gl();
+    gl.Enable(GL_CULL_FACE);
     entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance);
+    gl.Disable(GL_CULL_FACE);
     m_counts.terrainTriangles += entry->mesh->LastTriangleCount();
     ++m_counts.terrainsDrawn;
 }
 
-void SceneRenderer::DrawOpaqueShapes(const Camera& camera, std::vector<ShapeItem>& transparent)
+void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
 {
+    m_opaque.clear();
+    m_transparent.clear();
     for (const MeshShape* shape : m_engine.FindComponents<MeshShape>())
     {
         if (!shape->Enabled())
             continue;
         const float distance = Vector3::Distance(m_cameraPosition, shape->Node().Position());
-        if (camera.IsCulled(shape->Object().Layer(), distance))
+        if (camera.IsCulled(shape->Object().Layer(), distance) || OutsideView(*shape))
         {
             ++m_counts.shapesCulled;
             continue;
         }
-        if (shape->GetColor().a < 1.0f)
-            transparent.push_back({shape, distance});
-        else
-            DrawShape(*shape);
+        (shape->GetColor().a < 1.0f ? m_transparent : m_opaque).push_back({shape, distance});
     }
+    // Nearest first, so nearer shapes hide the pixels of farther ones before they are shaded.
+    std::sort(m_opaque.begin(), m_opaque.end(),
+              [](const ShapeItem& a, const ShapeItem& b) { return a.distance < b.distance; });
+    for (const ShapeItem& item : m_opaque)
+        DrawShape(*item.shape);
 }
 
-void SceneRenderer::DrawTransparentShapes(std::vector<ShapeItem>& transparent)
+bool SceneRenderer::OutsideView(const MeshShape& shape) const
 {
-    if (transparent.empty())
+    // The unit solids fit in a sphere of radius sqrt(3) / 2 before scaling.
+    const SceneNode& node = shape.Node();
+    const Vector3 scale = node.LossyScale();
+    const float radius =
+        0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const Vector3 extent{radius, radius, radius};
+    return BoxOutsideView(m_viewProjection, node.Position() - extent, node.Position() + extent);
+}
+
+void SceneRenderer::DrawTransparentShapes()
+{
+    if (m_transparent.empty())
         return;
     // Farthest first, each blended over what lies behind it. Each shape first lays down its depth
     // alone, so only its nearest surface is blended: its own far side would otherwise show through.
-    std::sort(transparent.begin(), transparent.end(),
+    std::sort(m_transparent.begin(), m_transparent.end(),
               [](const ShapeItem& a, const ShapeItem& b) { return a.distance > b.distance; });
     const GlFunctions& gl = m_surface.Gl();
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthFunc(GL_LEQUAL);
-    for (const ShapeItem& item : transparent)
+    for (const ShapeItem& item : m_transparent)
     {
         gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         DrawShape(*item.shape);

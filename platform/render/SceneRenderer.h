@@ -99,8 +99,9 @@ private:
     void DrawTerrains(const Camera& camera);
     void DrawTerrain(const Camera& camera, const TerrainSource& source);
     /// Draws the solid shapes and collects the see-through ones.
-    void DrawOpaqueShapes(const Camera& camera, std::vector<ShapeItem>& transparent);
-    void DrawTransparentShapes(std::vector<ShapeItem>& transparent);
+    void DrawOpaqueShapes(const Camera& camera);
+    void DrawTransparentShapes();
+    bool OutsideView(const MeshShape& shape) const;
     void DrawShape(const MeshShape& shape);
     void UseSurfaceProgram(const Matrix4& viewProjection, const Lighting& lighting, float maxValue);
     void SetModel(const Matrix4& model, Color color);
@@ -114,12 +115,24 @@ private:
 
     Engine& m_engine;
     RenderSurface& m_surface;
+    /// Locations of the surface program's uniforms, looked up once when it is built.
+    struct SurfaceUniforms
+    {
+        GLint model, normalMatrix, viewProjection, albedo, ambient, lightCount, lightDirection, lightColor,
+            cameraPosition, fogMode, fogColor, fogDensity, fogStart, fogEnd, maxValue;
+        void Find(const ShaderProgram& program);
+    };
+
     std::unique_ptr<ShaderProgram> m_surfaceProgram;
+    SurfaceUniforms m_surfaceUniforms{};
     std::unique_ptr<SkyRenderer> m_sky;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::array<std::unique_ptr<MeshBuffer>, 4> m_shapeMeshes;
     std::unordered_map<std::uint64_t, TerrainEntry> m_terrainMeshes;
     std::unordered_map<std::uint64_t, TextureTarget> m_textureTargets;
+    // Kept between frames so that sorting them allocates nothing once they have grown.
+    std::vector<ShapeItem> m_opaque;
+    std::vector<ShapeItem> m_transparent;
     DrawCounts m_counts;
     Vector3 m_cameraPosition;
     Matrix4 m_viewProjection;

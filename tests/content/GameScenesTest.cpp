@@ -40,11 +40,8 @@ protected:
 
     static std::vector<std::string> StackNames()
     {
-        std::vector<std::string> names;
-        if (auto* manager = Quillmar::UI::MenuManager::Instance())
-            for (const auto& entry : manager->MenuStack())
-                names.push_back(entry ? entry->Object().Name() : "<gone>");
-        return names;
+        const auto* manager = Quillmar::UI::MenuManager::Instance();
+        return manager ? manager->StackNames() : std::vector<std::string>{};
     }
 
     /// Clicks the active button with this label; false when there is none.
