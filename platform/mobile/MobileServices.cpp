@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FillParent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -41,15 +42,6 @@ std::string KindName(AdKind kind)
 std::string PositionName(BannerPosition position)
 {
     return position == BannerPosition::Top ? "top" : "bottom";
-}
-
-RectLayout& Stretch(SceneObject& object)
-{
-    RectLayout& rect = object.Node().MakeRect();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    return rect;
 }
 
 RectLayout& Pin(SceneObject& object, Vector2 anchor, Vector2 size)
@@ -94,7 +86,7 @@ MobileServices* MobileServices::Get(Engine& engine)
         return service;
     SceneObject* object = engine.CreateObject(kObjectName);
     // A full-screen layer: the banners and the overlay are its children and are kept with it.
-    Stretch(*object);
+    ui::FillParent(*object);
     // A canvas of its own above every other one, so the overlay covers (and takes the pointer
     // from) the menus and the loading screen.
     object->AddComponent<ui::Canvas>()->SetSortOrder(kCanvasSortOrder);
@@ -156,7 +148,7 @@ void MobileServices::ShowBanner(BannerPosition position, BannerSize size)
     background->SetColor({0.15f, 0.15f, 0.15f, 1.0f});
     object->AddComponent<AdBanner>(position, size)->AddRequest();
     SceneObject* label = engine.CreateObject("Label", object);
-    Stretch(*label);
+    ui::FillParent(*label);
     auto* text = label->AddComponent<ui::Text>();
     text->SetText("Advertisement");
     text->SetFontSize(20);
@@ -373,7 +365,7 @@ void MobileServices::EnsureOverlay()
     SceneObject* overlay = engine.CreateObject(kOverlayName, &Object());
     // Built inactive so that nothing shows until the first advertisement is set up.
     overlay->SetActive(false);
-    Stretch(*overlay);
+    ui::FillParent(*overlay);
     overlay->AddComponent<ui::Image>()->SetColor(Color::Black());
 
     SceneObject* title = engine.CreateObject("Title", overlay);
@@ -398,7 +390,7 @@ void MobileServices::EnsureOverlay()
                 service->CloseShownAd();
         });
     SceneObject* label = engine.CreateObject("Label", close);
-    Stretch(*label);
+    ui::FillParent(*label);
     label->AddComponent<ui::Text>()->SetText("Close");
 
     m_overlay = overlay;
