@@ -4,6 +4,7 @@
 #include "content/Widgets.h"
 #include "content/levels/ChaseCamera.h"
 #include "content/levels/GameControllerScreen.h"
+#include "content/levels/ToolkitCanvas.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "gameplay/CheckIfFirstTime.h"
@@ -280,6 +281,8 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
     BuildCrossPromotion(engine);
     BuildCamera(engine, truckPosition);
     BuildSun(engine);
+    if (!level.mission)
+        ToolkitCanvas::Build(engine);
 }
 
 } // namespace content
