@@ -6,6 +6,7 @@
 #include "content/levels/ChaseCamera.h"
 #include "content/levels/GameControllerScreen.h"
 #include "content/levels/LevelEndLatch.h"
+#include "content/levels/ToolkitCanvas.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "gameplay/CheckIfFirstTime.h"
@@ -350,6 +351,8 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
     BuildCrossPromotion(engine);
     BuildCamera(engine, truckPosition);
     BuildSun(engine);
+    if (!level.mission)
+        ToolkitCanvas::Build(engine);
 }
 
 } // namespace content

@@ -7,11 +7,13 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
 #include "platform/render/BoxTests.h"
+#include "platform/render/CaptureTiles.h"
 #include "platform/render/ImageEncoder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -199,7 +201,8 @@ void SceneRenderer::RenderFrame()
     m_surface.Present();
 }
 
-void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr)
+void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr,
+                                 const ViewPart* part)
 {
     const GlFunctions& gl = m_surface.Gl();
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -210,11 +213,16 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, 
     const SceneNode& node = camera.Node();
     m_cameraPosition = node.Position();
     const Matrix4 view = Matrix4::View(m_cameraPosition, node.Rotation());
-    const Matrix4 projection =
-        Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(width) / static_cast<float>(height),
-                             camera.NearClipPlane(), camera.FarClipPlane());
+    // A piece of a larger picture keeps the whole picture's projection and level of detail, so the
+    // pieces join into the picture one large target would have given.
+    const int viewWidth = part ? part->fullWidth : width;
+    const int viewHeight = part ? part->fullHeight : height;
+    const Matrix4 wholeProjection = Matrix4::Perspective(
+        camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
+        camera.NearClipPlane(), camera.FarClipPlane());
+    const Matrix4 projection = part ? part->crop * wholeProjection : wholeProjection;
     m_pixelAngle =
-        2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(height);
+        2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(viewHeight);
     ClearView(camera);
 
     const Lighting lighting = GatherLighting();
@@ -477,6 +485,10 @@ Image SceneRenderer::CaptureCamera(const CaptureRequest& request)
     Camera* camera = request.camera.Get();
     const int width = request.width > 0 ? request.width : m_surface.Width();
     const int height = request.height > 0 ? request.height : m_surface.Height();
+    const int driverLimit = RenderTarget::MaxSize(m_surface.Gl());
+    const int maxTile = request.maxTileSize > 0 ? std::min(request.maxTileSize, driverLimit) : driverLimit;
+    if (width > maxTile || height > maxTile)
+        return CaptureCameraInTiles(*camera, request, width, height, maxTile);
     std::unique_ptr<RenderTarget> target =
         RenderTarget::Create(m_surface.Gl(), width, height, request.highDynamicRange);
     if (!target)
@@ -489,6 +501,43 @@ Image SceneRenderer::CaptureCamera(const CaptureRequest& request)
     RenderCamera(*camera, target->Framebuffer(), width, height, request.highDynamicRange);
     camera->SetAllowHDR(allowHdr);
     return target->ReadPixels(request.format);
+}
+
+Image SceneRenderer::CaptureCameraInTiles(Camera& camera, const CaptureRequest& request, int width,
+                                          int height, int maxTile)
+{
+    Image whole(width, height, request.format);
+    if (whole.Empty())
+        return Image();
+    const bool allowHdr = camera.AllowHDR();
+    if (request.highDynamicRange)
+        camera.SetAllowHDR(true);
+    bool complete = true;
+    for (const CaptureTile& tile : CaptureTiles::Split(width, height, maxTile))
+    {
+        std::unique_ptr<RenderTarget> target =
+            RenderTarget::Create(m_surface.Gl(), tile.width, tile.height, request.highDynamicRange);
+        if (!target)
+        {
+            complete = false;
+            break;
+        }
+        const ViewPart part{tile.crop, width, height};
+        RenderCamera(camera, target->Framebuffer(), tile.width, tile.height, request.highDynamicRange, &part);
+        const Image piece = target->ReadPixels(request.format);
+        if (piece.Empty())
+        {
+            complete = false;
+            break;
+        }
+        const std::size_t rowOffset = static_cast<std::size_t>(tile.x) * Image::BytesPerPixel(request.format);
+        for (int row = 0; row < tile.height; ++row)
+            std::memcpy(whole.Data() + static_cast<std::size_t>(tile.top + row) * whole.RowBytes() +
+                            rowOffset,
+                        piece.Data() + static_cast<std::size_t>(row) * piece.RowBytes(), piece.RowBytes());
+    }
+    camera.SetAllowHDR(allowHdr);
+    return complete ? whole : Image();
 }
 
 void SceneRenderer::ServeCaptures()
