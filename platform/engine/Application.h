@@ -33,14 +33,38 @@ struct RenderSettings
     std::string skyboxMaterial; ///< name of the sky material; empty: procedural gradient
 };
 
+/// Which lights cast shadows.
+enum class ShadowQuality
+{
+    Disable,  ///< no shadows
+    HardOnly, ///< one depth comparison per pixel
+    All,      ///< soft (filtered) and hard shadows
+};
+
+/// Size of a shadow map cascade: 512, 1024, 2048 or 4096 texels a side.
+enum class ShadowResolution
+{
+    Low,
+    Medium,
+    High,
+    VeryHigh,
+};
+
 /// Quality settings; the level index picks one of the named levels.
 struct QualitySettings
 {
     std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
     int level = 3;
     float shadowDistance = 150.0f; ///< world units
-    float lodBias = 1.0f;
-    int antiAliasing = 0; ///< 0, 2, 4 or 8 samples
+    ShadowQuality shadows = ShadowQuality::All;
+    ShadowResolution shadowResolution = ShadowResolution::Medium;
+    int shadowCascades = 2; ///< 1, 2 or 4 slices of the shadow distance, each with its own map
+    float lodBias = 1.0f;   ///< > 1 keeps finer terrain detail further away
+    int antiAliasing = 0;   ///< 0, 2, 4 or 8 samples
+    /// Renders the scene below the window size (the UI stays sharp) when frames run over the
+    /// budget of the target frame rate, and back up when they have time to spare.
+    bool dynamicResolution = false;
+    float minimumResolutionScale = 0.5f; ///< smallest fraction of the window's width and height
     int vSyncCount = 1;   ///< 0 off, 1 every refresh, 2 every second refresh
 };
 
