@@ -32,7 +32,7 @@ Engine::Engine(EngineOptions options)
     : m_services(*this), m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
       m_app(options.headless),
       m_settings(options.settingsFile.empty() ? StoredSettings::DefaultFile() : options.settingsFile),
-      m_scenes(*this)
+      m_scenes(*this), m_random(options.seed)
 {
     m_validateEveryFrame = options.validateEveryFrame;
     if (auto* simulated = dynamic_cast<SimulatedClock*>(m_clock.get()))
@@ -167,6 +167,12 @@ void Engine::DestroyImmediate(SceneObject* object)
         DestroyNow(*object);
 }
 
+void Engine::DestroyImmediate(Component* component)
+{
+    if (component)
+        DestroyComponentNow(*component);
+}
+
 void Engine::KeepAcrossLoads(SceneObject* object)
 {
     if (!object)
@@ -214,6 +220,15 @@ SceneObject* Engine::FindObject(std::string_view name) const
             if (SceneObject* found = FindFirst(*root, pred))
                 return found;
     return nullptr;
+}
+
+std::vector<SceneObject*> Engine::RootObjects() const
+{
+    std::vector<SceneObject*> roots;
+    for (const Scene* scene : m_scenes.AllScenes())
+        for (const auto& root : scene->m_roots)
+            roots.push_back(root.get());
+    return roots;
 }
 
 SceneObject* Engine::FindWithTag(std::string_view tag) const
@@ -489,25 +504,28 @@ void Engine::ForgetComponent(Component& c)
     m_dispatchHasHoles = true;
 }
 
+void Engine::DestroyComponentNow(Component& c)
+{
+    DisableComponent(c);
+    if (c.m_created)
+    {
+        c.m_created = false;
+        c.OnDestroyed();
+    }
+    ForgetComponent(c);
+    auto& list = c.m_object->m_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end())
+        list.erase(it);
+}
+
 void Engine::ProcessDestroyQueue()
 {
     // Handlers that run here may request more destruction; the loops pick that up too.
     for (std::size_t i = 0; i < m_componentDestroyQueue.size(); ++i)
     {
-        Component* c = m_componentDestroyQueue[i].Get();
-        if (!c)
-            continue;
-        DisableComponent(*c);
-        if (c->m_created)
-        {
-            c->m_created = false;
-            c->OnDestroyed();
-        }
-        ForgetComponent(*c);
-        auto& list = c->m_object->m_components;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-        if (it != list.end())
-            list.erase(it);
+        if (Component* c = m_componentDestroyQueue[i].Get())
+            DestroyComponentNow(*c);
     }
     m_componentDestroyQueue.clear();
     for (std::size_t i = 0; i < m_destroyQueue.size(); ++i)
@@ -910,6 +928,8 @@ void Engine::Step()
     RunPass(FramePass::AfterFrame, [](Component& c) { c.OnAfterFrame(); });
     if (m_render)
         m_render();
+    if (m_mixAudio)
+        m_mixAudio();
     RunRoutines(true);
     ProcessDestroyQueue();
     m_scenes.PerformPendingLoad();

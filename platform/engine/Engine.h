@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/LiveList.h"
+#include "platform/engine/RandomSource.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ServiceContext.h"
@@ -35,6 +36,8 @@ struct EngineOptions
 #else
     bool validateEveryFrame = true;
 #endif
+    /// Seed of the engine's random source (the game's --seed).
+    std::uint64_t seed = 1;
 };
 
 /// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,
@@ -74,6 +77,8 @@ public:
     void Destroy(Component* component);
     /// Destroys at once; for the rare caller that cannot wait for the end of the frame.
     void DestroyImmediate(SceneObject* object);
+    /// Removes one component at once (disabled and destroyed handlers run inside this call).
+    void DestroyImmediate(Component* component);
     /// Keeps the object's whole tree (from its root) alive across single-scene loads.
     void KeepAcrossLoads(SceneObject* object);
 
@@ -82,6 +87,9 @@ public:
     /// First active object with this tag, or null.
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    /// The root objects of every loaded scene and of the kept scene, active or not (ObjectSearch
+    /// finds inactive objects from here).
+    std::vector<SceneObject*> RootObjects() const;
     /// First component of type T on an active object, in creation order.
     template <class T> T* FindComponent() const
     {
@@ -120,6 +128,8 @@ public:
     StoredSettings& Settings() { return m_settings; }
     Input& GetInput() { return m_input; }
     Application& App() { return m_app; }
+    /// The engine's only source of random numbers, seeded from the options.
+    RandomSource& Random() { return m_random; }
     const FrameTime& Time() const { return m_time; }
     /// Scales game time; 0 freezes it (routines on game time, timers and physics stand still).
     void SetTimeScale(float scale);
@@ -136,6 +146,9 @@ public:
     void DispatchTrigger(SceneObject& target, Collider& other, bool entered);
     /// Called once per frame in the rendering phase.
     void SetRenderer(std::function<void()> render) { m_render = std::move(render); }
+    /// Called once per frame after rendering: the audio system brings its voices up to date and
+    /// mixes the frame's sound.
+    void SetAudioMixing(std::function<void()> mix) { m_mixAudio = std::move(mix); }
 
     // --- Frames ----------------------------------------------------------------------------
     /// Runs one frame in the fixed order: async completions, first activations, physics steps,
@@ -203,6 +216,7 @@ private:
     void RequestDestroy(SceneObject& object);
     void RefreshDestroyMarks(SceneObject& object, bool underDestroyed);
     void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
     void RunDestroyHandlers(SceneObject& object);
     void ForgetComponent(Component& c);
     void ProcessDestroyQueue();
@@ -236,6 +250,7 @@ private:
     Application m_app;
     StoredSettings m_settings;
     SceneManager m_scenes;
+    RandomSource m_random;
 
     std::vector<Component*> m_dispatch; ///< every component in creation order; null once destroyed
     bool m_dispatchHasHoles = false;
@@ -270,6 +285,7 @@ private:
     double m_physicsAccumulator = 0.0;
     std::function<void(float)> m_physicsSimulate;
     std::function<void()> m_render;
+    std::function<void()> m_mixAudio;
     bool m_quitHandlersRan = false;
     bool m_validateEveryFrame = false;
     int m_validationFailures = 0;

@@ -25,6 +25,9 @@ struct CaptureRequest
     int height = 0;
     /// Draw a camera picture with high dynamic range (colours above 1 survive).
     bool highDynamicRange = false;
+    /// Largest piece, in pixels, a camera picture is drawn in; 0 takes the driver's limit. A picture
+    /// larger than the piece is drawn piece by piece and joined.
+    int maxTileSize = 0;
     /// Pixel format of the image handed over.
     PixelFormat format = PixelFormat::Rgba8;
     /// Receives the picture at the rendering point of the frame; an empty image when it failed.

@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -309,8 +310,11 @@ TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits
     EXPECT_GT(flat.GetPixel(100, 660).g, flat.GetPixel(100, 660).b) << "ground below the horizon";
     EXPECT_GT(flat.GetPixel(100, 60).b, flat.GetPixel(100, 60).g) << "sky above it";
 
-    // Raised to 20 m, the ground towers over the 5 m high camera and hides the sky.
-    terrain->MutableGrid().SetHeights(std::vector<float>(33 * 33, 1.0f));
+    // Raised to 20 m beyond the strip the camera stands on, the ground towers over the 5 m high
+    // camera as a wall and hides the sky.
+    std::vector<float> heights(33 * 33, 1.0f);
+    std::fill(heights.begin(), heights.begin() + 2 * 33, 0.0f);
+    terrain->MutableGrid().SetHeights(std::move(heights));
     terrain->MarkChanged();
     const Color raised = Frame().GetPixel(100, 60);
     EXPECT_GT(raised.g, raised.b);
