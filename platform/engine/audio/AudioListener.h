@@ -10,6 +10,9 @@ namespace engine
 /// stands at the origin facing +z.
 class AudioListener : public Component
 {
+public:
+    /// The audio system finds the enabled ones through Engine::Live<AudioListener>().
+    using LiveKind = AudioListener;
 };
 
 } // namespace engine

@@ -205,15 +205,12 @@ void AudioSystem::UpdateListener()
     Vector3 position;
     Vector3 forward = Vector3::Forward();
     Vector3 up{0.0f, 1.0f, 0.0f};
-    for (AudioListener* listener : m_engine.FindComponents<AudioListener>())
+    if (const AudioListener* listener = m_engine.Live<AudioListener>().First())
     {
-        if (!listener->Enabled())
-            continue;
         const SceneNode& node = listener->Object().Node();
         position = node.Position();
         forward = node.Rotation() * Vector3::Forward();
         up = node.Rotation() * Vector3{0.0f, 1.0f, 0.0f};
-        break;
     }
     ALfloat at[6];
     ToLibrarySpace(forward, at);
