@@ -20,7 +20,6 @@ constexpr float kCreepSpeed = 0.05f; // m/s
 constexpr float kGovernorBand = 5.0f * kMsPerKmh;
 constexpr float kInputDeadZone = 0.05f;
 
-
 } // namespace
 
 VehicleModel::VehicleModel(PhysicsWorld& world, Vector3 position, Quaternion rotation,
@@ -150,7 +149,8 @@ void VehicleModel::ApplyToWheels(const PedalForces& pedals, float steeringAngle,
     const float weight = m_settings.chassis.mass * kGravity;
     const float brakePerWheel = pedals.brake * m_settings.maxBrakeForce / static_cast<float>(wheelCount);
     const float rollingPerWheel = m_settings.rollingResistance * weight / static_cast<float>(wheelCount);
-    const float forcePerDriven = m_drivenWheels > 0 ? pedals.drive / static_cast<float>(m_drivenWheels) : 0.0f;
+    const float forcePerDriven =
+        m_drivenWheels > 0 ? pedals.drive / static_cast<float>(m_drivenWheels) : 0.0f;
     for (int i = 0; i < wheelCount; ++i)
     {
         const float force = m_wheels.IsDriven(i) ? forcePerDriven : 0.0f;

@@ -79,7 +79,6 @@ public:
     /// Whether the gearbox is in reverse.
     bool IsReversing() const { return m_reversing; }
 
-
     /// The chassis body (its position is the chassis box centre).
     BodyId Body() const { return m_wheels.Body(); }
     /// Whether the chassis still exists in the world.

@@ -194,7 +194,8 @@ std::string ShapeProblem(const ShapeDesc& shape)
         if (!(field.spacingX > 0) || !(field.spacingZ > 0) || !std::isfinite(field.spacingX) ||
             !std::isfinite(field.spacingZ))
             return "a height field needs positive sample spacings";
-        const std::size_t expected = static_cast<std::size_t>(field.width) * static_cast<std::size_t>(field.length);
+        const std::size_t expected =
+            static_cast<std::size_t>(field.width) * static_cast<std::size_t>(field.length);
         if (field.heights.size() != expected)
             return "a height field of " + std::to_string(field.width) + " x " + std::to_string(field.length) +
                    " samples needs " + std::to_string(expected) + " heights, got " +
@@ -344,7 +345,8 @@ void PhysicsWorld::AddNativeObject(Body& body, const BodyDesc& desc, float mass,
         ghost->setUserIndex2(static_cast<int>(id.generation));
         m_world->addCollisionObject(ghost.get(), group, mask);
         body.object = std::move(ghost);
-        m_triggerSlots.insert(std::lower_bound(m_triggerSlots.begin(), m_triggerSlots.end(), id.index), id.index);
+        m_triggerSlots.insert(std::lower_bound(m_triggerSlots.begin(), m_triggerSlots.end(), id.index),
+                              id.index);
         return;
     }
     btVector3 inertia(0, 0, 0);
