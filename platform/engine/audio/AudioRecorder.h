@@ -45,7 +45,7 @@ public:
 private:
     float Level(int firstChannel, int channelStep, double fromSeconds, double toSeconds) const;
 
-    std::shared_ptr<AudioSystem> m_system;
+    AudioSystem* m_system; ///< the engine's service; a recorder lives shorter than its engine
     int m_sampleRate = 0;
     std::vector<float> m_samples;
 };

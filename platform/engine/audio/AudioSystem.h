@@ -40,8 +40,9 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    /// The engine's audio system, made (and hooked into its frame loop) on first use.
-    static std::shared_ptr<AudioSystem> Of(Engine& engine);
+    /// The engine's audio system (a service of the engine), made and hooked into its frame loop
+    /// on first use; it lives until the engine goes.
+    static AudioSystem& Of(Engine& engine);
     /// The engine's audio system when it exists, else null.
     static AudioSystem* Find(const Engine& engine);
 

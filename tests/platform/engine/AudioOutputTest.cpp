@@ -155,7 +155,7 @@ TEST_F(AudioOutputTest, ReverbLeavesATailAfterTheSoundAndUnknownPresetsAreRefuse
         E().StepSeconds(1.0);
         return recorder.Rms(0.1, 0.6);
     };
-    engine::AudioSystem& system = *engine::AudioSystem::Of(E());
+    engine::AudioSystem& system = engine::AudioSystem::Of(E());
     EXPECT_LT(tailAfterClick(), 1e-6f) << "dry: silence after the click";
     ASSERT_TRUE(system.SetReverb("Cave"));
     EXPECT_EQ(system.Reverb(), "Cave");
