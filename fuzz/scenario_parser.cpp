@@ -1,21 +1,14 @@
 // The scenario parser on any bytes: it never throws or crashes, reports each error once with its
 // line, in line order, and makes at most one step or error of each line.
 #include "app/ScenarioParser.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
-namespace
-{
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-} // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

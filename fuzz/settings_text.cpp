@@ -1,21 +1,14 @@
 // The settings reader on any bytes: it never throws or crashes, keeps only valid values, and what
 // it kept survives a rewrite exactly (the writer's output reads back clean and unchanged).
+#include "fuzz/FuzzCheck.h"
 #include "platform/engine/SettingsText.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
-namespace
-{
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-} // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
