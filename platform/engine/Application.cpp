@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Quoted.h"
+#include "platform/engine/UserFolders.h"
 
 #include <cctype>
 #include <cerrno>
@@ -33,11 +34,18 @@ bool Application::IsWebAddress(std::string_view url)
     return true;
 }
 
+std::filesystem::path Application::DocumentsFolder() const
+{
+    return m_documentsFolder.empty() ? UserFolders::Documents() : m_documentsFolder;
+}
+
 bool Application::OpenUrl(std::string_view url)
 {
     if (!IsWebAddress(url))
     {
         Log::Warning("Refused to open a link that is not an http or https address: " + Quoted(url));
+        if (m_failedLink)
+            m_failedLink(std::string(url));
         return false;
     }
     m_openedUrls.emplace_back(url);
@@ -54,6 +62,8 @@ bool Application::OpenUrl(std::string_view url)
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
     {
         Log::Warning("Could not start the web browser for " + Quoted(url));
+        if (m_failedLink)
+            m_failedLink(std::string(url));
         return false;
     }
     // The launcher hands the address to the browser and exits; a watcher waits for exactly this
