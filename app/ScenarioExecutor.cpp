@@ -4,6 +4,7 @@
 #include "app/DrivingControls.h"
 #include "app/StoredValue.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Quoted.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/mobile/MobileServices.h"
 #include "platform/ui/Button.h"
@@ -26,7 +27,7 @@ constexpr double kNumberTolerance = 1e-3;
 
 std::string Quote(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return engine::Quoted(text);
 }
 
 std::string FormatNumber(double value)
