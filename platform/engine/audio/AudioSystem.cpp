@@ -78,7 +78,7 @@ AudioDevice* AudioSystem::Device()
     {
         m_device = AudioDevice::OpenOutput();
         if (!m_device)
-            Log::Warning("Sound is mixed but not heard: there is no sound output");
+            Log::Info("Sound is mixed but not heard: there is no sound output");
     }
     if (!m_device)
         m_device = AudioDevice::OpenLoopback();
