@@ -21,7 +21,7 @@ struct CommandLine
     std::string screenshotsDir;
     /// --sound-file FILE: headless runs write what they played to FILE (a WAV file).
     std::string soundFile;
-    /// --seed N: seeds the process's random numbers, 0 .. 4294967295.
+    /// --seed N: seeds the engine's random source, 0 .. 4294967295.
     std::uint32_t seed = 1;
     /// --help: print the usage and stop.
     bool help = false;
