@@ -13,18 +13,11 @@
 #include <AL/alext.h>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace engine
 {
 namespace
 {
-std::unordered_map<const Engine*, std::weak_ptr<AudioSystem>>& Registry()
-{
-    static std::unordered_map<const Engine*, std::weak_ptr<AudioSystem>> registry;
-    return registry;
-}
-
 // The scene is left-handed (x right, y up, z forward); the sound library's space is right-handed.
 // Mirroring z keeps a sound on the listener's right heard on the right.
 void ToLibrarySpace(Vector3 v, ALfloat out[3])
@@ -39,34 +32,28 @@ void ToLibrarySpace(Vector3 v, ALfloat out[3])
 constexpr double kMaxMixSeconds = 0.25;
 } // namespace
 
-AudioSystem::AudioSystem(Engine& engine) : m_engine(engine) {}
+AudioSystem::AudioSystem(Engine& engine) : m_engine(engine)
+{
+    engine.SetAudioMixing([this] { Mix(); });
+}
 
 AudioSystem::~AudioSystem()
 {
+    // The engine's services go after its scenes: no source is left to stop its voice.
+    m_engine.SetAudioMixing({});
+    for (AudioRecorder* recorder : m_recorders)
+        recorder->Detach();
     CloseDevice();
-    auto& registry = Registry();
-    auto it = registry.find(&m_engine);
-    if (it != registry.end() && it->second.expired())
-        registry.erase(it);
 }
 
-std::shared_ptr<AudioSystem> AudioSystem::Of(Engine& engine)
+AudioSystem& AudioSystem::Of(Engine& engine)
 {
-    std::weak_ptr<AudioSystem>& entry = Registry()[&engine];
-    if (std::shared_ptr<AudioSystem> existing = entry.lock())
-        return existing;
-    auto system = std::make_shared<AudioSystem>(engine);
-    entry = system;
-    // The engine's hook holds the system, so the device closes when the engine goes.
-    engine.SetAudioMixing([system] { system->Mix(); });
-    return system;
+    return engine.Services().Get<AudioSystem>();
 }
 
 AudioSystem* AudioSystem::Find(const Engine& engine)
 {
-    auto& registry = Registry();
-    auto it = registry.find(&engine);
-    return it == registry.end() ? nullptr : it->second.lock().get();
+    return engine.Services().Find<AudioSystem>();
 }
 
 AudioDevice* AudioSystem::Device()

@@ -20,9 +20,9 @@ class AudioSource;
 class Engine;
 
 /// The sound of one engine: its device, the voices of the sources that play, the uploaded clips,
-/// the listener and the recorders. Made the first time something needs it and hooked into the
-/// engine's frame loop, which owns it; the device opens the first time a clip must be heard, and
-/// closes with the engine.
+/// the listener and the recorders. A service of the engine, made the first time something needs it
+/// and hooked into the engine's frame loop; the device opens the first time a clip must be heard,
+/// and closes with the engine's services, after its scenes.
 ///
 /// Windowed, it plays through the system's output in real time; where there is none it mixes
 /// through a loopback device whose sound goes nowhere, so the game runs the same. Headless (tests,
@@ -41,7 +41,7 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     /// The engine's audio system, made (and hooked into its frame loop) on first use.
-    static std::shared_ptr<AudioSystem> Of(Engine& engine);
+    static AudioSystem& Of(Engine& engine);
     /// The engine's audio system when it exists, else null.
     static AudioSystem* Find(const Engine& engine);
 
@@ -65,7 +65,7 @@ public:
     /// Stops and removes the source's voice, if it has one.
     void StopVoice(const AudioSource& source);
 
-    // Called by the recorders.
+    // Called by the recorders; a recorder still registered when the system goes is detached.
     void AddRecorder(AudioRecorder& recorder);
     void RemoveRecorder(AudioRecorder& recorder);
 
