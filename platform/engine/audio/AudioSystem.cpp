@@ -173,6 +173,18 @@ bool AudioSystem::SetReverb(std::string_view preset)
     return true;
 }
 
+void AudioSystem::AddListener(AudioListener& listener)
+{
+    RemoveListener(listener);
+    m_listeners.emplace_back(&listener);
+}
+
+void AudioSystem::RemoveListener(AudioListener& listener)
+{
+    // A listener leaves when it is disabled, also on its way to destruction, so every entry lives.
+    std::erase_if(m_listeners, [&](const Ref<AudioListener>& ref) { return ref.Get() == &listener || !ref; });
+}
+
 void AudioSystem::AddRecorder(AudioRecorder& recorder)
 {
     Device(); // recording starts now, not when the first sound plays
@@ -192,15 +204,12 @@ void AudioSystem::UpdateListener()
     Vector3 position;
     Vector3 forward = Vector3::Forward();
     Vector3 up{0.0f, 1.0f, 0.0f};
-    for (AudioListener* listener : m_engine.FindComponents<AudioListener>())
+    if (!m_listeners.empty())
     {
-        if (!listener->Enabled())
-            continue;
-        const SceneNode& node = listener->Object().Node();
+        const SceneNode& node = m_listeners.front()->Object().Node();
         position = node.Position();
         forward = node.Rotation() * Vector3::Forward();
         up = node.Rotation() * Vector3{0.0f, 1.0f, 0.0f};
-        break;
     }
     ALfloat at[6];
     ToLibrarySpace(forward, at);
