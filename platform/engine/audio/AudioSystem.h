@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/engine/Handle.h"
+#include "platform/engine/math/Vector3.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,11 +80,33 @@ public:
     void Mix();
 
 private:
+    /// What a voice was last told; the library recomputes a voice's mix for every change, so
+    /// only what changed is sent.
+    struct VoiceParameters
+    {
+        float gain = -1.0f; ///< impossible values: the first update sends everything
+        float pitch = -1.0f;
+        int loop = -1;
+        int spatial = -1;
+        int wet = -1;
+        float minDistance = -1.0f;
+        float maxDistance = -1.0f;
+        Vector3 position{NAN, NAN, NAN};
+    };
     struct Voice
     {
         Ref<AudioSource> source;
         std::uint32_t id = 0;
         bool pausedByApp = false;
+        VoiceParameters sent;
+    };
+    /// The listener as last sent.
+    struct ListenerParameters
+    {
+        float gain = -1.0f;
+        Vector3 position{NAN, NAN, NAN};
+        Vector3 forward;
+        Vector3 up;
     };
     struct Upload
     {
@@ -102,6 +126,7 @@ private:
     std::vector<Voice> m_voices;
     std::map<const AudioClip*, Upload> m_uploads;
     std::vector<AudioRecorder*> m_recorders;
+    ListenerParameters m_listenerSent;
     std::vector<Ref<AudioListener>> m_listeners; ///< enabled ones, in the order they were enabled
     std::unique_ptr<AudioReverb> m_reverb;
     std::string m_reverbPreset;
