@@ -159,6 +159,7 @@ private:
     Vector3 m_cameraForward;
     Matrix4 m_view;
     Matrix4 m_projection;
+    float m_viewAspect = 1.0f; ///< width over height of the whole picture being drawn
     Matrix4 m_viewProjection;
     std::unique_ptr<Lighting> m_lighting;
     FrameProfile m_profile;
