@@ -10,7 +10,8 @@ namespace content
 {
 
 /// The driving screen of a level: the object tagged "GameController" with the fuel gauge (a slider
-/// and its number, the first slider and text label inside it), the throttle and brake pedals, the
+/// and its number, the first slider and text label inside it), the speedometer with the gear, the
+/// throttle and brake pedals, the
 /// steering wheel or the left and right buttons (whichever the stored control type asks for), the
 /// pause button, and the components that connect them to the truck. It draws below every menu.
 class GameControllerScreen
@@ -28,6 +29,9 @@ public:
     static constexpr const char* kSteeringButtons = "SteeringButtons";
     static constexpr const char* kSteeringWheel = "SteeringWheel";
     static constexpr const char* kPause = "Pause";
+    static constexpr const char* kSpeedometer = "Speedometer";
+    static constexpr const char* kSpeedText = "SpeedText";
+    static constexpr const char* kGearText = "GearText";
 
     /// Creates the screen in the active scene, its gauge showing `startFuel` until the fuel gauge
     /// manager takes it over. Build it after the truck's spawner, so the truck exists when the
