@@ -4,6 +4,7 @@
 #include "app/DrivingControls.h"
 #include "app/StoredValue.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/mobile/MobileServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -189,7 +190,7 @@ StepOutcome ScenarioExecutor::Do(const PressButtonStep& step)
                                                   : "; the buttons that can be pressed are " + visible));
 
     // A full-screen advertisement covers everything but its own close button.
-    const auto* services = engine::mobile::MobileServices::Find();
+    const auto* services = engine::mobile::MobileServices::Find(m_engine);
     const engine::SceneObject* overlay = services && services->IsAdShowing() ? services->Overlay() : nullptr;
     std::string covered;
     for (engine::ui::Button* button : labelled)
@@ -281,7 +282,7 @@ StepOutcome ScenarioExecutor::Do(const DriveToGoalStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdReadinessStep& step)
 {
-    auto* services = engine::mobile::MobileServices::Get();
+    auto* services = engine::mobile::MobileServices::Get(m_engine);
     if (!services)
         return StepOutcome::Fail("the ad network is not running");
     if (step.kind == engine::mobile::AdKind::Interstitial)
@@ -293,7 +294,7 @@ StepOutcome ScenarioExecutor::Do(const AdReadinessStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdOutcomeStep& step)
 {
-    auto* services = engine::mobile::MobileServices::Get();
+    auto* services = engine::mobile::MobileServices::Get(m_engine);
     if (!services)
         return StepOutcome::Fail("the ad network is not running");
     services->SetRewardedOutcome(step.outcome);
@@ -302,7 +303,7 @@ StepOutcome ScenarioExecutor::Do(const AdOutcomeStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdCloseStep&)
 {
-    auto* services = engine::mobile::MobileServices::Find();
+    auto* services = engine::mobile::MobileServices::Find(m_engine);
     if (!services || !services->IsAdShowing())
         return StepOutcome::Fail("no advertisement is on screen");
     services->CloseShownAd();
@@ -447,6 +448,27 @@ StepOutcome ScenarioExecutor::Do(const ExpectFuelStep& step)
         return StepOutcome::Fail("the fuel amount is " + FormatNumber(amount) + ", not " +
                                  std::string(ComparisonText(step.comparison)) + FormatNumber(step.value));
     return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectPlayingStep& step)
+{
+    // What the player hears: a source that plays but is muted, at its group's floor or paused
+    // counts as silent.
+    bool playing = false;
+    bool heard = false;
+    for (const engine::AudioSource* source : m_engine.FindComponents<engine::AudioSource>())
+    {
+        if (source->Clip() != step.clip || !source->IsPlaying())
+            continue;
+        playing = true;
+        heard = heard || source->AudibleVolume() > 0.0f;
+    }
+    if (heard == step.heard)
+        return StepOutcome::Pass();
+    if (heard)
+        return StepOutcome::Fail(Quote(step.clip) + " is playing");
+    return StepOutcome::Fail(playing ? Quote(step.clip) + " plays but is silent (muted or paused)"
+                                     : "nothing plays " + Quote(step.clip));
 }
 
 StepOutcome ScenarioExecutor::Do(const ExpectTextStep& step)

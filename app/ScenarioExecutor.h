@@ -66,6 +66,7 @@ private:
     StepOutcome Do(const ExpectTimeScaleStep& step);
     StepOutcome Do(const ExpectFuelStep& step);
     StepOutcome Do(const FuelStep& step);
+    StepOutcome Do(const ExpectPlayingStep& step);
     StepOutcome Do(const ExpectTextStep& step);
     StepOutcome Do(const ExpectShownStep& step);
     StepOutcome Do(const CallStep& step);

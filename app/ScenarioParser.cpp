@@ -392,6 +392,14 @@ StepAction ParseExpect(Words& w)
         w.End();
         return step;
     }
+    if (w.Accept("not"))
+    {
+        if (!w.Accept("playing"))
+            throw Bad{"\"expect not\" is followed by playing"};
+        ExpectPlayingStep step{w.Text("a sound's clip name"), false};
+        w.End();
+        return step;
+    }
     const std::string what = w.Keyword("what to expect");
     if (what == "menu")
     {
@@ -451,6 +459,12 @@ StepAction ParseExpect(Words& w)
         w.End();
         return step;
     }
+    if (what == "playing")
+    {
+        ExpectPlayingStep step{w.Text("a sound's clip name"), true};
+        w.End();
+        return step;
+    }
     if (what == "text")
     {
         ExpectTextStep step;
@@ -466,7 +480,8 @@ StepAction ParseExpect(Words& w)
         return step;
     }
     throw Bad{"unknown expectation \"" + what +
-              "\" (menu, stack, log, no log, setting, scene, timescale, fuel, text, shown, hidden)"};
+              "\" (menu, stack, log, no log, setting, scene, timescale, fuel, playing, not playing, text, "
+              "shown, hidden)"};
 }
 
 StepAction ParseCall(Words& w)
@@ -513,8 +528,7 @@ constexpr std::array kSteps{
     StepKeyword{"hold", ParseHold},     StepKeyword{"release", ParseRelease},
     StepKeyword{"drive", ParseDrive},   StepKeyword{"fuel", ParseFuel},
     StepKeyword{"ads", ParseAds},       StepKeyword{"setting", ParseSetting},
-    StepKeyword{"expect", ParseExpect},
-    StepKeyword{"call", ParseCall},
+    StepKeyword{"expect", ParseExpect}, StepKeyword{"call", ParseCall},
 };
 
 /// Takes a trailing "within SECONDS" off an expectation's words.

@@ -164,6 +164,14 @@ struct ExpectFuelStep
     double value = 0.0;
 };
 
+/// `expect playing "Music"`, `expect not playing "Engine"`: whether a sound with this clip name is
+/// heard (playing, not muted, its group not at the floor, the audio not paused).
+struct ExpectPlayingStep
+{
+    std::string clip;
+    bool heard = true;
+};
+
 /// `expect text "FuelText" "100"`: the text label on the shown object of this name (or the first
 /// one inside it, such as a button's caption) reads exactly this.
 struct ExpectTextStep
@@ -200,7 +208,7 @@ using StepAction =
     std::variant<WaitStep, PressButtonStep, KeyStep, ClickStep, ControlStep, DriveToGoalStep, AdReadinessStep,
                  AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep, ExpectStackStep, ExpectLogStep,
                  ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep, FuelStep,
-                 ExpectTextStep, ExpectShownStep, CallStep>;
+                 ExpectPlayingStep, ExpectTextStep, ExpectShownStep, CallStep>;
 
 /// One line of a scenario.
 struct ScenarioStep

@@ -2,9 +2,11 @@
 
 #include "content/SceneSetup.h"
 #include "content/Widgets.h"
+#include "content/audio/GameMixer.h"
 #include "content/levels/ChaseCamera.h"
 #include "content/levels/GameControllerScreen.h"
 #include "content/levels/LevelEndLatch.h"
+#include "content/levels/ToolkitCanvas.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "gameplay/CheckIfFirstTime.h"
@@ -16,6 +18,7 @@
 #include "gameplay/SpawnPlayer.h"
 #include "gameplay/WinScreenTrigger.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/HeightFieldCollider.h"
@@ -94,8 +97,8 @@ engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const ch
     auto* box = zone->AddComponent<engine::BoxCollider>();
     box->SetSize(size);
     box->isTrigger(true);
-    auto* sound = zone->AddComponent<engine::AudioSource>();
-    sound->SetClip(clip);
+    // Heard the same wherever the camera is: it tells the player how the level ended.
+    engine::AudioSource* sound = GameMixer::AddSource(*zone, clip, GameMixer::kEffectsGroup);
     sound->SetClipLength(kZoneClipSeconds);
     zone->AddComponent<T>();
     zone->AddComponent<LevelEndLatch>();
@@ -282,6 +285,7 @@ void BuildCamera(engine::Engine& engine, Vector3 truckPosition)
     object->Node().SetRotation(engine::Quaternion::Euler(15.0f, 0.0f, 0.0f));
     auto* camera = object->AddComponent<engine::Camera>();
     camera->SetFarClipPlane(2000.0f);
+    object->AddComponent<engine::AudioListener>();
     SceneSetup::AddConfigured<MakeScreenshotByMouseClick>(engine, "Screenshot By Mouse Click",
                                                           [camera](MakeScreenshotByMouseClick& shooter)
                                                           { shooter.mainCamera = camera; });
@@ -347,6 +351,8 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
     BuildCrossPromotion(engine);
     BuildCamera(engine, truckPosition);
     BuildSun(engine);
+    if (!level.mission)
+        ToolkitCanvas::Build(engine);
 }
 
 } // namespace content

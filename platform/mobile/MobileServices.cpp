@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FillParent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -20,13 +21,11 @@ namespace
 constexpr double kTimeEpsilon = 1e-6;
 constexpr Vector2 kStandardBannerSize{320.0f, 50.0f};
 
-// The service of the engine that made it last; checked against Engine::Current() on every use, so a
-// test that replaces its engine gets a fresh service.
-Ref<MobileServices>& CurrentService()
+// The engine's service slot: the first service created in it.
+struct ServiceSlot
 {
-    static Ref<MobileServices> service;
-    return service;
-}
+    Ref<MobileServices> service;
+};
 
 // Ids are unique in the process, so an id kept from a replaced service never removes someone else's
 // listener from a new one.
@@ -45,15 +44,6 @@ std::string PositionName(BannerPosition position)
     return position == BannerPosition::Top ? "top" : "bottom";
 }
 
-RectLayout& Stretch(SceneObject& object)
-{
-    RectLayout& rect = object.Node().MakeRect();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    return rect;
-}
-
 RectLayout& Pin(SceneObject& object, Vector2 anchor, Vector2 size)
 {
     RectLayout& rect = object.Node().MakeRect();
@@ -65,35 +55,44 @@ RectLayout& Pin(SceneObject& object, Vector2 anchor, Vector2 size)
 }
 } // namespace
 
+MobileServices* MobileServices::Find(Engine& engine)
+{
+    const ServiceSlot* slot = engine.Services().Find<ServiceSlot>();
+    return slot ? slot->service.Get() : nullptr;
+}
+
 MobileServices* MobileServices::Find()
 {
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    MobileServices* service = CurrentService().Get();
-    if (service && &service->GetEngine() == engine)
-        return service;
-    service = engine->FindComponent<MobileServices>();
-    CurrentService() = service;
-    return service;
+    return engine ? Find(*engine) : nullptr;
 }
 
 MobileServices* MobileServices::Get()
 {
-    if (MobileServices* service = Find())
-        return service;
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    SceneObject* object = engine->CreateObject(kObjectName);
+    return engine ? Get(*engine) : nullptr;
+}
+
+void MobileServices::OnCreated()
+{
+    ServiceSlot& slot = GetEngine().Services().Get<ServiceSlot>();
+    if (!slot.service)
+        slot.service = this;
+}
+
+MobileServices* MobileServices::Get(Engine& engine)
+{
+    if (MobileServices* service = Find(engine))
+        return service;
+    SceneObject* object = engine.CreateObject(kObjectName);
     // A full-screen layer: the banners and the overlay are its children and are kept with it.
-    Stretch(*object);
+    ui::FillParent(*object);
     // A canvas of its own above every other one, so the overlay covers (and takes the pointer
     // from) the menus and the loading screen.
     object->AddComponent<ui::Canvas>()->SetSortOrder(kCanvasSortOrder);
     MobileServices* service = object->AddComponent<MobileServices>();
-    engine->KeepAcrossLoads(object);
-    CurrentService() = service;
+    engine.KeepAcrossLoads(object);
+    engine.Services().Get<ServiceSlot>().service = service;
     return service;
 }
 
@@ -149,7 +148,7 @@ void MobileServices::ShowBanner(BannerPosition position, BannerSize size)
     background->SetColor({0.15f, 0.15f, 0.15f, 1.0f});
     object->AddComponent<AdBanner>(position, size)->AddRequest();
     SceneObject* label = engine.CreateObject("Label", object);
-    Stretch(*label);
+    ui::FillParent(*label);
     auto* text = label->AddComponent<ui::Text>();
     text->SetText("Advertisement");
     text->SetFontSize(20);
@@ -366,7 +365,7 @@ void MobileServices::EnsureOverlay()
     SceneObject* overlay = engine.CreateObject(kOverlayName, &Object());
     // Built inactive so that nothing shows until the first advertisement is set up.
     overlay->SetActive(false);
-    Stretch(*overlay);
+    ui::FillParent(*overlay);
     overlay->AddComponent<ui::Image>()->SetColor(Color::Black());
 
     SceneObject* title = engine.CreateObject("Title", overlay);
@@ -391,7 +390,7 @@ void MobileServices::EnsureOverlay()
                 service->CloseShownAd();
         });
     SceneObject* label = engine.CreateObject("Label", close);
-    Stretch(*label);
+    ui::FillParent(*label);
     label->AddComponent<ui::Text>()->SetText("Close");
 
     m_overlay = overlay;
