@@ -2,6 +2,7 @@
 
 #include "content/audio/GameMixer.h"
 #include "content/menus/InPlayReporter.h"
+#include "content/menus/LevelTransitionTemplate.h"
 #include "content/menus/MenuTemplate.h"
 #include "gameplay/ButtonSwitch.h"
 #include "gameplay/ButtonSwitchBackgroundMusic.h"
@@ -104,6 +105,12 @@ void ReportPlay(engine::Engine&, engine::SceneObject& root, GameMenu&)
     root.AddComponent<InPlayReporter>();
 }
 
+/// Next Level and Replay play the level transition while the level loads.
+void SetTransition(engine::Engine&, engine::SceneObject&, LevelCompleteMenu& menu)
+{
+    menu.transitionFaderTemplate = LevelTransitionTemplate::Get();
+}
+
 /// The quit confirmation sits above every menu.
 void DrawAboveMenus(engine::Engine&, engine::SceneObject& root, QuitMenu&)
 {
@@ -165,7 +172,8 @@ engine::TemplateRef<LevelCompleteMenu> LevelCompleteMenuTemplate()
                                   "Level Complete",
                                   {{"Next Level", 0, &LevelCompleteMenu::OnNextLevelPressed},
                                    {"Replay", 1, &LevelCompleteMenu::OnRePlayPressed},
-                                   {"Main Menu", 2, &LevelCompleteMenu::OnMainMenuPressed}}});
+                                   {"Main Menu", 2, &LevelCompleteMenu::OnMainMenuPressed}},
+                                  SetTransition});
     return kTemplate;
 }
 
