@@ -150,6 +150,21 @@ void BuildSteeringButtons(engine::Engine& e, engine::SceneObject& screen, Vehicl
     controls.button = buttons;
 }
 
+/// Lives in the level scene and removes the level's driving screen from the in-game menu (which
+/// is kept across loads) when the scene goes.
+class DrivingScreenOwner : public engine::Component
+{
+public:
+    engine::Ref<engine::SceneObject> screen;
+
+protected:
+    void OnDestroyed() override
+    {
+        if (engine::SceneObject* s = screen.Get())
+            GetEngine().Destroy(s);
+    }
+};
+
 void OnPausePressed()
 {
     if (auto* menu = Quillmar::UI::GameMenu::Instance())
@@ -160,8 +175,13 @@ void OnPausePressed()
 
 engine::SceneObject* GameControllerScreen::Build(engine::Engine& engine, float startFuel)
 {
+    engine::SceneObject* slot = nullptr;
+    if (auto* menu = Quillmar::UI::GameMenu::Instance())
+        slot = menu->Object().FindChild(kMenuSlot);
     // Built dormant: the managers' fields are set before anything on the screen starts.
-    engine::SceneObject* screen = Widgets::Canvas(engine, kName, nullptr, -1);
+    engine::SceneObject* screen = Widgets::Canvas(engine, kName, slot, -1);
+    if (slot)
+        engine.CreateObject("Driving Screen Owner")->AddComponent<DrivingScreenOwner>()->screen = screen;
     screen->SetActive(false);
     screen->SetTag(kName);
     BuildFuelGauge(engine, *screen, startFuel);
