@@ -3,6 +3,8 @@
 #include "gameplay/FuelSystemManager.h"
 #include "platform/engine/PlayerLocale.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/VehicleInputHandler.h"
+#include "shell/PauseMenu.h"
 
 #include <gtest/gtest.h>
 #include <locale>
@@ -62,6 +64,34 @@ TEST_F(DrivingScreenTest, TheSpeedometerShowsTheSpeedAndTheGear)
     E().StepFrames(600);
     EXPECT_EQ(TextOf(content::GameControllerScreen::kGearText), "R");
     brake->Release();
+}
+
+TEST_F(DrivingScreenTest, TheDrivingScreenLivesInTheInGameMenuAndHidesAndShowsWithTheStack)
+{
+    m_level = &content::LevelProfile::Missions().front();
+    LoadLevel(m_level->sceneName);
+    Quillmar::UI::GameMenu::Open();
+    E().StepFrames(2);
+    engine::SceneObject* screen = E().FindWithTag(content::GameControllerScreen::kName);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(&screen->Root(), &Quillmar::UI::GameMenu::Instance()->Object().Root());
+    auto* throttle = Pedal(content::GameControllerScreen::kThrottle);
+    throttle->Press();
+
+    Quillmar::UI::GameMenu::Instance()->OnPausePressed();
+    E().Step();
+    EXPECT_FALSE(screen->ActiveInHierarchy()) << "hidden under the pause menu";
+    EXPECT_FALSE(throttle->IsHeld()) << "a hidden pedal lets go";
+    EXPECT_EQ(Controller()->InputHandler()->Throttle(), 0.0f);
+    Quillmar::UI::PauseMenu::Instance()->OnResumePressed();
+    E().Step();
+    EXPECT_TRUE(screen->ActiveInHierarchy()) << "shown again with the in-game menu";
+
+    // A new level brings its own screen; the old one goes with its scene.
+    E().Scenes().Load(kFirstLevelIndex + 1);
+    E().StepFrames(2);
+    EXPECT_EQ(E().FindAllWithTag(content::GameControllerScreen::kName).size(), 1u);
+    EXPECT_NE(E().FindWithTag(content::GameControllerScreen::kName), screen);
 }
 
 } // namespace
