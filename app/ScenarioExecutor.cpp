@@ -242,7 +242,9 @@ StepOutcome ScenarioExecutor::Do(const ClickStep& step)
 StepOutcome ScenarioExecutor::Do(const ControlStep& step)
 {
     DrivingControls controls(m_engine);
-    if (!controls.Available())
+    // Letting go of a control on a screen hidden under a menu is what the player does too.
+    const bool lettingGo = !step.hold && controls.HiddenUnderAMenu();
+    if (!controls.Available() && !lettingGo)
         return StepOutcome::Fail("the driving controls cannot be used: " + controls.Missing());
     switch (step.control)
     {

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowedGame.h"
+#include "platform/engine/PlayerLocale.h"
 #include "platform/engine/StoredSettings.h"
 
 #include <cstdlib>
@@ -80,6 +81,11 @@ int main(int argc, char** argv)
         std::cout << app::CommandLine::Usage();
         return app::kExitPassed;
     }
+
+    // Numbers on screen follow the player's language; nothing else does (see PlayerLocale).
+    if (const std::string why = engine::PlayerLocale::SetFromEnvironment(); !why.empty())
+        std::cerr << "ridgehaul: the environment's locale is not available (" << why
+                  << "); numbers on screen use the classic format\n";
 
     std::string text(app::ScenarioRunner::kStartUpScenario);
     std::string name = "start-up";
