@@ -119,10 +119,10 @@ std::optional<int> WindowedGame::Play()
     if (!window)
         return std::nullopt;
 
-    std::srand(m_settings.seed);
     engine::EngineOptions options;
     options.clock = std::make_unique<engine::SystemClock>();
     options.settingsFile = m_settings.settingsFile;
+    options.seed = m_settings.seed;
     options.headless = false;
     engine::Engine game(std::move(options));
     content::GameBuildList::AddTo(game.Scenes());

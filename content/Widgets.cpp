@@ -1,5 +1,6 @@
 #include "content/Widgets.h"
 
+#include "content/audio/GameAudioObjects.h"
 #include "content/art/InterfaceArt.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
@@ -90,6 +91,7 @@ engine::ui::Button* Widgets::Button(engine::Engine& engine, std::string label, e
     face->SetSprite(InterfaceArt::kButton); // light greys: the colour tints it
     face->SetColor({0.18f, 0.36f, 0.55f, 1.0f});
     auto* button = object->AddComponent<engine::ui::Button>();
+    button->onClick.AddListener(GameAudioObjects::PlayClick); // heard before the click's effect
     if (onClick)
         button->onClick.AddListener(std::move(onClick));
 

@@ -46,7 +46,8 @@ public:
     /// A text label centred at `position`.
     static engine::ui::Text* Label(engine::Engine& engine, std::string name, std::string text,
                                    engine::SceneObject* parent, engine::Vector2 position, int fontSize = 32);
-    /// A button showing `label`, centred at `position`; a click calls `onClick`.
+    /// A button showing `label`, centred at `position`; a click plays the menu click and calls
+    /// `onClick`.
     static engine::ui::Button* Button(engine::Engine& engine, std::string label, engine::SceneObject* parent,
                                       engine::Vector2 position, std::function<void()> onClick);
 

@@ -1,8 +1,10 @@
 #include "content/menus/MenuTemplates.h"
 
+#include "content/audio/GameMixer.h"
 #include "content/menus/InPlayReporter.h"
 #include "content/menus/MenuTemplate.h"
 #include "gameplay/ButtonSwitch.h"
+#include "gameplay/ButtonSwitchBackgroundMusic.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "shell/FuelMenu.h"
@@ -74,6 +76,28 @@ void AddSteeringSwitch(engine::Engine& e, engine::SceneObject& root, SettingsMen
     control->buttonOFF = &buttonsFace->Object();
 }
 
+/// The music switch shows whether music plays; a click turns it off or on again.
+void AddMusicSwitch(engine::Engine& e, engine::SceneObject& root)
+{
+    using Make = MenuTemplate<ButtonSwitchBackgroundMusic>;
+    engine::SceneObject* musicSwitch = e.CreateObject("Music Switch", &root);
+    auto* music = musicSwitch->AddComponent<ButtonSwitchBackgroundMusic>();
+    music->_audioMixer = GameMixer::Get();
+    auto* onFace = Widgets::Button(e, "Music: On", musicSwitch, Make::Row(1),
+                                   Make::Call(*music, &ButtonSwitchBackgroundMusic::SwitchOn));
+    auto* offFace = Widgets::Button(e, "Music: Off", musicSwitch, Make::Row(1),
+                                    Make::Call(*music, &ButtonSwitchBackgroundMusic::SwitchOff));
+    music->buttonON = &onFace->Object();
+    music->buttonOFF = &offFace->Object();
+}
+
+/// The settings carry the steering switch and the music switch above their buttons.
+void AddSettingsSwitches(engine::Engine& e, engine::SceneObject& root, SettingsMenu& menu)
+{
+    AddSteeringSwitch(e, root, menu);
+    AddMusicSwitch(e, root);
+}
+
 /// The in-game menu is up while the player drives: the ad network hears of it.
 void ReportPlay(engine::Engine&, engine::SceneObject& root, GameMenu&)
 {
@@ -107,9 +131,9 @@ engine::TemplateRef<SettingsMenu> SettingsMenuTemplate()
 {
     static const auto kTemplate = Build<SettingsMenu>({"SettingsMenu",
                                                        "Settings",
-                                                       {{"Help", 1, &SettingsMenu::OnHelpPressed},
+                                                       {{"Help", 2, &SettingsMenu::OnHelpPressed},
                                                         {"Back", 4, &SettingsMenu::OnBackPressed}},
-                                                       AddSteeringSwitch});
+                                                       AddSettingsSwitches});
     return kTemplate;
 }
 

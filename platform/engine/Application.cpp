@@ -44,6 +44,8 @@ bool Application::OpenUrl(std::string_view url)
     if (!IsWebAddress(url))
     {
         Log::Warning("Refused to open a link that is not an http or https address: " + Quoted(url));
+        if (m_failedLink)
+            m_failedLink(std::string(url));
         return false;
     }
     m_openedUrls.emplace_back(url);
@@ -60,6 +62,8 @@ bool Application::OpenUrl(std::string_view url)
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
     {
         Log::Warning("Could not start the web browser for " + Quoted(url));
+        if (m_failedLink)
+            m_failedLink(std::string(url));
         return false;
     }
     // The launcher hands the address to the browser and exits; a watcher waits for exactly this

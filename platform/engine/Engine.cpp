@@ -26,7 +26,7 @@ Engine::Engine(EngineOptions options)
     : m_services(*this), m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
       m_app(options.headless),
       m_settings(options.settingsFile.empty() ? StoredSettings::DefaultFile() : options.settingsFile),
-      m_scenes(*this)
+      m_scenes(*this), m_random(options.seed)
 {
     if (auto* simulated = dynamic_cast<SimulatedClock*>(m_clock.get()))
     {
@@ -637,6 +637,7 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine)
     entry.id = id;
     entry.owner = Ref<Component>(&owner);
     entry.handle = routine.Release();
+    entry.handle.promise().engine = this;
     m_routines.push_back(std::move(entry));
     ++owner.m_routineCount;
     ResumeRoutine(m_routines.size() - 1);

@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/LiveList.h"
+#include "platform/engine/RandomSource.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/ServiceContext.h"
@@ -29,6 +30,8 @@ struct EngineOptions
     std::filesystem::path settingsFile;
     /// No window: links are only logged.
     bool headless = true;
+    /// Seed of the engine's random source (the game's --seed).
+    std::uint64_t seed = 1;
 };
 
 /// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,
@@ -114,10 +117,13 @@ public:
     // --- Services --------------------------------------------------------------------------
     /// This engine's services (physics, UI focus, frame capture, ...), made on first use.
     ServiceContext& Services() { return m_services; }
+    const ServiceContext& Services() const { return m_services; }
     SceneManager& Scenes() { return m_scenes; }
     StoredSettings& Settings() { return m_settings; }
     Input& GetInput() { return m_input; }
     Application& App() { return m_app; }
+    /// The engine's only source of random numbers, seeded from the options.
+    RandomSource& Random() { return m_random; }
     const FrameTime& Time() const { return m_time; }
     /// Scales game time; 0 freezes it (routines on game time, timers and physics stand still).
     void SetTimeScale(float scale);
@@ -232,6 +238,7 @@ private:
     Application m_app;
     StoredSettings m_settings;
     SceneManager m_scenes;
+    RandomSource m_random;
 
     std::vector<Component*> m_dispatch; ///< every component in creation order; null once destroyed
     bool m_dispatchHasHoles = false;

@@ -198,6 +198,12 @@ private:
             reason = "the integer is outside the range " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
             return std::nullopt;
         }
+        // An integer too large for 64 bits reaches us as a float; it is still an integer.
+        if (json.is_number_float() && text.find_first_of(".eE") == kEnd)
+        {
+            reason = "the integer is outside the range " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+            return std::nullopt;
+        }
         if (json.is_number_float())
         {
             const double d = json.get<double>();

@@ -21,13 +21,11 @@ namespace
 constexpr double kTimeEpsilon = 1e-6;
 constexpr Vector2 kStandardBannerSize{320.0f, 50.0f};
 
-// The service of the engine that made it last; checked against Engine::Current() on every use, so a
-// test that replaces its engine gets a fresh service.
-Ref<MobileServices>& CurrentService()
+// The engine's service slot: the first service created in it.
+struct ServiceSlot
 {
-    static Ref<MobileServices> service;
-    return service;
-}
+    Ref<MobileServices> service;
+};
 
 // Ids are unique in the process, so an id kept from a replaced service never removes someone else's
 // listener from a new one.
@@ -57,35 +55,44 @@ RectLayout& Pin(SceneObject& object, Vector2 anchor, Vector2 size)
 }
 } // namespace
 
+MobileServices* MobileServices::Find(Engine& engine)
+{
+    const ServiceSlot* slot = engine.Services().Find<ServiceSlot>();
+    return slot ? slot->service.Get() : nullptr;
+}
+
 MobileServices* MobileServices::Find()
 {
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    MobileServices* service = CurrentService().Get();
-    if (service && &service->GetEngine() == engine)
-        return service;
-    service = engine->FindComponent<MobileServices>();
-    CurrentService() = service;
-    return service;
+    return engine ? Find(*engine) : nullptr;
 }
 
 MobileServices* MobileServices::Get()
 {
-    if (MobileServices* service = Find())
-        return service;
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    SceneObject* object = engine->CreateObject(kObjectName);
+    return engine ? Get(*engine) : nullptr;
+}
+
+void MobileServices::OnCreated()
+{
+    ServiceSlot& slot = GetEngine().Services().Get<ServiceSlot>();
+    if (!slot.service)
+        slot.service = this;
+}
+
+MobileServices* MobileServices::Get(Engine& engine)
+{
+    if (MobileServices* service = Find(engine))
+        return service;
+    SceneObject* object = engine.CreateObject(kObjectName);
     // A full-screen layer: the banners and the overlay are its children and are kept with it.
     ui::FillParent(*object);
     // A canvas of its own above every other one, so the overlay covers (and takes the pointer
     // from) the menus and the loading screen.
     object->AddComponent<ui::Canvas>()->SetSortOrder(kCanvasSortOrder);
     MobileServices* service = object->AddComponent<MobileServices>();
-    engine->KeepAcrossLoads(object);
-    CurrentService() = service;
+    engine.KeepAcrossLoads(object);
+    engine.Services().Get<ServiceSlot>().service = service;
     return service;
 }
 

@@ -48,9 +48,13 @@ public:
     /// Sort order of the service's canvas: above the menus and the loading screen.
     static constexpr int kCanvasSortOrder = 2000;
 
-    /// The service of the running engine, created on first use; null when no engine runs.
+    /// The engine's service, created on first use.
+    static MobileServices* Get(Engine& engine);
+    /// The engine's service if one was created; never creates one (safe in teardown).
+    static MobileServices* Find(Engine& engine);
+    /// Get() of Engine::Current(), for the static ads facade; null when no engine exists.
     static MobileServices* Get();
-    /// The service of the running engine if one was created; never creates one (safe in teardown).
+    /// Find() of Engine::Current(); null when no engine exists.
     static MobileServices* Find();
 
     // --- Initialisation -------------------------------------------------------------------------
@@ -135,6 +139,7 @@ public:
     void ResetCounts() { m_counts = {}; }
 
 protected:
+    void OnCreated() override;
     void OnFrame() override;
     void OnDestroyed() override;
 

@@ -329,10 +329,10 @@ void Canvas::MovePivotToScreenPoint(SceneObject& object, Vector2 screenPoint)
 std::vector<CanvasItem> Canvas::DrawList(Engine& engine)
 {
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine.FindComponents<Canvas>())
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas())
+    for (Canvas* c : engine.Live<Canvas>())
+        if (c->IsRootCanvas())
             roots.push_back(c);
-    // FindComponents answers in creation order; a stable sort keeps it among equal sort orders.
+    // Live lists answer in creation order; a stable sort keeps it among equal sort orders.
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
 

@@ -79,6 +79,8 @@ struct CanvasItem
 class Canvas : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<Canvas>().
+    using LiveKind = Canvas;
     /// The size the layout is designed for, pixels; used by ScaleWithScreenSize.
     Vector2 ReferenceResolution() const { return m_referenceResolution; }
     /// Refuses sizes that are not positive, with a warning.

@@ -131,7 +131,7 @@ TEST_P(LevelScenesTest, HoldsTheDrivingScreenWithItsNamedControls)
     EXPECT_FALSE(screen->FindChild(GameControllerScreen::kSteeringButtons)->ActiveSelf());
 }
 
-TEST_P(LevelScenesTest, AMissionHasItsGoalAndThreeFailureZones)
+TEST_P(LevelScenesTest, AMissionHasItsGoalThreeFailureZonesAndItsBounds)
 {
     if (!m_level->mission)
     {
@@ -142,7 +142,11 @@ TEST_P(LevelScenesTest, AMissionHasItsGoalAndThreeFailureZones)
     EXPECT_TRUE(IsZone<Quillmar::WinScreenTrigger>(LevelScene::kGoal));
     for (const char* zone : {LevelScene::kWater, LevelScene::kCliff, LevelScene::kBarrier})
         EXPECT_TRUE(IsZone<LoseTrigger>(zone));
-    EXPECT_EQ(E().FindComponents<LoseTrigger>().size(), 3u);
+    // Beyond the three hazards, the out-of-bounds zones: one per edge and one under the terrain.
+    engine::SceneObject* bounds = Find(LevelScene::kOutOfBounds);
+    ASSERT_NE(bounds, nullptr);
+    EXPECT_EQ(bounds->GetComponentsInChildren<LoseTrigger>().size(), 5u);
+    EXPECT_EQ(E().FindComponents<LoseTrigger>().size(), 3u + 5u);
     const auto& terrain = LevelScene::TerrainOf(*m_level);
     EXPECT_LT(LevelTest::Flat(Find(LevelScene::kGoal)->Node().Position() - terrain.Goal()), 0.01f);
 }

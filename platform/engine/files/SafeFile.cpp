@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <fcntl.h>
@@ -115,18 +116,44 @@ int FlushFolder(const fs::path& folder)
     return error;
 }
 
-// Removes the oldest "<name>.<label>-*" copies beyond `keep`; the stamps sort in time order.
-void PruneAsideCopies(const fs::path& file, const std::string& prefix, int keep)
+// A copy is named "<prefix><stamp>" or "<prefix><stamp>-<n>" for the n-th copy within one second.
+struct AsideName
 {
-    std::vector<fs::path> copies;
+    std::string stamp;
+    int number = 1;
+    fs::path path;
+};
+
+std::vector<AsideName> AsideCopies(const fs::path& file, const std::string& prefix)
+{
+    std::vector<AsideName> copies;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(FolderOf(file), ec))
-        if (entry.path().filename().string().compare(0, prefix.size(), prefix) == 0)
-            copies.push_back(entry.path());
-    std::sort(copies.begin(), copies.end());
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        AsideName copy{name.substr(prefix.size()), 1, entry.path()};
+        if (const std::size_t dash = copy.stamp.find('-'); dash != std::string::npos)
+        {
+            copy.number = std::atoi(copy.stamp.c_str() + dash + 1);
+            copy.stamp.resize(dash);
+        }
+        copies.push_back(std::move(copy));
+    }
+    // Oldest first: the stamps sort as text in time order, then the numbers within one second.
+    std::sort(copies.begin(), copies.end(), [](const AsideName& a, const AsideName& b)
+              { return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number; });
+    return copies;
+}
+
+void PruneAsideCopies(const fs::path& file, const std::string& prefix, int keep)
+{
+    const std::vector<AsideName> copies = AsideCopies(file, prefix);
     const std::size_t excess = copies.size() > static_cast<std::size_t>(keep) ? copies.size() - keep : 0;
+    std::error_code ec;
     for (std::size_t i = 0; i < excess; ++i)
-        fs::remove_all(copies[i], ec);
+        fs::remove_all(copies[i].path, ec);
 }
 } // namespace
 
@@ -248,15 +275,19 @@ std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view labe
 {
     const std::string prefix = file.filename().string() + "." + std::string(label) + "-";
     const std::string stamp = UtcStamp();
-    for (int n = 1; n < 100; ++n)
+    int number = 1;
+    for (const AsideName& copy : AsideCopies(file, prefix))
+        if (copy.stamp == stamp)
+            number = std::max(number, copy.number + 1);
+    for (int attempts = 0; attempts < 100; ++attempts, ++number)
     {
-        fs::path aside = FolderOf(file) / (prefix + stamp + (n == 1 ? "" : "-" + std::to_string(n)));
+        fs::path aside = FolderOf(file) / (prefix + stamp + (number == 1 ? "" : "-" + std::to_string(number)));
         // A hard link keeps the file in its place until the caller replaces it atomically; folders
         // and file systems without hard links are renamed instead.
         int result = Checked(FileStep::SetAside, [&] { return ::link(file.c_str(), aside.c_str()); });
         if (result != 0 && errno != EEXIST && errno != ENOENT)
-            result = Checked(FileStep::SetAside,
-                             [&] { return ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE); });
+            result = Checked(FileStep::SetAside, [&]
+                             { return ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE); });
         if (result == 0)
         {
             PruneAsideCopies(file, prefix, keep);
