@@ -110,9 +110,9 @@ SceneObject* SceneObject::FindChild(std::string_view name) const
     return nullptr;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component)
+void SceneObject::Attach(std::unique_ptr<Component> component, ComponentClass componentClass)
 {
-    m_engine.AttachComponent(*this, std::move(component));
+    m_engine.AttachComponent(*this, std::move(component), componentClass);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneNode.h"
 
@@ -70,7 +71,7 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentClassOf::Get<T>());
         return raw;
     }
 
@@ -127,7 +128,7 @@ public:
 private:
     friend class Engine;
     friend class SceneManager;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, ComponentClass componentClass);
     /// The list this object is one of: its parent's children or its scene's roots; null while
     /// it is in neither.
     std::vector<std::unique_ptr<SceneObject>>* SiblingList() const;
