@@ -38,7 +38,7 @@ protected:
     }
     ~ScreenshotNamingTest() override
     {
-        FrameCapture::Clear();
+        FrameCapture::Of(*m_engine).Clear();
         ::unsetenv("TZ");
         ::tzset();
     }
