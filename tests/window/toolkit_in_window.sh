@@ -7,57 +7,8 @@
 set -u
 game=$1
 sanitized=${2:-OFF}
-
-fail() {
-    echo "FAILED: $*"
-    if [[ -f ${work:-}/game.log ]]; then
-        echo "--- the game's output ---"
-        tail -n 40 "$work/game.log"
-    fi
-    exit 1
-}
-
-for tool in Xvfb xdotool import compare convert identify; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed (scripts/bootstrap installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/ridgehaul-toolkit-XXXXXX")
-xvfb_pid=
-game_pid=
-# Ends process $1 (a child of this script): politely, then for good after 5 s.
-stop() {
-    kill -TERM "$1" 2>/dev/null || return 0
-    for _ in $(seq 50); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() {
-    [[ -n $game_pid ]] && stop "$game_pid"
-    [[ -n $xvfb_pid ]] && stop "$xvfb_pid"
-    # RIDGEHAUL_KEEP_WINDOW_TEST=1 keeps the captures and the game's output for a look.
-    if [[ -n ${RIDGEHAUL_KEEP_WINDOW_TEST:-} ]]; then
-        echo "kept $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-wait_for_line() {
-    local deadline=$((SECONDS + $2))
-    until grep -qxF -- "$1" "$work/game.log"; do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before printing \"$1\""
-        ((SECONDS < deadline)) || fail "no line \"$1\" within $2 s"
-        sleep 0.2
-    done
-}
+# shellcheck source=tests/window/window_test.sh
+source "$(dirname "$0")/window_test.sh"
 
 # Waits for an interstitial started by the last click to finish, if one was shown.
 wait_for_ads() {
@@ -88,33 +39,13 @@ region_brightness() {
     convert "$work/$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:int(100*mean)]' info:
 }
 
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-if [[ $sanitized == ON ]]; then
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fi
-
 # The first-run panel is already answered; screenshots go to the private home's documents.
 mkdir -p "$work/data" "$work/home"
 echo '{"FirstTime": 1}' >"$work/data/settings.json"
 (cd "$work" && HOME="$work/home" XDG_DOCUMENTS_DIR="" exec "$game" --data-dir "$work/data") >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=
-deadline=$((SECONDS + 30))
-until [[ -n $window ]]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    ((SECONDS < deadline)) || fail "no window named Ridgehaul appeared within 30 s"
-    sleep 0.2
-    window=$(xdotool search --onlyvisible --name '^Ridgehaul$' 2>/dev/null | head -n1)
-done
+find_window
 
 # Main menu, Play (the top button), then Free Roam (the second button of the mode select); the
 # menus are laid out for 1280 x 720, which the window matches pixel for pixel.
