@@ -67,10 +67,5 @@ echo "screenshot and window differ in $different pixels"
 ((different < 1000)) || fail "the debug screenshot does not show the window ($different pixels differ)"
 
 # Closing the window ends the game cleanly.
-kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=
-grep -qxF "Ridgehaul closed" "$work/game.log" || fail "the game did not close cleanly"
-((status == 0)) || fail "the game exited with $status"
+close_game
 echo "passed"

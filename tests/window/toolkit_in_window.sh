@@ -129,10 +129,5 @@ different=$(region_changes shot window "$view")
 echo "screenshot and window differ in $different of 72000 pixels of the view"
 ((different < 700)) || fail "the screenshot does not show the window's view ($different pixels differ)"
 
-kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=
-grep -qxF "Ridgehaul closed" "$work/game.log" || fail "the game did not close cleanly"
-((status == 0)) || fail "the game exited with $status"
+close_game
 echo "passed"

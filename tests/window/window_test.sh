@@ -1,6 +1,6 @@
 # Shared by the windowed tests: sourced after setting `game` and `sanitized`. Checks the tools,
 # makes the working folder $work, starts a private X server (exports DISPLAY), and offers fail,
-# stop, wait_for_line and find_window. The game's output goes to $work/game.log; start it and set
+# stop, wait_for_line, find_window and close_game. The game's output goes to $work/game.log; start it and set
 # game_pid, so the cleanup ends it.
 # Exit codes of the tests: 0 passed, 1 failed, 77 skipped (a tool is missing).
 
@@ -66,6 +66,16 @@ find_window() {
         sleep 0.2
         window=$(xdotool search --onlyvisible --name '^Ridgehaul$' 2>/dev/null | head -n1)
     done
+}
+
+# Closes the window: the game must end cleanly with status 0.
+close_game() {
+    kill -TERM "$game_pid"
+    wait "$game_pid"
+    local status=$?
+    game_pid=
+    grep -qxF "Ridgehaul closed" "$work/game.log" || fail "the game did not close cleanly"
+    ((status == 0)) || fail "the game exited with $status"
 }
 
 # The server picks a free display and writes its number to descriptor 3.
