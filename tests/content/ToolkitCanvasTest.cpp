@@ -3,6 +3,7 @@
 #include "LevelTest.h"
 #include "photomode/ScreenShotter.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/PointerInput.h"
 #include "ui/Tooltip.h"
 #include "ui/TooltipManager.h"
 #include "ui/UIConfiguration.h"
@@ -66,6 +67,21 @@ TEST_F(ToolkitCanvasTest, TheWindowsButtonsShowTheirTooltipsAfterTheDelay)
     E().StepSeconds(1.2);
     EXPECT_TRUE(box->ActiveSelf());
     EXPECT_EQ(tooltip->m_headerText->GetText(), "Screenshot");
+}
+
+TEST_F(ToolkitCanvasTest, TheScreenshotButtonRequestsAShotAtTheEndOfItsFrame)
+{
+    auto* shotter = E().FindComponent<Veldra::ScreenShotter>();
+    ASSERT_NE(shotter, nullptr);
+    SceneObject* button = Find("Screenshot Button");
+    ASSERT_NE(button, nullptr);
+    auto* input = E().FindComponent<ui::PointerInput>();
+    ASSERT_NE(input, nullptr);
+    ASSERT_TRUE(input->Router().ClickObject(*button));
+    EXPECT_TRUE(shotter->m_takeShot);
+    E().Step();
+    EXPECT_FALSE(shotter->m_takeShot);
+    EXPECT_EQ(shotter->PendingShots(), 1); // drawn once a renderer serves the frame capture
 }
 
 } // namespace
