@@ -42,9 +42,8 @@ float FogAmount(const RenderSettings& s, float d)
     switch (s.fogMode)
     {
     case FogMode::Linear:
-        return 1.0f -
-               std::clamp((s.fogEndDistance - d) / std::max(s.fogEndDistance - s.fogStartDistance, 1e-4f),
-                          0.0f, 1.0f);
+        return 1.0f - std::clamp((s.fogEndDistance - d) / std::max(s.fogEndDistance - s.fogStartDistance, 1e-4f),
+                                 0.0f, 1.0f);
     case FogMode::Exponential:
         return 1.0f - std::exp(-s.fogDensity * d);
     case FogMode::ExponentialSquared:
@@ -88,7 +87,9 @@ struct SceneRenderer::Lighting
     const RenderSettings* settings = nullptr;
 };
 
-SceneRenderer::SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(engine), m_surface(surface) {}
+SceneRenderer::SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(engine), m_surface(surface)
+{
+}
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurface& surface)
 {
@@ -216,11 +217,11 @@ void SceneRenderer::SetView(const Camera& camera, int width, int height, const V
     // pieces join into the picture one large target would have given.
     const int viewWidth = part ? part->fullWidth : width;
     const int viewHeight = part ? part->fullHeight : height;
-    const Matrix4 wholeProjection = Matrix4::Perspective(
-        camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
-        camera.NearClipPlane(), camera.FarClipPlane());
-    m_projection = part ? part->crop * wholeProjection : wholeProjection;
+    const Matrix4 wholeProjection =
+        Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
+                             camera.NearClipPlane(), camera.FarClipPlane());
     m_viewAspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
+    m_projection = part ? part->crop * wholeProjection : wholeProjection;
     m_viewProjection = m_projection * m_view;
     m_pixelAngle =
         2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(viewHeight);
@@ -342,8 +343,7 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     eye.right = node.Right();
     eye.up = node.Up();
     eye.tanHalfFovY = std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f);
-    // The whole view's shape: the pieces of a large capture share one set of shadow cascades.
-    eye.aspect = m_viewAspect;
+    eye.aspect = m_viewAspect; // of the whole picture, so every piece of it casts the same shadows
     eye.nearPlane = camera.NearClipPlane();
     const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
     m_shadowMap->Fit(eye, std::max(distance, eye.nearPlane * 2.0f), m_lighting->shadowCaster->Direction());
@@ -374,8 +374,7 @@ void SceneRenderer::DrawShadowCasters(const Camera& camera, const Matrix4& light
     const Light& caster = *m_lighting->shadowCaster;
     const float shadowDistance = m_engine.App().Quality().shadowDistance;
     // A caster on a layer with its own shadow distance casts only that close to the eye.
-    const auto castsAt = [&](int layer, float distance)
-    {
+    const auto castsAt = [&](int layer, float distance) {
         const float own = caster.LayerShadowCullDistances()[static_cast<std::size_t>(layer & 31)];
         return distance <= (own > 0.0f ? own : shadowDistance);
     };
@@ -429,8 +428,7 @@ void SceneRenderer::UseSurfaceProgram()
     for (int i = 0; i < cascades; ++i)
     {
         const auto index = static_cast<std::size_t>(i);
-        std::copy_n(m_shadowMap->TextureMatrix(i).m.begin(), 16,
-                    matrices.begin() + static_cast<std::ptrdiff_t>(index * 16));
+        std::copy_n(m_shadowMap->TextureMatrix(i).m.begin(), 16, matrices.begin() + static_cast<std::ptrdiff_t>(index * 16));
         offsets[index] = m_shadowMap->TexelSize(i) * 1.5f;
         ends[index] = m_shadowMap->CascadeEnds()[index];
     }
@@ -471,8 +469,8 @@ void SceneRenderer::SetModel(const Matrix4& model, Color color, Color slopeTint)
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
     for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
-        DrawTerrain(camera,
-                    {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(), shape->GetColor()});
+        DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
+                             shape->GetColor()});
     // Terrains of the physics world draw in the default terrain colour; their node places them.
     for (Terrain* terrain : m_engine.Live<Terrain>())
         DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
@@ -541,7 +539,8 @@ bool SceneRenderer::OutsideView(const MeshShape& shape) const
     // The unit solids fit in a sphere of radius sqrt(3) / 2 before scaling.
     const SceneNode& node = shape.Node();
     const Vector3 scale = node.LossyScale();
-    const float radius = 0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const float radius =
+        0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     const Vector3 extent{radius, radius, radius};
     return BoxOutsideView(m_viewProjection, node.Position() - extent, node.Position() + extent);
 }

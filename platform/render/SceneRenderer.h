@@ -10,8 +10,8 @@
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
-#include "platform/render/SkyRenderer.h"
 #include "platform/render/SurfacePrograms.h"
+#include "platform/render/SkyRenderer.h"
 #include "platform/render/TerrainMesh.h"
 
 #include <array>
@@ -159,7 +159,7 @@ private:
     Vector3 m_cameraForward;
     Matrix4 m_view;
     Matrix4 m_projection;
-    float m_viewAspect = 1.0f; ///< width over height of the whole view (of all pieces of a capture)
+    float m_viewAspect = 1.0f; ///< width over height of the whole picture being drawn
     Matrix4 m_viewProjection;
     std::unique_ptr<Lighting> m_lighting;
     FrameProfile m_profile;

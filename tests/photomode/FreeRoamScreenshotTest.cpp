@@ -78,7 +78,6 @@ protected:
     void TearDown() override
     {
         m_renderer.reset();
-        FrameCapture::Of(E()).Clear();
     }
 
     /// Takes a shot of `width` x `height` with F12 and, in the same frame, a reference picture of

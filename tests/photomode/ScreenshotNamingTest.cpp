@@ -38,7 +38,6 @@ protected:
     }
     ~ScreenshotNamingTest() override
     {
-        FrameCapture::Of(*m_engine).Clear();
         ::unsetenv("TZ");
         ::tzset();
     }
