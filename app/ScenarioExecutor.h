@@ -71,6 +71,10 @@ private:
     StepOutcome Do(const ExpectTileStep& step);
     StepOutcome Do(const ExpectTileCountStep& step);
     StepOutcome Do(const ExpectGroundStep& step);
+    StepOutcome Do(const ExpectPlayingStep& step);
+    StepOutcome Do(const ExpectTextStep& step);
+    StepOutcome Do(const ExpectShownStep& step);
+    StepOutcome Do(const CallStep& step);
     /// The fuel module of the truck tagged "Vehicle", or null with the reason in `why`.
     engine::vehicle::FuelModule* TruckFuel(std::string& why) const;
 

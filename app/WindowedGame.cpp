@@ -94,11 +94,8 @@ public:
 private:
     static std::string TopMenu()
     {
-        const auto* manager = Quillmar::UI::MenuManager::Instance();
-        if (!manager || manager->MenuStack().empty())
-            return "none";
-        const auto* top = manager->MenuStack().back().Get();
-        return top ? top->Object().Name() : "none";
+        const std::string name = Quillmar::UI::MenuManager::TopMenuName();
+        return name.empty() ? "none" : name;
     }
 
     std::ostream& m_out;

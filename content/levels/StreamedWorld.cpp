@@ -3,6 +3,7 @@
 #include "content/Widgets.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -44,6 +45,31 @@ std::vector<engine::Vector3> ReadRoute()
         route.clear();
     }
     return route;
+}
+
+/// Solid walls along the world's four edges keep the truck on it; nothing else ends a free drive.
+void BuildWorldWalls(engine::Engine& engine, const Veldra::TerrainSceneStorage& storage, float height)
+{
+    const float sizeX = static_cast<float>(storage.m_terrainTilesX * storage.m_terrainTilesSize);
+    const float sizeZ = static_cast<float>(storage.m_terrainTilesZ * storage.m_terrainTilesSize);
+    constexpr float kDepth = 20.0f;
+    const struct
+    {
+        const char* side;
+        engine::Vector3 centre, size;
+    } walls[] = {
+        {"North", {sizeX * 0.5f, height * 0.5f, sizeZ + kDepth * 0.5f}, {sizeX + 2 * kDepth, height, kDepth}},
+        {"South", {sizeX * 0.5f, height * 0.5f, -kDepth * 0.5f}, {sizeX + 2 * kDepth, height, kDepth}},
+        {"East", {sizeX + kDepth * 0.5f, height * 0.5f, sizeZ * 0.5f}, {kDepth, height, sizeZ}},
+        {"West", {-kDepth * 0.5f, height * 0.5f, sizeZ * 0.5f}, {kDepth, height, sizeZ}},
+    };
+    engine::SceneObject* edge = engine.CreateObject(StreamedWorld::kWorldEdge);
+    for (const auto& w : walls)
+    {
+        engine::SceneObject* wall = engine.CreateObject(w.side, edge);
+        wall->Node().SetPosition(w.centre);
+        wall->AddComponent<engine::BoxCollider>()->SetSize(w.size);
+    }
 }
 
 void BuildLoadingScreen(engine::Engine& engine)
@@ -104,6 +130,7 @@ bool StreamedWorld::Build(engine::Engine& engine, Start& start)
     engine::SceneObject* runtime = engine.CreateObject("Veldra Runtime");
     engine::SceneObject* object = engine.CreateObject("Terrain Loader Manager", runtime);
     object->AddComponent<Veldra::TerrainLoaderManager>()->m_terrainSceneStorage = storage;
+    BuildWorldWalls(engine, *storage, 2000.0f);
 
     const engine::Vector3 a = route[0], b = route[1];
     start.position = a;

@@ -23,6 +23,8 @@ class StreamedWorld
 {
 public:
     static constexpr const char* kLoadingScreen = "Veldra Loading Screen";
+    /// The parent of the walls along the world's edges (the same name as a level's).
+    static constexpr const char* kWorldEdge = "WorldEdge";
 
     /// Folder of the world's files: $RIDGEHAUL_WORLD_DIR when set, else the build's world folder.
     static std::filesystem::path Folder();

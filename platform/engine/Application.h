@@ -2,6 +2,8 @@
 
 #include "platform/engine/math/Color.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +33,38 @@ struct RenderSettings
     std::string skyboxMaterial; ///< name of the sky material; empty: procedural gradient
 };
 
+/// Which lights cast shadows.
+enum class ShadowQuality
+{
+    Disable,  ///< no shadows
+    HardOnly, ///< one depth comparison per pixel
+    All,      ///< soft (filtered) and hard shadows
+};
+
+/// Size of a shadow map cascade: 512, 1024, 2048 or 4096 texels a side.
+enum class ShadowResolution
+{
+    Low,
+    Medium,
+    High,
+    VeryHigh,
+};
+
 /// Quality settings; the level index picks one of the named levels.
 struct QualitySettings
 {
     std::vector<std::string> names{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
     int level = 3;
     float shadowDistance = 150.0f; ///< world units
-    float lodBias = 1.0f;
-    int antiAliasing = 0; ///< 0, 2, 4 or 8 samples
+    ShadowQuality shadows = ShadowQuality::All;
+    ShadowResolution shadowResolution = ShadowResolution::Medium;
+    int shadowCascades = 2; ///< 1, 2 or 4 slices of the shadow distance, each with its own map
+    float lodBias = 1.0f;   ///< > 1 keeps finer terrain detail further away
+    int antiAliasing = 0;   ///< 0, 2, 4 or 8 samples
+    /// Renders the scene below the window size (the UI stays sharp) when frames run over the
+    /// budget of the target frame rate, and back up when they have time to spare.
+    bool dynamicResolution = false;
+    float minimumResolutionScale = 0.5f; ///< smallest fraction of the window's width and height
     int vSyncCount = 1;   ///< 0 off, 1 every refresh, 2 every second refresh
 };
 
@@ -63,6 +89,12 @@ public:
     /// Opens a web link in the user's browser. Only http and https addresses are accepted; the
     /// browser is launched directly, never through a shell. Returns false when refused.
     bool OpenUrl(std::string_view url);
+    /// Called with the address whenever a link cannot be opened (refused, or no browser), so the
+    /// game can tell the player; the log says it too.
+    void SetFailedLinkHandler(std::function<void(const std::string& url)> handler)
+    {
+        m_failedLink = std::move(handler);
+    }
     /// The links opened so far (what tests and scenarios check).
     const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
     /// True for an http or https address without spaces or control characters.
@@ -76,6 +108,11 @@ public:
     /// Platform name, e.g. "Linux".
     std::string_view Platform() const { return "Linux"; }
 
+    /// The user's documents folder (UserFolders::Documents() unless set for this run).
+    std::filesystem::path DocumentsFolder() const;
+    /// Points the documents folder elsewhere (tests, a private data folder); empty restores it.
+    void SetDocumentsFolder(std::filesystem::path folder) { m_documentsFolder = std::move(folder); }
+
     QualitySettings& Quality() { return m_quality; }
     RenderSettings& Render() { return m_render; }
     AudioSettings& Audio() { return m_audio; }
@@ -85,9 +122,11 @@ private:
     bool m_quitRequested = false;
     int m_targetFrameRate = -1;
     std::vector<std::string> m_openedUrls;
+    std::function<void(const std::string&)> m_failedLink;
     QualitySettings m_quality;
     RenderSettings m_render;
     AudioSettings m_audio;
+    std::filesystem::path m_documentsFolder;
 };
 
 } // namespace engine

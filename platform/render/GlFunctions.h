@@ -75,7 +75,13 @@ namespace engine
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
-    X(PFNGLDRAWELEMENTSPROC, DrawElements)
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                                   \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)                                                                 \
+    X(PFNGLDRAWBUFFERPROC, DrawBuffer)                                                                       \
+    X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample)                               \
+    X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                             \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                       \
+    X(PFNGLUNIFORM1FVPROC, Uniform1fv)
 
 /// The OpenGL 3.3 core entry points, taken from whichever loader created the context (EGL off
 /// screen, the window library on screen). Call as `gl.Clear(GL_COLOR_BUFFER_BIT)`; valid only

@@ -38,6 +38,35 @@ Matrix4 Matrix4::View(Vector3 position, Quaternion rotation)
     return result;
 }
 
+Matrix4 Matrix4::ViewAlong(Vector3 position, Vector3 forward)
+{
+    const Vector3 helper = std::abs(forward.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    const Vector3 right = Vector3::Cross(helper, forward).Normalized();
+    const Vector3 up = Vector3::Cross(forward, right);
+    const Vector3 rows[3] = {right, up, -forward};
+    Matrix4 result;
+    for (int row = 0; row < 3; ++row)
+    {
+        result.At(row, 0) = rows[row].x;
+        result.At(row, 1) = rows[row].y;
+        result.At(row, 2) = rows[row].z;
+        result.At(row, 3) = -Vector3::Dot(rows[row], position);
+    }
+    return result;
+}
+
+Matrix4 Matrix4::Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane)
+{
+    Matrix4 result;
+    result.At(0, 0) = 2.0f / (right - left);
+    result.At(1, 1) = 2.0f / (top - bottom);
+    result.At(2, 2) = -2.0f / (farPlane - nearPlane);
+    result.At(0, 3) = -(right + left) / (right - left);
+    result.At(1, 3) = -(top + bottom) / (top - bottom);
+    result.At(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    return result;
+}
+
 Matrix4 Matrix4::Perspective(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane)
 {
     const float f = 1.0f / std::tan(fieldOfViewDegrees * Quaternion::kDegToRad * 0.5f);

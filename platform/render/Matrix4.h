@@ -20,6 +20,12 @@ struct Matrix4
     /// World to view space of an eye at `position` looking along the rotation's forward (+z) axis,
     /// with OpenGL's view conventions (the eye looks down view-space -z, +y up).
     static Matrix4 View(Vector3 position, Quaternion rotation);
+    /// World to view space of an eye at `position` looking along the unit direction `forward`, the
+    /// view's up as close to world up as the direction allows.
+    static Matrix4 ViewAlong(Vector3 position, Vector3 forward);
+    /// OpenGL orthographic projection of the view-space box [left, right] x [bottom, top] x
+    /// [-farPlane, -nearPlane].
+    static Matrix4 Orthographic(float left, float right, float bottom, float top, float nearPlane, float farPlane);
     /// OpenGL perspective projection: vertical field of view in degrees, width / height, clip planes.
     static Matrix4 Perspective(float fieldOfViewDegrees, float aspect, float nearPlane, float farPlane);
 

@@ -66,6 +66,16 @@ void MeshBuffer::Unbind() const
     m_gl->BindVertexArray(0);
 }
 
+void MeshBuffer::ReplaceIndices(const std::uint32_t* indices, std::size_t count)
+{
+    // The element buffer binding belongs to the vertex array, so bind that first.
+    Bind();
+    m_gl->BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(std::uint32_t)), indices,
+                     GL_DYNAMIC_DRAW);
+    m_indexCount = static_cast<GLsizei>(count);
+    Unbind();
+}
+
 void MeshBuffer::DrawIndices(std::size_t first, GLsizei count) const
 {
     // With an index buffer bound, the "pointer" is a byte offset into it.

@@ -28,6 +28,9 @@ public:
     void Unbind() const;
     /// Draws `count` indices starting at index `first` (a multiple of three) while bound.
     void DrawIndices(std::size_t first, GLsizei count) const;
+    /// Replaces the index buffer's contents with `count` indices into the same vertices (for meshes
+    /// whose triangle list changes from frame to frame, such as a terrain's chosen detail levels).
+    void ReplaceIndices(const std::uint32_t* indices, std::size_t count);
     /// Number of indices (three per triangle).
     GLsizei IndexCount() const { return m_indexCount; }
 

@@ -6,11 +6,14 @@
 #include "platform/engine/render/HeightGridShape.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
+#include "platform/render/BoxTests.h"
+#include "platform/render/CaptureTiles.h"
 #include "platform/render/ImageEncoder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -24,58 +27,37 @@ constexpr float HalfFloatMax = 65504.0f;
 // Largest size on screen of a terrain cell before the terrain switches to finer detail, pixels.
 constexpr float TerrainCellPixels = 24.0f;
 
-// Lighting and fog are worked out per vertex: the software rasteriser spends most of a frame on
-// pixels, and the terrain's samples are close enough together for the difference not to show.
-constexpr const char* SurfaceVertexSource = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-uniform mat4 model;
-uniform mat4 normalMatrix;
-uniform mat4 viewProjection;
-uniform vec4 albedo;
-uniform vec3 ambient;
-uniform int lightCount;
-uniform vec3 lightDirection[4];
-uniform vec3 lightColor[4];
-uniform vec3 cameraPosition;
-uniform int fogMode;
-uniform float fogDensity;
-uniform float fogStart;
-uniform float fogEnd;
-out vec3 litColor;
-out float visible;
-void main()
-{
-    vec4 world = model * vec4(position, 1.0);
-    vec3 n = normalize(mat3(normalMatrix) * normal);
-    vec3 light = ambient;
-    for (int i = 0; i < lightCount; ++i)
-        light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
-    litColor = albedo.rgb * light;
-    float d = length(world.xyz - cameraPosition);
-    visible = 1.0;
-    if (fogMode == 1)
-        visible = clamp((fogEnd - d) / max(fogEnd - fogStart, 1e-4), 0.0, 1.0);
-    else if (fogMode == 2)
-        visible = exp(-fogDensity * d);
-    else if (fogMode == 3)
-        visible = exp(-(fogDensity * d) * (fogDensity * d));
-    gl_Position = viewProjection * world;
-}
-)";
+// The shader name of water surfaces.
+constexpr std::string_view WaterShaderName = "HVS/HV_Water";
+// Shadow map tile sizes of the quality settings' resolutions.
+constexpr int ShadowTileSizes[] = {512, 1024, 2048, 4096};
+// Colour of steep terrain: bare rock shows where slopes are too steep for grass.
+constexpr Color RockTint{0.42f, 0.38f, 0.34f, 0.85f};
 
-constexpr const char* SurfaceFragmentSource = R"(#version 330 core
-in vec3 litColor;
-in float visible;
-uniform vec4 albedo;
-uniform vec3 fogColor;
-uniform float maxValue;
-out vec4 fragment;
-void main()
+// Share of the fog at distance `d` (0 none .. 1 only fog).
+float FogAmount(const RenderSettings& s, float d)
 {
-    fragment = vec4(min(mix(fogColor, litColor, visible), vec3(maxValue)), albedo.a);
+    if (!s.fog)
+        return 0.0f;
+    switch (s.fogMode)
+    {
+    case FogMode::Linear:
+        return 1.0f - std::clamp((s.fogEndDistance - d) / std::max(s.fogEndDistance - s.fogStartDistance, 1e-4f),
+                                 0.0f, 1.0f);
+    case FogMode::Exponential:
+        return 1.0f - std::exp(-s.fogDensity * d);
+    case FogMode::ExponentialSquared:
+        return 1.0f - std::exp(-(s.fogDensity * d) * (s.fogDensity * d));
+    }
+    return 0.0f;
 }
-)";
+
+// Water surfaces are shaded by their own pass and cast no shadows.
+bool IsWater(const MeshShape& shape)
+{
+    const std::shared_ptr<Material>& material = shape.GetMaterial();
+    return material && material->ShaderName() == WaterShaderName;
+}
 
 std::uint64_t KeyOf(Handle handle)
 {
@@ -93,22 +75,21 @@ std::optional<ImageFormat> FormatOfFile(const std::filesystem::path& file)
     return std::nullopt;
 }
 
-// Distance from `p` to the nearest point of the box [lo, hi].
-float DistanceToBox(Vector3 p, Vector3 lo, Vector3 hi)
-{
-    const Vector3 nearest = Vector3::Min(Vector3::Max(p, lo), hi);
-    return Vector3::Distance(p, nearest);
-}
 } // namespace
 
 struct SceneRenderer::Lighting
 {
     Color ambient;
+    const Light* shadowCaster = nullptr; ///< first in the arrays when set
     int count = 0;
     std::array<float, MaxLights * 3> directions{};
     std::array<float, MaxLights * 3> colors{};
-    RenderSettings settings;
+    const RenderSettings* settings = nullptr;
 };
+
+SceneRenderer::SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(engine), m_surface(surface)
+{
+}
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurface& surface)
 {
@@ -118,7 +99,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurfa
         Log::Error("The scene renderer could not be created");
         return nullptr;
     }
-    FrameCapture::Clear();
+    FrameCapture::Of(engine).Clear();
     SceneRenderer* raw = renderer.get();
     engine.SetRenderer([raw] { raw->RenderFrame(); });
     return renderer;
@@ -127,14 +108,21 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurfa
 bool SceneRenderer::Build()
 {
     const GlFunctions& gl = m_surface.Gl();
-    m_surfaceProgram = ShaderProgram::Create(gl, SurfaceVertexSource, SurfaceFragmentSource);
+    m_programs = std::make_unique<SurfacePrograms>(gl);
+    m_lighting = std::make_unique<Lighting>();
+    const ShaderProgram* depth = m_programs->DepthProgram();
+    if (depth)
+    {
+        m_depthModel = depth->UniformLocation("model");
+        m_depthViewProjection = depth->UniformLocation("viewProjection");
+    }
     m_sky = SkyRenderer::Create(gl);
     m_canvas = CanvasRenderer::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return m_surfaceProgram && m_sky && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_sky && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -151,6 +139,7 @@ void SceneRenderer::RenderFrame()
 {
     if (!m_surface.BeginFrame())
         return;
+    m_profile.BeginFrame(m_surface.Gl());
     DropStaleResources();
     const std::vector<Camera*> cameras = Camera::AllByDepth(m_engine);
     // Texture cameras first, so screen cameras of the same frame could show their pictures.
@@ -179,47 +168,83 @@ void SceneRenderer::RenderFrame()
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     m_canvas->Draw(m_engine, m_surface.Framebuffer(), width, height);
+    m_profile.EndPass(gl, "UI");
     ServeCaptures();
     m_surface.Present();
 }
 
-void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr)
+void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr,
+                                 const ViewPart* part)
 {
     const GlFunctions& gl = m_surface.Gl();
+    m_counts = {};
+    m_maxValue = targetHdr && camera.AllowHDR() ? HalfFloatMax : 1.0f;
+    SetView(camera, width, height, part);
+    GatherLighting();
+    DrawShadows(camera);
+
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.Viewport(0, 0, width, height);
     gl.Disable(GL_SCISSOR_TEST);
-    m_counts = {};
-    m_maxValue = targetHdr && camera.AllowHDR() ? HalfFloatMax : 1.0f;
-    const SceneNode& node = camera.Node();
-    m_cameraPosition = node.Position();
-    const Matrix4 view = Matrix4::View(m_cameraPosition, node.Rotation());
-    const Matrix4 projection =
-        Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(width) / static_cast<float>(height),
-                             camera.NearClipPlane(), camera.FarClipPlane());
-    m_pixelAngle =
-        2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(height);
     ClearView(camera);
-
-    const Lighting lighting = GatherLighting();
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LESS);
-    m_viewProjection = projection * view;
-    UseSurfaceProgram(m_viewProjection, lighting, m_maxValue);
+    UseSurfaceProgram();
+    if (m_lit == nullptr)
+        return;
     DrawTerrains(camera);
-    std::vector<ShapeItem> transparent;
-    DrawOpaqueShapes(camera, transparent);
+    m_profile.EndPass(gl, "Terrain", m_counts.terrainsDrawn);
+    DrawOpaqueShapes(camera);
+    m_profile.EndPass(gl, "Shapes", m_counts.shapesDrawn);
     if (camera.ClearFlags() == CameraClearFlags::Skybox)
     {
-        // The sky goes in after the solid geometry, on the far plane behind it, so its pixels are
-        // shaded only where nothing covers it; see-through shapes then blend over it.
-        const std::string& name = m_engine.App().Render().skyboxMaterial;
-        const SkyboxMaterial* material = name.empty() ? nullptr : SkyboxMaterial::Find(name);
-        m_sky->Draw(material ? *material : SkyboxMaterial::Default(), projection, view, m_maxValue);
-        UseSurfaceProgram(m_viewProjection, lighting, m_maxValue);
+        DrawSky(camera);
+        m_lit->program->Use();
+        m_profile.EndPass(gl, "Sky", 1);
     }
-    DrawTransparentShapes(transparent);
+    DrawTransparentShapes();
+    m_profile.EndPass(gl, "Transparent", static_cast<int>(m_transparent.size()));
     gl.Disable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::SetView(const Camera& camera, int width, int height, const ViewPart* part)
+{
+    const SceneNode& node = camera.Node();
+    m_cameraPosition = node.Position();
+    m_cameraForward = node.Forward();
+    m_view = Matrix4::View(m_cameraPosition, node.Rotation());
+    // A piece of a larger picture keeps the whole picture's projection and level of detail, so the
+    // pieces join into the picture one large target would have given.
+    const int viewWidth = part ? part->fullWidth : width;
+    const int viewHeight = part ? part->fullHeight : height;
+    const Matrix4 wholeProjection =
+        Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
+                             camera.NearClipPlane(), camera.FarClipPlane());
+    m_viewAspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
+    m_projection = part ? part->crop * wholeProjection : wholeProjection;
+    m_viewProjection = m_projection * m_view;
+    m_pixelAngle =
+        2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(viewHeight);
+}
+
+void SceneRenderer::DrawSky(const Camera& camera)
+{
+    // The sky goes in after the solid geometry, on the far plane behind it, so its pixels are
+    // shaded only where nothing covers it; see-through shapes then blend over it.
+    const RenderSettings& settings = *m_lighting->settings;
+    const std::string& name = settings.skyboxMaterial;
+    const SkyboxMaterial* material = name.empty() ? nullptr : SkyboxMaterial::Find(name);
+    SkyRenderer::Lighting sky;
+    if (m_lighting->count > 0)
+    {
+        const auto& d = m_lighting->directions;
+        const auto& c = m_lighting->colors;
+        sky.sunDirection = Vector3{-d[0], -d[1], -d[2]}.Normalized();
+        sky.sunColor = {c[0], c[1], c[2], 1};
+    }
+    sky.fogColor = settings.fogColor;
+    sky.horizonFog = FogAmount(settings, camera.FarClipPlane());
+    m_sky->Draw(material ? *material : SkyboxMaterial::Default(), m_projection, m_view, m_maxValue, sky);
 }
 
 void SceneRenderer::ClearView(const Camera& camera)
@@ -247,50 +272,176 @@ void SceneRenderer::ClearView(const Camera& camera)
     }
 }
 
-SceneRenderer::Lighting SceneRenderer::GatherLighting() const
+void SceneRenderer::GatherLighting()
 {
-    Lighting lighting;
-    lighting.settings = m_engine.App().Render();
-    const Color ambient = lighting.settings.ambientLight;
-    const float intensity = lighting.settings.ambientIntensity;
+    Lighting& lighting = *m_lighting;
+    lighting = {};
+    lighting.settings = &m_engine.App().Render();
+    const Color ambient = lighting.settings->ambientLight;
+    const float intensity = lighting.settings->ambientIntensity;
     lighting.ambient = {ambient.r * intensity, ambient.g * intensity, ambient.b * intensity, 1.0f};
-    for (const Light* light : m_engine.FindComponents<Light>())
+    std::array<const Light*, MaxLights> lights{};
+    for (const Light* light : m_engine.Live<Light>())
     {
-        if (!light->Enabled() || light->Type() != LightType::Directional || lighting.count == MaxLights)
+        if (light->Type() != LightType::Directional || lighting.count == MaxLights)
             continue;
-        const Vector3 d = light->Direction();
-        const Color c = light->EffectiveColor();
-        const auto i = static_cast<std::size_t>(lighting.count * 3);
+        lights[static_cast<std::size_t>(lighting.count++)] = light;
+        if (lighting.shadowCaster == nullptr && light->Shadows() != LightShadows::None)
+        {
+            // The shadow caster goes first: the surface shader shadows only its first light.
+            lighting.shadowCaster = light;
+            std::swap(lights[0], lights[static_cast<std::size_t>(lighting.count - 1)]);
+        }
+    }
+    for (int l = 0; l < lighting.count; ++l)
+    {
+        const Vector3 d = lights[static_cast<std::size_t>(l)]->Direction();
+        const Color c = lights[static_cast<std::size_t>(l)]->EffectiveColor();
+        const auto i = static_cast<std::size_t>(l * 3);
         lighting.directions[i] = d.x;
         lighting.directions[i + 1] = d.y;
         lighting.directions[i + 2] = d.z;
         lighting.colors[i] = c.r;
         lighting.colors[i + 1] = c.g;
         lighting.colors[i + 2] = c.b;
-        ++lighting.count;
     }
-    return lighting;
 }
 
-void SceneRenderer::UseSurfaceProgram(const Matrix4& viewProjection, const Lighting& lighting, float maxValue)
+SurfacePrograms::Shadows SceneRenderer::ShadowKind() const
 {
+    const QualitySettings& quality = m_engine.App().Quality();
+    const Light* caster = m_lighting->shadowCaster;
+    if (caster == nullptr || quality.shadows == ShadowQuality::Disable || quality.shadowDistance <= 0.0f ||
+        caster->ShadowStrength() <= 0.0f)
+        return SurfacePrograms::Shadows::None;
+    return quality.shadows == ShadowQuality::HardOnly || caster->Shadows() == LightShadows::Hard
+               ? SurfacePrograms::Shadows::Hard
+               : SurfacePrograms::Shadows::Soft;
+}
+
+void SceneRenderer::DrawShadows(const Camera& camera)
+{
+    m_shadowsDrawn = false;
+    if (ShadowKind() == SurfacePrograms::Shadows::None)
+        return;
     const GlFunctions& gl = m_surface.Gl();
-    const ShaderProgram& p = *m_surfaceProgram;
-    p.Use();
-    gl.UniformMatrix4fv(p.UniformLocation("viewProjection"), 1, GL_FALSE, viewProjection.m.data());
-    gl.Uniform3f(p.UniformLocation("cameraPosition"), m_cameraPosition.x, m_cameraPosition.y,
-                 m_cameraPosition.z);
-    gl.Uniform3f(p.UniformLocation("ambient"), lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    gl.Uniform1i(p.UniformLocation("lightCount"), lighting.count);
-    gl.Uniform3fv(p.UniformLocation("lightDirection"), MaxLights, lighting.directions.data());
-    gl.Uniform3fv(p.UniformLocation("lightColor"), MaxLights, lighting.colors.data());
-    const RenderSettings& s = lighting.settings;
-    gl.Uniform1i(p.UniformLocation("fogMode"), s.fog ? static_cast<int>(s.fogMode) : 0);
-    gl.Uniform3f(p.UniformLocation("fogColor"), s.fogColor.r, s.fogColor.g, s.fogColor.b);
-    gl.Uniform1f(p.UniformLocation("fogDensity"), s.fogDensity);
-    gl.Uniform1f(p.UniformLocation("fogStart"), s.fogStartDistance);
-    gl.Uniform1f(p.UniformLocation("fogEnd"), s.fogEndDistance);
-    gl.Uniform1f(p.UniformLocation("maxValue"), maxValue);
+    const QualitySettings& quality = m_engine.App().Quality();
+    const int cascades = quality.shadowCascades >= 4 ? 4 : quality.shadowCascades >= 2 ? 2 : 1;
+    GLint maxSize = 0;
+    gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    int tile = ShadowTileSizes[std::clamp(static_cast<int>(quality.shadowResolution), 0, 3)];
+    while (tile * cascades > maxSize && tile > 256)
+        tile /= 2;
+    if (!m_shadowMap || m_shadowMap->TileSize() != tile || m_shadowMap->Cascades() != cascades)
+        m_shadowMap = ShadowMap::Create(gl, tile, cascades);
+    if (!m_shadowMap)
+        return;
+    const SceneNode& node = camera.Node();
+    ShadowMap::Eye eye;
+    eye.position = m_cameraPosition;
+    eye.forward = m_cameraForward;
+    eye.right = node.Right();
+    eye.up = node.Up();
+    eye.tanHalfFovY = std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f);
+    eye.aspect = m_viewAspect; // of the whole picture, so every piece of it casts the same shadows
+    eye.nearPlane = camera.NearClipPlane();
+    const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
+    m_shadowMap->Fit(eye, std::max(distance, eye.nearPlane * 2.0f), m_lighting->shadowCaster->Direction());
+
+    m_drawingShadows = true;
+    const ShaderProgram& depth = *m_programs->DepthProgram();
+    depth.Use();
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(1.5f, 3.0f);
+    for (int i = 0; i < cascades; ++i)
+    {
+        m_shadowMap->BeginCascade(i);
+        gl.UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, m_shadowMap->LightViewProjection(i).m.data());
+        DrawShadowCasters(camera, m_shadowMap->LightViewProjection(i));
+    }
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_drawingShadows = false;
+    m_shadowsDrawn = true;
+    m_profile.EndPass(gl, "Shadows", cascades);
+}
+
+void SceneRenderer::DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection)
+{
+    const Light& caster = *m_lighting->shadowCaster;
+    const float shadowDistance = m_engine.App().Quality().shadowDistance;
+    // A caster on a layer with its own shadow distance casts only that close to the eye.
+    const auto castsAt = [&](int layer, float distance) {
+        const float own = caster.LayerShadowCullDistances()[static_cast<std::size_t>(layer & 31)];
+        return distance <= (own > 0.0f ? own : shadowDistance);
+    };
+    const Matrix4 eyeViewProjection = m_viewProjection;
+    m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
+    DrawTerrains(camera);
+    m_viewProjection = eyeViewProjection;
+    for (const MeshShape* shape : m_engine.Live<MeshShape>())
+    {
+        if (!shape->Enabled() || shape->GetColor().a < 1.0f || IsWater(*shape))
+            continue;
+        const SceneNode& node = shape->Node();
+        if (!castsAt(shape->Object().Layer(), Vector3::Distance(m_cameraPosition, node.Position())))
+            continue;
+        const Matrix4 model = Matrix4::FromTransform(node.Position(), node.Rotation(), node.LossyScale());
+        m_surface.Gl().UniformMatrix4fv(m_depthModel, 1, GL_FALSE, model.m.data());
+        ShapeMesh(*shape).Draw();
+    }
+}
+
+void SceneRenderer::UseSurfaceProgram()
+{
+    const RenderSettings& s = *m_lighting->settings;
+    const int fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
+    const SurfacePrograms::Shadows shadows = m_shadowsDrawn ? ShadowKind() : SurfacePrograms::Shadows::None;
+    const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
+    m_lit = m_programs->Get(fogMode, shadows, cascades);
+    if (m_lit == nullptr)
+        return;
+    const GlFunctions& gl = m_surface.Gl();
+    const SurfacePrograms::Uniforms& u = m_lit->uniforms;
+    const Lighting& lighting = *m_lighting;
+    m_lit->program->Use();
+    gl.UniformMatrix4fv(u.viewProjection, 1, GL_FALSE, m_viewProjection.m.data());
+    gl.Uniform3f(u.cameraPosition, m_cameraPosition.x, m_cameraPosition.y, m_cameraPosition.z);
+    gl.Uniform3f(u.cameraForward, m_cameraForward.x, m_cameraForward.y, m_cameraForward.z);
+    gl.Uniform3f(u.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+    gl.Uniform1i(u.lightCount, lighting.count);
+    gl.Uniform3fv(u.lightDirection, MaxLights, lighting.directions.data());
+    gl.Uniform3fv(u.lightColor, MaxLights, lighting.colors.data());
+    gl.Uniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
+    gl.Uniform1f(u.fogDensity, s.fogDensity);
+    gl.Uniform1f(u.fogStart, s.fogStartDistance);
+    gl.Uniform1f(u.fogEnd, s.fogEndDistance);
+    gl.Uniform1f(u.maxValue, m_maxValue);
+    if (shadows == SurfacePrograms::Shadows::None)
+        return;
+    std::array<float, 16 * ShadowMap::MaxCascades> matrices{};
+    std::array<float, ShadowMap::MaxCascades> offsets{};
+    std::array<float, ShadowMap::MaxCascades> ends{1e9f, 1e9f, 1e9f, 1e9f};
+    for (int i = 0; i < cascades; ++i)
+    {
+        const auto index = static_cast<std::size_t>(i);
+        std::copy_n(m_shadowMap->TextureMatrix(i).m.begin(), 16, matrices.begin() + static_cast<std::ptrdiff_t>(index * 16));
+        offsets[index] = m_shadowMap->TexelSize(i) * 1.5f;
+        ends[index] = m_shadowMap->CascadeEnds()[index];
+    }
+    gl.UniformMatrix4fv(u.shadowMatrix, cascades, GL_FALSE, matrices.data());
+    gl.Uniform1fv(u.shadowOffset, cascades, offsets.data());
+    gl.Uniform4f(u.cascadeEnds, ends[0], ends[1], ends[2], ends[3]);
+    const float tile = static_cast<float>(m_shadowMap->TileSize());
+    gl.Uniform2f(u.shadowTexel, 1.0f / (tile * static_cast<float>(cascades)), 1.0f / tile);
+    gl.Uniform1f(u.shadowStrength, lighting.shadowCaster->ShadowStrength());
+    gl.Uniform1i(u.shadowMap, 1);
+    gl.ActiveTexture(GL_TEXTURE1);
+    gl.BindTexture(GL_TEXTURE_2D, m_shadowMap->DepthTexture());
+    gl.ActiveTexture(GL_TEXTURE0);
 }
 
 void SceneRenderer::DrawMesh(const MeshBuffer& mesh, const Matrix4& model, Color color)
@@ -299,27 +450,31 @@ void SceneRenderer::DrawMesh(const MeshBuffer& mesh, const Matrix4& model, Color
     mesh.Draw();
 }
 
-void SceneRenderer::SetModel(const Matrix4& model, Color color)
+void SceneRenderer::SetModel(const Matrix4& model, Color color, Color slopeTint)
 {
     const GlFunctions& gl = m_surface.Gl();
-    const ShaderProgram& p = *m_surfaceProgram;
+    if (m_drawingShadows)
+    {
+        gl.UniformMatrix4fv(m_depthModel, 1, GL_FALSE, model.m.data());
+        return;
+    }
+    const SurfacePrograms::Uniforms& u = m_lit->uniforms;
     const Matrix4 normalMatrix = model.WithoutTranslation().Inverse().Transposed();
-    gl.UniformMatrix4fv(p.UniformLocation("model"), 1, GL_FALSE, model.m.data());
-    gl.UniformMatrix4fv(p.UniformLocation("normalMatrix"), 1, GL_FALSE, normalMatrix.m.data());
-    gl.Uniform4f(p.UniformLocation("albedo"), color.r, color.g, color.b, color.a);
+    gl.UniformMatrix4fv(u.model, 1, GL_FALSE, model.m.data());
+    gl.UniformMatrix4fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.m.data());
+    gl.Uniform4f(u.albedo, color.r, color.g, color.b, color.a);
+    gl.Uniform4f(u.slopeTint, slopeTint.r, slopeTint.g, slopeTint.b, slopeTint.a);
 }
 
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
-    for (HeightGridShape* shape : m_engine.FindComponents<HeightGridShape>())
-        if (shape->Enabled())
-            DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
-                                 shape->GetColor()});
+    for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
+        DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
+                             shape->GetColor()});
     // Terrains of the physics world draw in the default terrain colour; their node places them.
-    for (Terrain* terrain : m_engine.FindComponents<Terrain>())
-        if (terrain->Enabled())
-            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                                 HeightGridShape::DefaultColor});
+    for (Terrain* terrain : m_engine.Live<Terrain>())
+        DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                             HeightGridShape::DefaultColor});
 }
 
 void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& source)
@@ -331,54 +486,78 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     const float distance = DistanceToBox(m_cameraPosition, lo, lo + grid.Size());
     if (camera.IsCulled(source.owner->Object().Layer(), distance))
     {
-        ++m_counts.terrainsCulled;
+        m_counts.terrainsCulled += m_drawingShadows ? 0 : 1;
         return;
     }
     TerrainEntry* entry = TerrainMeshFor(source);
     if (entry == nullptr)
         return;
-    SetModel(Matrix4::FromTransform(lo, Quaternion::Identity(), Vector3::One()), source.color);
+    SetModel(Matrix4::FromTransform(lo, Quaternion::Identity(), Vector3::One()), source.color, RockTint);
     // Keep a grid cell at most about TerrainCellPixels on screen: it covers spacing / (d x angle)
     // pixels at distance d, so full detail reaches spacing / (pixels x angle), scaled by the LOD bias.
-    const float detailDistance =
-        entry->mesh->Spacing() / (TerrainCellPixels * m_pixelAngle) * m_engine.App().Quality().lodBias;
+    // Shadows need less detail than the eye: their edges are soft anyway.
+    const float detailDistance = entry->mesh->Spacing() / (TerrainCellPixels * m_pixelAngle) *
+                                 m_engine.App().Quality().lodBias * (m_drawingShadows ? 0.5f : 1.0f);
+    if (m_drawingShadows)
+    {
+        // Both faces cast: a hill's far side may be what stands between the light and a valley.
+        entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance);
+        return;
+    }
+    // The surface faces up; the far sides of hills are never seen, so they are not rasterised.
+    const GlFunctions& gl = m_surface.Gl();
+    gl.Enable(GL_CULL_FACE);
     entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance);
+    gl.Disable(GL_CULL_FACE);
     m_counts.terrainTriangles += entry->mesh->LastTriangleCount();
     ++m_counts.terrainsDrawn;
 }
 
-void SceneRenderer::DrawOpaqueShapes(const Camera& camera, std::vector<ShapeItem>& transparent)
+void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
 {
-    for (const MeshShape* shape : m_engine.FindComponents<MeshShape>())
+    m_opaque.clear();
+    m_transparent.clear();
+    for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
-        if (!shape->Enabled())
-            continue;
         const float distance = Vector3::Distance(m_cameraPosition, shape->Node().Position());
-        if (camera.IsCulled(shape->Object().Layer(), distance))
+        if (camera.IsCulled(shape->Object().Layer(), distance) || OutsideView(*shape))
         {
             ++m_counts.shapesCulled;
             continue;
         }
-        if (shape->GetColor().a < 1.0f)
-            transparent.push_back({shape, distance});
-        else
-            DrawShape(*shape);
+        (shape->GetColor().a < 1.0f ? m_transparent : m_opaque).push_back({shape, distance});
     }
+    // Nearest first, so nearer shapes hide the pixels of farther ones before they are shaded.
+    std::sort(m_opaque.begin(), m_opaque.end(),
+              [](const ShapeItem& a, const ShapeItem& b) { return a.distance < b.distance; });
+    for (const ShapeItem& item : m_opaque)
+        DrawShape(*item.shape);
 }
 
-void SceneRenderer::DrawTransparentShapes(std::vector<ShapeItem>& transparent)
+bool SceneRenderer::OutsideView(const MeshShape& shape) const
 {
-    if (transparent.empty())
+    // The unit solids fit in a sphere of radius sqrt(3) / 2 before scaling.
+    const SceneNode& node = shape.Node();
+    const Vector3 scale = node.LossyScale();
+    const float radius =
+        0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const Vector3 extent{radius, radius, radius};
+    return BoxOutsideView(m_viewProjection, node.Position() - extent, node.Position() + extent);
+}
+
+void SceneRenderer::DrawTransparentShapes()
+{
+    if (m_transparent.empty())
         return;
     // Farthest first, each blended over what lies behind it. Each shape first lays down its depth
     // alone, so only its nearest surface is blended: its own far side would otherwise show through.
-    std::sort(transparent.begin(), transparent.end(),
+    std::sort(m_transparent.begin(), m_transparent.end(),
               [](const ShapeItem& a, const ShapeItem& b) { return a.distance > b.distance; });
     const GlFunctions& gl = m_surface.Gl();
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthFunc(GL_LEQUAL);
-    for (const ShapeItem& item : transparent)
+    for (const ShapeItem& item : m_transparent)
     {
         gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         DrawShape(*item.shape);
@@ -448,6 +627,10 @@ Image SceneRenderer::CaptureCamera(const CaptureRequest& request)
     Camera* camera = request.camera.Get();
     const int width = request.width > 0 ? request.width : m_surface.Width();
     const int height = request.height > 0 ? request.height : m_surface.Height();
+    const int driverLimit = RenderTarget::MaxSize(m_surface.Gl());
+    const int maxTile = request.maxTileSize > 0 ? std::min(request.maxTileSize, driverLimit) : driverLimit;
+    if (width > maxTile || height > maxTile)
+        return CaptureCameraInTiles(*camera, request, width, height, maxTile);
     std::unique_ptr<RenderTarget> target =
         RenderTarget::Create(m_surface.Gl(), width, height, request.highDynamicRange);
     if (!target)
@@ -462,9 +645,46 @@ Image SceneRenderer::CaptureCamera(const CaptureRequest& request)
     return target->ReadPixels(request.format);
 }
 
+Image SceneRenderer::CaptureCameraInTiles(Camera& camera, const CaptureRequest& request, int width,
+                                          int height, int maxTile)
+{
+    Image whole(width, height, request.format);
+    if (whole.Empty())
+        return Image();
+    const bool allowHdr = camera.AllowHDR();
+    if (request.highDynamicRange)
+        camera.SetAllowHDR(true);
+    bool complete = true;
+    for (const CaptureTile& tile : CaptureTiles::Split(width, height, maxTile))
+    {
+        std::unique_ptr<RenderTarget> target =
+            RenderTarget::Create(m_surface.Gl(), tile.width, tile.height, request.highDynamicRange);
+        if (!target)
+        {
+            complete = false;
+            break;
+        }
+        const ViewPart part{tile.crop, width, height};
+        RenderCamera(camera, target->Framebuffer(), tile.width, tile.height, request.highDynamicRange, &part);
+        const Image piece = target->ReadPixels(request.format);
+        if (piece.Empty())
+        {
+            complete = false;
+            break;
+        }
+        const std::size_t rowOffset = static_cast<std::size_t>(tile.x) * Image::BytesPerPixel(request.format);
+        for (int row = 0; row < tile.height; ++row)
+            std::memcpy(whole.Data() + static_cast<std::size_t>(tile.top + row) * whole.RowBytes() +
+                            rowOffset,
+                        piece.Data() + static_cast<std::size_t>(row) * piece.RowBytes(), piece.RowBytes());
+    }
+    camera.SetAllowHDR(allowHdr);
+    return complete ? whole : Image();
+}
+
 void SceneRenderer::ServeCaptures()
 {
-    for (const CaptureRequest& request : FrameCapture::TakePending())
+    for (const CaptureRequest& request : FrameCapture::Of(m_engine).TakePending())
     {
         const bool forCamera = request.camera.GetHandle() != Handle{};
         if (forCamera && !request.camera)

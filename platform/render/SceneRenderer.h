@@ -4,10 +4,13 @@
 #include "platform/engine/render/FrameCapture.h"
 #include "platform/engine/render/Image.h"
 #include "platform/render/CanvasRenderer.h"
+#include "platform/render/FrameProfile.h"
 #include "platform/render/MeshBuffer.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowMap.h"
+#include "platform/render/SurfacePrograms.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/render/TerrainMesh.h"
 
@@ -27,8 +30,9 @@ class MeshShape;
 struct RenderSettings;
 
 /// Draws the engine's world every frame at the rendering point of the frame loop: every enabled
-/// camera in depth order into its target texture or onto the surface (sky, terrains, shapes,
-/// directional lights, fog, per-layer culling), then the user interface on top, then it serves the
+/// camera in depth order into its target texture or onto the surface (the main light's cascaded
+/// shadows, terrains and shapes nearest first, lit and fogged per pixel, the sky behind them,
+/// see-through shapes, per-layer culling), then the user interface on top, then it serves the
 /// pending frame captures and presents the surface.
 ///
 /// One renderer per engine; it hooks itself into the engine on creation and unhooks on destruction,
@@ -46,9 +50,17 @@ public:
     /// Draws one frame onto the surface and presents it. The engine calls this; call it directly
     /// only outside the frame loop.
     void RenderFrame();
+    /// A piece of a larger camera picture: the crop of the whole view and the whole picture's size.
+    struct ViewPart
+    {
+        Matrix4 crop;
+        int fullWidth = 0;
+        int fullHeight = 0;
+    };
     /// Draws one camera into a `width` x `height` picture of `framebuffer`; `targetHdr` tells whether
-    /// that picture keeps colours above 1.
-    void RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr);
+    /// that picture keeps colours above 1. With `part`, the picture is that piece of a larger one.
+    void RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr,
+                      const ViewPart* part = nullptr);
     /// The last picture drawn into `texture` (empty when none was drawn yet).
     Image ReadTexture(const RenderTexture& texture, PixelFormat format = PixelFormat::Rgba8) const;
 
@@ -63,8 +75,12 @@ public:
     };
     const DrawCounts& LastCameraCounts() const { return m_counts; }
 
+    /// Per-pass timings of the last frame while profiling is on (see FrameProfile).
+    FrameProfile& Profile() { return m_profile; }
+    const FrameProfile& Profile() const { return m_profile; }
+
 private:
-    SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(engine), m_surface(surface) {}
+    SceneRenderer(Engine& engine, RenderSurface& surface);
     bool Build();
 
     struct Lighting;
@@ -89,7 +105,12 @@ private:
         std::unique_ptr<RenderTarget> target;
     };
 
-    Lighting GatherLighting() const;
+    void GatherLighting();
+    void SetView(const Camera& camera, int width, int height, const ViewPart* part);
+    void DrawShadows(const Camera& camera);
+    void DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection);
+    SurfacePrograms::Shadows ShadowKind() const;
+    void DrawSky(const Camera& camera);
     struct ShapeItem
     {
         const MeshShape* shape;
@@ -99,11 +120,12 @@ private:
     void DrawTerrains(const Camera& camera);
     void DrawTerrain(const Camera& camera, const TerrainSource& source);
     /// Draws the solid shapes and collects the see-through ones.
-    void DrawOpaqueShapes(const Camera& camera, std::vector<ShapeItem>& transparent);
-    void DrawTransparentShapes(std::vector<ShapeItem>& transparent);
+    void DrawOpaqueShapes(const Camera& camera);
+    void DrawTransparentShapes();
+    bool OutsideView(const MeshShape& shape) const;
     void DrawShape(const MeshShape& shape);
-    void UseSurfaceProgram(const Matrix4& viewProjection, const Lighting& lighting, float maxValue);
-    void SetModel(const Matrix4& model, Color color);
+    void UseSurfaceProgram();
+    void SetModel(const Matrix4& model, Color color, Color slopeTint = {0, 0, 0, 0});
     void DrawMesh(const MeshBuffer& mesh, const Matrix4& model, Color color);
     const MeshBuffer& ShapeMesh(const MeshShape& shape) const;
     TerrainEntry* TerrainMeshFor(const TerrainSource& source);
@@ -111,18 +133,36 @@ private:
     void DropStaleResources();
     void ServeCaptures();
     Image CaptureCamera(const CaptureRequest& request);
+    /// Draws a camera picture too large for one render target piece by piece.
+    Image CaptureCameraInTiles(Camera& camera, const CaptureRequest& request, int width, int height,
+                               int maxTile);
 
     Engine& m_engine;
     RenderSurface& m_surface;
-    std::unique_ptr<ShaderProgram> m_surfaceProgram;
+    std::unique_ptr<SurfacePrograms> m_programs;
+    const SurfacePrograms::Variant* m_lit = nullptr; ///< the surface variant of the camera being drawn
+    std::unique_ptr<ShadowMap> m_shadowMap;
+    bool m_shadowsDrawn = false;
+    GLint m_depthModel = -1;
+    GLint m_depthViewProjection = -1;
+    bool m_drawingShadows = false;
     std::unique_ptr<SkyRenderer> m_sky;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::array<std::unique_ptr<MeshBuffer>, 4> m_shapeMeshes;
     std::unordered_map<std::uint64_t, TerrainEntry> m_terrainMeshes;
     std::unordered_map<std::uint64_t, TextureTarget> m_textureTargets;
+    // Kept between frames so that sorting them allocates nothing once they have grown.
+    std::vector<ShapeItem> m_opaque;
+    std::vector<ShapeItem> m_transparent;
     DrawCounts m_counts;
     Vector3 m_cameraPosition;
+    Vector3 m_cameraForward;
+    Matrix4 m_view;
+    Matrix4 m_projection;
+    float m_viewAspect = 1.0f; ///< width over height of the whole picture being drawn
     Matrix4 m_viewProjection;
+    std::unique_ptr<Lighting> m_lighting;
+    FrameProfile m_profile;
     float m_maxValue = 1.0f;
     float m_pixelAngle = 0.001f; ///< radians one pixel row spans for the camera being drawn
 };

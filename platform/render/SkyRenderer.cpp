@@ -26,6 +26,7 @@ void main()
 // cube-map lookup on every pixel of a gradient sky would cost more than the rest of the frame.
 constexpr const char* FragmentBody = R"(
 in vec4 farPoint;
+uniform mat4 turn;
 uniform vec3 tint;
 uniform float exposure;
 uniform samplerCube cubeMap;
@@ -33,22 +34,38 @@ uniform vec3 skyColor;
 uniform vec3 horizonColor;
 uniform vec3 groundColor;
 uniform float maxValue;
+uniform vec3 sunDirection;
+uniform vec3 sunColor;
+uniform float sunSize;        // angular radius, radians
+uniform float sunConvergence; // sharpness of the glow; 0 for none
+uniform float sunGlow;
+uniform float atmosphere;
+uniform vec3 fogColor;
+uniform float horizonFog;
 out vec4 fragment;
 void main()
 {
     vec3 d = normalize(farPoint.xyz / farPoint.w);
 #ifdef CUBE_MAP
-    vec3 color = texture(cubeMap, d).rgb;
+    vec3 color = texture(cubeMap, mat3(turn) * d).rgb;
 #else
-    vec3 color = mix(horizonColor, d.y >= 0.0 ? skyColor : groundColor, sqrt(abs(d.y)));
+    // A thicker atmosphere keeps the pale horizon colour further up.
+    float up = pow(abs(d.y), 0.5 * atmosphere);
+    vec3 color = mix(horizonColor, d.y >= 0.0 ? skyColor : groundColor, up);
+    float c = dot(d, sunDirection);
+    float disk = smoothstep(cos(sunSize * 1.2), cos(sunSize), c);
+    float glow = sunGlow * pow(max(c, 0.0), sunConvergence);
+    color += sunColor * (disk * 4.0 + glow) * step(-0.02, d.y);
 #endif
-    fragment = vec4(min(color * tint * exposure, vec3(maxValue)), 1.0);
+    color *= tint * exposure;
+    float fog = horizonFog * (1.0 - smoothstep(0.0, 0.25, d.y));
+    fragment = vec4(min(mix(color, fogColor, fog), vec3(maxValue)), 1.0);
 }
 )";
 
-void SetColor(const GlFunctions& gl, const ShaderProgram& program, const char* name, Color c)
+void SetColor(const GlFunctions& gl, GLint location, Color c)
 {
-    gl.Uniform3f(program.UniformLocation(name), c.r, c.g, c.b);
+    gl.Uniform3f(location, c.r, c.g, c.b);
 }
 } // namespace
 
@@ -61,9 +78,32 @@ std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
         ShaderProgram::Create(gl, VertexSource, "#version 330 core\n#define CUBE_MAP 1\n" + body);
     if (!sky->m_gradientProgram || !sky->m_cubeMapProgram)
         return nullptr;
+    sky->m_gradientUniforms.Find(*sky->m_gradientProgram);
+    sky->m_cubeMapUniforms.Find(*sky->m_cubeMapProgram);
     // Core profiles refuse draws without a vertex array, even one with no attributes.
     gl.GenVertexArrays(1, &sky->m_emptyVertexArray);
     return sky;
+}
+
+void SkyRenderer::Uniforms::Find(const ShaderProgram& p)
+{
+    inverseViewProjection = p.UniformLocation("inverseViewProjection");
+    turn = p.UniformLocation("turn");
+    tint = p.UniformLocation("tint");
+    exposure = p.UniformLocation("exposure");
+    cubeMap = p.UniformLocation("cubeMap");
+    skyColor = p.UniformLocation("skyColor");
+    horizonColor = p.UniformLocation("horizonColor");
+    groundColor = p.UniformLocation("groundColor");
+    maxValue = p.UniformLocation("maxValue");
+    sunDirection = p.UniformLocation("sunDirection");
+    sunColor = p.UniformLocation("sunColor");
+    sunSize = p.UniformLocation("sunSize");
+    sunConvergence = p.UniformLocation("sunConvergence");
+    sunGlow = p.UniformLocation("sunGlow");
+    atmosphere = p.UniformLocation("atmosphere");
+    fogColor = p.UniformLocation("fogColor");
+    horizonFog = p.UniformLocation("horizonFog");
 }
 
 SkyRenderer::~SkyRenderer()
@@ -101,26 +141,42 @@ void SkyRenderer::UploadCubeMap(const SkyboxMaterial& material)
 }
 
 void SkyRenderer::Draw(const SkyboxMaterial& material, const Matrix4& projection, const Matrix4& view,
-                       float maxValue)
+                       float maxValue, const Lighting& lighting)
 {
     const GlFunctions& gl = *m_gl;
     const bool cube = material.IsCubeMap();
     const ShaderProgram& program = cube ? *m_cubeMapProgram : *m_gradientProgram;
+    const Uniforms& u = cube ? m_cubeMapUniforms : m_gradientUniforms;
     if (cube)
         UploadCubeMap(material);
     program.Use();
-    // The sky turns about the vertical axis: look it up in the turned frame.
+    // The sky turns about the vertical axis: a cube map is looked up in the turned frame. The sun
+    // stays where its light comes from.
     const Matrix4 turn = Matrix4::FromTransform(
         {}, Quaternion::AngleAxis(-material.Rotation(), Vector3::Up()), Vector3::One());
-    const Matrix4 inverse = turn * (projection * view.WithoutTranslation()).Inverse();
-    gl.UniformMatrix4fv(program.UniformLocation("inverseViewProjection"), 1, GL_FALSE, inverse.m.data());
-    SetColor(gl, program, "tint", material.Tint());
-    gl.Uniform1f(program.UniformLocation("exposure"), material.Exposure());
-    gl.Uniform1i(program.UniformLocation("cubeMap"), 0);
-    SetColor(gl, program, "skyColor", material.SkyColor());
-    SetColor(gl, program, "horizonColor", material.HorizonColor());
-    SetColor(gl, program, "groundColor", material.GroundColor());
-    gl.Uniform1f(program.UniformLocation("maxValue"), maxValue);
+    const Matrix4 inverse = (projection * view.WithoutTranslation()).Inverse();
+    gl.UniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, inverse.m.data());
+    gl.UniformMatrix4fv(u.turn, 1, GL_FALSE, turn.m.data());
+    SetColor(gl, u.tint, material.Tint());
+    gl.Uniform1f(u.exposure, material.Exposure());
+    gl.Uniform1i(u.cubeMap, 0);
+    const Color skyTint = material.SkyTint();
+    const Color sky = material.SkyColor();
+    SetColor(gl, u.skyColor, {sky.r * skyTint.r, sky.g * skyTint.g, sky.b * skyTint.b, 1});
+    SetColor(gl, u.horizonColor, material.HorizonColor());
+    SetColor(gl, u.groundColor, material.GroundColor());
+    gl.Uniform1f(u.maxValue, maxValue);
+    const bool disk = material.GetSunDisk() != SkyboxMaterial::SunDisk::None;
+    const Vector3 sun = lighting.sunDirection;
+    gl.Uniform3f(u.sunDirection, sun.x, sun.y, sun.z);
+    SetColor(gl, u.sunColor, disk ? lighting.sunColor : Color{0, 0, 0, 1});
+    gl.Uniform1f(u.sunSize, material.SunSize() * 0.5f);
+    const bool glow = material.GetSunDisk() == SkyboxMaterial::SunDisk::HighQuality;
+    gl.Uniform1f(u.sunConvergence, 40.0f * material.SunSizeConvergence());
+    gl.Uniform1f(u.sunGlow, glow ? 0.6f : 0.0f);
+    gl.Uniform1f(u.atmosphere, material.AtmosphereThickness());
+    SetColor(gl, u.fogColor, lighting.fogColor);
+    gl.Uniform1f(u.horizonFog, lighting.horizonFog);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_CUBE_MAP, cube ? m_cubeMap : 0);
 

@@ -12,7 +12,9 @@ namespace engine
 {
 
 /// Draws the sky behind everything, after the solid geometry: one full-screen triangle whose pixels look up
-/// the view direction in a cube map, or in the procedural gradient of the material when it has no faces.
+/// the view direction in a cube map, or in the procedural gradient of the material when it has no faces,
+/// with the sun's disk. Fog tints it towards the horizon as much as it hides terrain at the far plane,
+/// so distant slopes and the sky behind them meet in the same colour.
 /// Created, used and destroyed while the context of `gl` is current.
 class SkyRenderer
 {
@@ -26,7 +28,17 @@ public:
     /// Fills the pixels of the bound framebuffer's viewport that still hold the far depth (1) with
     /// the sky seen through `projection * view`; `maxValue` caps colours (1 for low dynamic range).
     /// Writes no depth.
-    void Draw(const SkyboxMaterial& material, const Matrix4& projection, const Matrix4& view, float maxValue);
+    /// `sun`: unit direction towards the sun and its colour (no disk when the colour is black).
+    /// `fogColor` and `horizonFog` (0 none .. 1 fully fogged at the horizon) tint it.
+    struct Lighting
+    {
+        Vector3 sunDirection{0, 1, 0};
+        Color sunColor{0, 0, 0, 1};
+        Color fogColor{0.5f, 0.5f, 0.5f, 1};
+        float horizonFog = 0.0f;
+    };
+    void Draw(const SkyboxMaterial& material, const Matrix4& projection, const Matrix4& view, float maxValue,
+              const Lighting& lighting);
 
 private:
     explicit SkyRenderer(const GlFunctions& gl) : m_gl(&gl) {}
@@ -34,8 +46,16 @@ private:
     void UploadCubeMap(const SkyboxMaterial& material);
 
     const GlFunctions* m_gl;
+    struct Uniforms
+    {
+        GLint inverseViewProjection, turn, tint, exposure, cubeMap, skyColor, horizonColor, groundColor, maxValue,
+            sunDirection, sunColor, sunSize, sunConvergence, sunGlow, atmosphere, fogColor, horizonFog;
+        void Find(const ShaderProgram& program);
+    };
     std::unique_ptr<ShaderProgram> m_gradientProgram;
     std::unique_ptr<ShaderProgram> m_cubeMapProgram;
+    Uniforms m_gradientUniforms{};
+    Uniforms m_cubeMapUniforms{};
     GLuint m_emptyVertexArray = 0;
     GLuint m_cubeMap = 0;
     const SkyboxMaterial* m_uploadedMaterial = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/physics/HeightGrid.h"
+#include "platform/render/BoxTests.h"
 #include "platform/render/MeshData.h"
 
 #include <algorithm>
@@ -24,25 +25,6 @@ std::vector<int> Samples(int start, int end, int step)
     return samples;
 }
 
-bool OutsideView(const Matrix4& viewProjection, Vector3 lo, Vector3 hi)
-{
-    // A box is outside when all eight corners lie beyond the same clip plane.
-    int outside[6] = {0, 0, 0, 0, 0, 0};
-    for (int corner = 0; corner < 8; ++corner)
-    {
-        const Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
-        float clip[4];
-        for (int row = 0; row < 4; ++row)
-            clip[row] = viewProjection.At(row, 0) * p.x + viewProjection.At(row, 1) * p.y +
-                        viewProjection.At(row, 2) * p.z + viewProjection.At(row, 3);
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            outside[axis * 2] += clip[axis] < -clip[3] ? 1 : 0;
-            outside[axis * 2 + 1] += clip[axis] > clip[3] ? 1 : 0;
-        }
-    }
-    return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
-}
 } // namespace
 
 std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const HeightGrid& grid)
@@ -92,11 +74,13 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
                     {
                         const std::uint32_t a = at(xs[i], zs[j]), b = at(xs[i], zs[j + 1]);
                         const std::uint32_t c = at(xs[i + 1], zs[j]), d = at(xs[i + 1], zs[j + 1]);
-                        indices.insert(indices.end(), {a, b, c, c, b, d});
+                        indices.insert(indices.end(), {a, c, b, c, d, b});
                     }
                 // Skirts along the four edges: each edge segment drops a quad to the lowered copy.
+                // Both windings: the side that faces the eye differs from seam to seam.
                 auto skirtEdge = [&](std::uint32_t p, std::uint32_t q) {
                     indices.insert(indices.end(), {p, q, q + lowered, p, q + lowered, p + lowered});
+                    indices.insert(indices.end(), {q, p, q + lowered, q + lowered, p, p + lowered});
                 };
                 for (std::size_t i = 0; i + 1 < xs.size(); ++i)
                 {
@@ -113,9 +97,10 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
             mesh->m_chunks.push_back(std::move(chunk));
         }
 
-    mesh->m_buffer = MeshBuffer::Create(gl, MeshData{std::move(vertices), std::move(indices)});
+    mesh->m_buffer = MeshBuffer::Create(gl, MeshData{std::move(vertices), indices});
     if (!mesh->m_buffer)
         return nullptr;
+    mesh->m_allIndices = std::move(indices);
     return mesh;
 }
 
@@ -123,23 +108,49 @@ TerrainMesh::~TerrainMesh() = default;
 
 void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const
 {
-    m_lastTriangles = 0;
-    m_buffer->Bind();
-    for (const Chunk& chunk : m_chunks)
+    m_picks.clear();
+    for (std::size_t i = 0; i < m_chunks.size(); ++i)
     {
-        const Vector3 lo = origin + chunk.lo;
-        const Vector3 hi = origin + chunk.hi;
-        if (OutsideView(viewProjection, lo, hi))
+        const Vector3 lo = origin + m_chunks[i].lo;
+        const Vector3 hi = origin + m_chunks[i].hi;
+        if (BoxOutsideView(viewProjection, lo, hi))
             continue;
-        const Vector3 nearest = Vector3::Min(Vector3::Max(eye, lo), hi);
-        const float distance = Vector3::Distance(eye, nearest) / std::max(detailDistance, 1e-3f);
+        const float distance = DistanceToBox(eye, lo, hi);
+        const float relative = distance / std::max(detailDistance, 1e-3f);
         const int level =
-            distance < 1.0f ? 0 : std::min(LevelCount - 1, 1 + static_cast<int>(std::log2(distance)));
-        const auto index = static_cast<std::size_t>(level);
-        m_buffer->DrawIndices(chunk.offsets[index], chunk.counts[index]);
-        m_lastTriangles += chunk.counts[index] / 3;
+            relative < 1.0f ? 0 : std::min(LevelCount - 1, 1 + static_cast<int>(std::log2(relative)));
+        m_picks.push_back({distance, static_cast<std::uint32_t>(i * LevelCount + static_cast<std::size_t>(level))});
     }
-    m_buffer->Unbind();
+    std::sort(m_picks.begin(), m_picks.end(), [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
+    Upload(m_picks);
+    m_lastTriangles = m_buffer->IndexCount() / 3;
+    m_lastDrawCalls = m_buffer->IndexCount() > 0 ? 1 : 0;
+    if (m_lastDrawCalls > 0)
+    {
+        m_buffer->Bind();
+        m_buffer->DrawIndices(0, m_buffer->IndexCount());
+        m_buffer->Unbind();
+    }
+}
+
+void TerrainMesh::Upload(const std::vector<Pick>& picks) const
+{
+    const bool same = picks.size() == m_uploadedKeys.size() &&
+                      std::equal(picks.begin(), picks.end(), m_uploadedKeys.begin(),
+                                 [](const Pick& p, std::uint32_t key) { return p.key == key; });
+    if (same)
+        return;
+    m_uploadedKeys.clear();
+    m_drawIndices.clear();
+    for (const Pick& pick : picks)
+    {
+        const Chunk& chunk = m_chunks[pick.key / LevelCount];
+        const std::size_t level = pick.key % LevelCount;
+        const auto first = m_allIndices.begin() + static_cast<std::ptrdiff_t>(chunk.offsets[level]);
+        m_drawIndices.insert(m_drawIndices.end(), first, first + chunk.counts[level]);
+        m_uploadedKeys.push_back(pick.key);
+    }
+    m_buffer->ReplaceIndices(m_drawIndices.data(), m_drawIndices.size());
 }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "platform/render/Matrix4.h"
 #include "platform/render/MeshBuffer.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,8 +16,10 @@ class HeightGrid;
 /// A height grid on the GPU, cut into square chunks that are drawn at a level of detail chosen by
 /// their distance from the eye (every sample near by, every second, fourth ... further away) and
 /// left out when they lie outside the view. Chunk edges carry short skirts hanging down, so the
-/// seams between chunks of different detail show no gaps. Created, drawn and destroyed while the
-/// context of `gl` is current.
+/// seams between chunks of different detail show no gaps. The chosen chunks go out nearest first in
+/// one draw call, so near hills hide the pixels of far ones before they are shaded. Surfaces face
+/// up (counter-clockwise seen from above), skirts face both ways: back faces may be culled.
+/// Created, drawn and destroyed while the context of `gl` is current.
 class TerrainMesh
 {
 public:
@@ -33,6 +36,8 @@ public:
     /// origin at `origin`. `viewProjection` is the eye's, `eye` its world position. Chunks within
     /// `detailDistance` metres get every sample; each doubling of the distance halves the samples.
     void Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const;
+    /// Draw calls the last Draw() issued (0 or 1; for statistics).
+    int LastDrawCalls() const { return m_lastDrawCalls; }
     /// Metres between neighbouring samples along x.
     float Spacing() const { return m_spacing; }
     /// Triangles the last Draw() submitted (for statistics).
@@ -48,10 +53,25 @@ private:
         std::vector<int> counts;          ///< per level: number of indices
     };
 
+    /// One chunk at one level, keyed chunk x LevelCount + level, with its distance for the order.
+    struct Pick
+    {
+        float distance;
+        std::uint32_t key;
+    };
+    void Upload(const std::vector<Pick>& picks) const;
+
     std::unique_ptr<MeshBuffer> m_buffer;
     std::vector<Chunk> m_chunks;
-    float m_spacing = 1.0f; ///< metres between samples
+    std::vector<std::uint32_t> m_allIndices; ///< every chunk at every level, as Chunk's offsets say
+    float m_spacing = 1.0f;                  ///< metres between samples
+    // What the GPU's index buffer holds now: rebuilt only when the choice of chunks or their order
+    // changes, which a slowly moving eye does every few frames.
+    mutable std::vector<std::uint32_t> m_uploadedKeys;
+    mutable std::vector<std::uint32_t> m_drawIndices;
+    mutable std::vector<Pick> m_picks;
     mutable int m_lastTriangles = 0;
+    mutable int m_lastDrawCalls = 0;
 };
 
 } // namespace engine

@@ -10,6 +10,14 @@
 namespace engine
 {
 
+/// Shadows a light casts.
+enum class LightShadows
+{
+    None,
+    Hard, ///< one depth comparison per pixel
+    Soft, ///< filtered edges
+};
+
 /// Kinds of light the renderer knows.
 enum class LightType
 {
@@ -22,6 +30,8 @@ enum class LightType
 class Light : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<Light>().
+    using LiveKind = Light;
     /// Number of layers, and of per-layer shadow distances.
     static constexpr int LayerCount = 32;
 
@@ -37,6 +47,14 @@ public:
     void SetColorTemperature(float kelvin) { m_colorTemperature = kelvin; }
     bool UseColorTemperature() const { return m_useColorTemperature; }
     void SetUseColorTemperature(bool on) { m_useColorTemperature = on; }
+
+    /// Shadows of the first directional light that casts any are drawn (cascaded maps over the
+    /// quality settings' shadow distance); others light without shadows.
+    LightShadows Shadows() const { return m_shadows; }
+    void SetShadows(LightShadows shadows) { m_shadows = shadows; }
+    /// Darkness of the shadow, 0 (none) to 1 (only ambient light in it); clamped.
+    float ShadowStrength() const { return m_shadowStrength; }
+    void SetShadowStrength(float strength) { m_shadowStrength = strength < 0 ? 0 : strength > 1 ? 1 : strength; }
 
     /// Per-layer shadow distances in metres; 0 means the quality settings' shadow distance.
     const std::array<float, LayerCount>& LayerShadowCullDistances() const
@@ -61,6 +79,8 @@ private:
     Color m_color = Color::White();
     float m_colorTemperature = 6570.0f;
     bool m_useColorTemperature = false;
+    LightShadows m_shadows = LightShadows::Soft;
+    float m_shadowStrength = 1.0f;
     std::array<float, LayerCount> m_layerShadowCullDistances{};
 };
 

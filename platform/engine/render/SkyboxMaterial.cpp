@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -70,6 +71,21 @@ const SkyboxMaterial& SkyboxMaterial::Default()
 {
     static const SkyboxMaterial material("Default-Skybox");
     return material;
+}
+
+void SkyboxMaterial::SetSunSize(float size)
+{
+    m_sunSize = std::clamp(size, 0.0f, 1.0f);
+}
+
+void SkyboxMaterial::SetSunSizeConvergence(float convergence)
+{
+    m_sunSizeConvergence = std::clamp(convergence, 1.0f, 10.0f);
+}
+
+void SkyboxMaterial::SetAtmosphereThickness(float thickness)
+{
+    m_atmosphereThickness = std::clamp(thickness, 0.0f, 5.0f);
 }
 
 } // namespace engine

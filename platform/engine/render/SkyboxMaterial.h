@@ -14,7 +14,8 @@ namespace engine
 /// A sky box material, found by the name in the render settings. With six face pictures it is a
 /// cube-map sky; without them the renderer draws a procedural gradient from its three colours.
 /// Either way the sky's colour is multiplied by the tint and the exposure, and the sky turns about
-/// the vertical axis by the rotation.
+/// the vertical axis by the rotation. The procedural sky also draws the sun's disk where the main
+/// light comes from, and its atmosphere thickness and sky tint colour the gradient.
 class SkyboxMaterial
 {
 public:
@@ -42,6 +43,29 @@ public:
     Color Tint() const { return m_tint; }
     void SetTint(Color tint) { m_tint = tint; }
 
+    /// How the sun shows in the procedural sky.
+    enum class SunDisk
+    {
+        None,
+        Simple,      ///< a sharp disk
+        HighQuality, ///< a disk with a glow around it
+    };
+    SunDisk GetSunDisk() const { return m_sunDisk; }
+    void SetSunDisk(SunDisk disk) { m_sunDisk = disk; }
+    /// Angular size of the sun, 0..1 (0.04: about four times the real sun); clamped.
+    float SunSize() const { return m_sunSize; }
+    void SetSunSize(float size);
+    /// Sharpness of the glow around a high-quality disk, 1..10; clamped.
+    float SunSizeConvergence() const { return m_sunSizeConvergence; }
+    void SetSunSizeConvergence(float convergence);
+    /// Thickness of the atmosphere, 0..5 (1 normal): thicker pales the sky towards the horizon
+    /// colour; clamped.
+    float AtmosphereThickness() const { return m_atmosphereThickness; }
+    void SetAtmosphereThickness(float thickness);
+    /// Colour of the clear sky overhead, multiplied into the gradient's sky colour.
+    Color SkyTint() const { return m_skyTint; }
+    void SetSkyTint(Color tint) { m_skyTint = tint; }
+
     /// Gradient colours of the procedural sky: overhead, at the horizon, below it.
     Color SkyColor() const { return m_skyColor; }
     Color HorizonColor() const { return m_horizonColor; }
@@ -67,6 +91,11 @@ private:
     float m_exposure = 1.0f;
     float m_rotation = 0.0f;
     Color m_tint = Color::White();
+    SunDisk m_sunDisk = SunDisk::HighQuality;
+    float m_sunSize = 0.04f;
+    float m_sunSizeConvergence = 5.0f;
+    float m_atmosphereThickness = 1.0f;
+    Color m_skyTint = Color::White();
     Color m_skyColor{0.25f, 0.45f, 0.80f, 1.0f};
     Color m_horizonColor{0.75f, 0.82f, 0.90f, 1.0f};
     Color m_groundColor{0.35f, 0.33f, 0.30f, 1.0f};

@@ -15,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -232,9 +233,9 @@ TEST_F(SceneRendererTest, FrameCaptureWritesEveryFormatOfTheSameFrame)
 {
     BuildScene();
     Image captured;
-    FrameCapture::CaptureScreen([&](const Image& image) { captured = image; });
+    FrameCapture::Of(E()).CaptureScreen([&](const Image& image) { captured = image; });
     for (const char* name : {"shot.png", "shot.exr", "shot.jpg", "shot.tga"})
-        FrameCapture::CaptureScreen(m_folder.Path() / name);
+        FrameCapture::Of(E()).CaptureScreen(m_folder.Path() / name);
     Image cameraShot;
     CaptureRequest hdrShot;
     hdrShot.camera = E().FindObject("Main Camera")->GetComponent<Camera>();
@@ -243,9 +244,9 @@ TEST_F(SceneRendererTest, FrameCaptureWritesEveryFormatOfTheSameFrame)
     hdrShot.highDynamicRange = true;
     hdrShot.format = PixelFormat::RgbaFloat;
     hdrShot.onCaptured = [&](const Image& image) { cameraShot = image; };
-    FrameCapture::Request(std::move(hdrShot));
+    FrameCapture::Of(E()).Request(std::move(hdrShot));
     E().Step();
-    EXPECT_EQ(FrameCapture::PendingCount(), 0u);
+    EXPECT_EQ(FrameCapture::Of(E()).PendingCount(), 0u);
 
     ASSERT_EQ(captured.Width(), 1280);
     for (const char* name : {"shot.png", "shot.exr", "shot.jpg", "shot.tga"})
@@ -268,7 +269,7 @@ TEST_F(SceneRendererTest, FrameCaptureWritesEveryFormatOfTheSameFrame)
 
 TEST_F(SceneRendererTest, CaptureWithUnknownExtensionIsRefusedWithAMessage)
 {
-    FrameCapture::CaptureScreen(m_folder.Path() / "shot.bmp");
+    FrameCapture::Of(E()).CaptureScreen(m_folder.Path() / "shot.bmp");
     E().Step();
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "shot.bmp"));
     EXPECT_TRUE(m_log.Contains("Cannot save a capture as \"" + (m_folder.Path() / "shot.bmp").string() +
@@ -309,8 +310,11 @@ TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits
     EXPECT_GT(flat.GetPixel(100, 660).g, flat.GetPixel(100, 660).b) << "ground below the horizon";
     EXPECT_GT(flat.GetPixel(100, 60).b, flat.GetPixel(100, 60).g) << "sky above it";
 
-    // Raised to 20 m, the ground towers over the 5 m high camera and hides the sky.
-    terrain->MutableGrid().SetHeights(std::vector<float>(33 * 33, 1.0f));
+    // Raised to 20 m beyond the strip the camera stands on, the ground towers over the 5 m high
+    // camera as a wall and hides the sky.
+    std::vector<float> heights(33 * 33, 1.0f);
+    std::fill(heights.begin(), heights.begin() + 2 * 33, 0.0f);
+    terrain->MutableGrid().SetHeights(std::move(heights));
     terrain->MarkChanged();
     const Color raised = Frame().GetPixel(100, 60);
     EXPECT_GT(raised.g, raised.b);
@@ -349,10 +353,10 @@ TEST_F(SceneRendererTest, SeeThroughShapesBlendAndTheRendererUnhooksOnDestructio
     EXPECT_LT(blended.r, 0.99f);
 
     m_renderer.reset();
-    FrameCapture::CaptureScreen([](const Image&) { FAIL() << "no renderer, no capture"; });
+    FrameCapture::Of(E()).CaptureScreen([](const Image&) { FAIL() << "no renderer, no capture"; });
     E().Step();
-    EXPECT_EQ(FrameCapture::PendingCount(), 1u);
-    FrameCapture::Clear();
+    EXPECT_EQ(FrameCapture::Of(E()).PendingCount(), 1u);
+    FrameCapture::Of(E()).Clear();
 }
 
 } // namespace

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/render/GlFunctions.h"
+#include "platform/render/Matrix4.h"
+
+#include <array>
+#include <memory>
+
+namespace engine
+{
+
+/// The main directional light's cascaded shadow map: the shadow distance in front of the eye cut
+/// into 1, 2 or 4 slices, nearer ones smaller and so sharper, each drawn from the light into its own
+/// square tile of one depth texture (tiles side by side). Surfaces compare their depth seen from the
+/// light with the tile's to know whether something lies between them and the light.
+///
+/// Created, used and destroyed while the context of `gl` is current.
+class ShadowMap
+{
+public:
+    static constexpr int MaxCascades = 4;
+
+    /// The eye the cascades are fitted to.
+    struct Eye
+    {
+        Vector3 position;
+        Vector3 forward, right, up; ///< unit axes
+        float tanHalfFovY = 0.577f;  ///< tangent of half the vertical field of view
+        float aspect = 1.0f;         ///< width / height
+        float nearPlane = 0.3f;
+    };
+
+    /// Gives null (logged) when the driver refuses a depth texture of that size.
+    static std::unique_ptr<ShadowMap> Create(const GlFunctions& gl, int tileSize, int cascades);
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    int TileSize() const { return m_tileSize; }
+    int Cascades() const { return m_cascades; }
+
+    /// Fits the cascades to `eye` up to `distance` metres for light travelling along `direction`.
+    /// Each tile moves in whole texels, so still shadows do not shimmer as the eye moves.
+    void Fit(const Eye& eye, float distance, Vector3 direction);
+    /// World to the light's clip space of cascade `index`, for drawing it.
+    const Matrix4& LightViewProjection(int index) const { return m_lightViewProjection[static_cast<std::size_t>(index)]; }
+    /// World to the depth texture's (u, v, depth) of cascade `index`, tile offset included.
+    const Matrix4& TextureMatrix(int index) const { return m_textureMatrix[static_cast<std::size_t>(index)]; }
+    /// Metres along the eye's forward axis where each cascade ends.
+    const std::array<float, MaxCascades>& CascadeEnds() const { return m_ends; }
+    /// Metres one texel of cascade `index` covers.
+    float TexelSize(int index) const { return m_texelSize[static_cast<std::size_t>(index)]; }
+
+    /// Binds the depth target with the viewport on the tile of cascade `index`, clearing its depth.
+    void BeginCascade(int index) const;
+    /// The depth texture, set up for comparison lookups (sampler2DShadow).
+    GLuint DepthTexture() const { return m_depthTexture; }
+
+private:
+    explicit ShadowMap(const GlFunctions& gl) : m_gl(&gl) {}
+
+    const GlFunctions* m_gl;
+    int m_tileSize = 0;
+    int m_cascades = 1;
+    GLuint m_framebuffer = 0;
+    GLuint m_depthTexture = 0;
+    std::array<Matrix4, MaxCascades> m_lightViewProjection{};
+    std::array<Matrix4, MaxCascades> m_textureMatrix{};
+    std::array<float, MaxCascades> m_ends{};
+    std::array<float, MaxCascades> m_texelSize{};
+};
+
+} // namespace engine

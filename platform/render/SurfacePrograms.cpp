@@ -1,0 +1,193 @@
+#include "platform/render/SurfacePrograms.h"
+
+#include <string>
+
+namespace engine
+{
+namespace
+{
+constexpr const char* VertexBody = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+uniform mat4 model;
+uniform mat4 normalMatrix;
+uniform mat4 viewProjection;
+out vec3 worldPosition;
+out vec3 worldNormal;
+#if SHADOW_CASCADES > 0
+uniform mat4 shadowMatrix[SHADOW_CASCADES];
+uniform float shadowOffset[SHADOW_CASCADES];
+out vec3 shadowCoord[SHADOW_CASCADES];
+#endif
+void main()
+{
+    vec4 world = model * vec4(position, 1.0);
+    worldPosition = world.xyz;
+    worldNormal = mat3(normalMatrix) * normal;
+#if SHADOW_CASCADES > 0
+    // Looked up a little off the surface, along its normal, so it does not shadow itself.
+    vec3 n = normalize(worldNormal);
+    for (int i = 0; i < SHADOW_CASCADES; ++i)
+        shadowCoord[i] = (shadowMatrix[i] * vec4(world.xyz + n * shadowOffset[i], 1.0)).xyz;
+#endif
+    gl_Position = viewProjection * world;
+}
+)";
+
+constexpr const char* FragmentBody = R"(
+in vec3 worldPosition;
+in vec3 worldNormal;
+uniform vec4 albedo;
+uniform vec4 slopeTint; // colour of steep ground, alpha its weight (terrains only)
+uniform vec3 ambient;
+uniform int lightCount;
+uniform vec3 lightDirection[4];
+uniform vec3 lightColor[4];
+uniform vec3 cameraPosition;
+uniform vec3 cameraForward;
+uniform vec3 fogColor;
+uniform float fogDensity;
+uniform float fogStart;
+uniform float fogEnd;
+uniform float maxValue;
+out vec4 fragment;
+#if SHADOW_CASCADES > 0
+in vec3 shadowCoord[SHADOW_CASCADES];
+uniform sampler2DShadow shadowMap;
+uniform vec4 cascadeEnds;
+uniform vec2 shadowTexel;
+uniform float shadowStrength;
+
+float Lit(float depth)
+{
+    vec3 c = shadowCoord[0];
+#if SHADOW_CASCADES > 1
+    c = depth > cascadeEnds.x ? shadowCoord[1] : c;
+#endif
+#if SHADOW_CASCADES > 2
+    c = depth > cascadeEnds.y ? shadowCoord[2] : c;
+    c = depth > cascadeEnds.z ? shadowCoord[3] : c;
+#endif
+#if SOFT_SHADOWS
+    vec2 o = shadowTexel * 0.5;
+    float s = 0.25 * (texture(shadowMap, c + vec3(-o.x, -o.y, 0.0)) + texture(shadowMap, c + vec3(o.x, -o.y, 0.0)) +
+                      texture(shadowMap, c + vec3(-o.x, o.y, 0.0)) + texture(shadowMap, c + vec3(o.x, o.y, 0.0)));
+#else
+    float s = texture(shadowMap, c);
+#endif
+    // Faded out over the last tenth of the shadow distance instead of ending in a line.
+    float last = cascadeEnds[SHADOW_CASCADES - 1];
+    float fade = clamp((last - depth) / (0.1 * last), 0.0, 1.0);
+    return 1.0 - (1.0 - s) * shadowStrength * fade;
+}
+#endif
+
+void main()
+{
+    vec3 n = normalize(worldNormal);
+    vec3 toEye = worldPosition - cameraPosition;
+    float d = length(toEye);
+    vec3 base = mix(albedo.rgb, slopeTint.rgb, slopeTint.a * smoothstep(0.8, 0.6, n.y));
+    vec3 light = ambient;
+    if (lightCount > 0)
+    {
+        float lit = 1.0;
+#if SHADOW_CASCADES > 0
+        lit = Lit(dot(toEye, cameraForward));
+#endif
+        light += lightColor[0] * max(dot(n, -lightDirection[0]), 0.0) * lit;
+    }
+    for (int i = 1; i < lightCount; ++i)
+        light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
+#if FOG_MODE == 1
+    float visible = clamp((fogEnd - d) / max(fogEnd - fogStart, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    float visible = exp(-fogDensity * d);
+#elif FOG_MODE == 3
+    float visible = exp(-(fogDensity * d) * (fogDensity * d));
+#else
+    float visible = 1.0;
+#endif
+    fragment = vec4(min(mix(fogColor, base * light, visible), vec3(maxValue)), albedo.a);
+}
+)";
+
+constexpr const char* DepthVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 position;
+uniform mat4 model;
+uniform mat4 viewProjection;
+void main()
+{
+    gl_Position = viewProjection * (model * vec4(position, 1.0));
+}
+)";
+
+constexpr const char* DepthFragmentSource = R"(#version 330 core
+void main()
+{
+}
+)";
+
+int CascadeSlot(int cascades)
+{
+    return cascades >= 4 ? 2 : cascades >= 2 ? 1 : 0;
+}
+
+SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
+{
+    SurfacePrograms::Uniforms u{};
+    u.model = p.UniformLocation("model");
+    u.normalMatrix = p.UniformLocation("normalMatrix");
+    u.viewProjection = p.UniformLocation("viewProjection");
+    u.albedo = p.UniformLocation("albedo");
+    u.slopeTint = p.UniformLocation("slopeTint");
+    u.ambient = p.UniformLocation("ambient");
+    u.lightCount = p.UniformLocation("lightCount");
+    u.lightDirection = p.UniformLocation("lightDirection");
+    u.lightColor = p.UniformLocation("lightColor");
+    u.cameraPosition = p.UniformLocation("cameraPosition");
+    u.cameraForward = p.UniformLocation("cameraForward");
+    u.fogColor = p.UniformLocation("fogColor");
+    u.fogDensity = p.UniformLocation("fogDensity");
+    u.fogStart = p.UniformLocation("fogStart");
+    u.fogEnd = p.UniformLocation("fogEnd");
+    u.maxValue = p.UniformLocation("maxValue");
+    u.shadowMatrix = p.UniformLocation("shadowMatrix");
+    u.shadowOffset = p.UniformLocation("shadowOffset");
+    u.shadowMap = p.UniformLocation("shadowMap");
+    u.cascadeEnds = p.UniformLocation("cascadeEnds");
+    u.shadowTexel = p.UniformLocation("shadowTexel");
+    u.shadowStrength = p.UniformLocation("shadowStrength");
+    return u;
+}
+} // namespace
+
+const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadows, int cascades)
+{
+    const int slot = shadows == Shadows::None ? 0 : CascadeSlot(cascades);
+    Variant& variant = m_variants[static_cast<std::size_t>(fogMode & 3)][static_cast<std::size_t>(shadows)]
+                                 [static_cast<std::size_t>(slot)];
+    if (variant.program)
+        return &variant;
+    const int cascadeCount = shadows == Shadows::None ? 0 : 1 << slot;
+    const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
+                                "\n#define SHADOW_CASCADES " + std::to_string(cascadeCount) +
+                                "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") + "\n";
+    variant.program = ShaderProgram::Create(*m_gl, defines + VertexBody, defines + FragmentBody);
+    if (!variant.program)
+        return nullptr;
+    variant.uniforms = FindUniforms(*variant.program);
+    return &variant;
+}
+
+const ShaderProgram* SurfacePrograms::DepthProgram()
+{
+    if (!m_depthProgram && !m_depthFailed)
+    {
+        m_depthProgram = ShaderProgram::Create(*m_gl, DepthVertexSource, DepthFragmentSource);
+        m_depthFailed = m_depthProgram == nullptr;
+    }
+    return m_depthProgram.get();
+}
+
+} // namespace engine

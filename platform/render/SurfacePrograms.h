@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/render/GlFunctions.h"
+#include "platform/render/ShaderProgram.h"
+
+#include <array>
+#include <memory>
+
+namespace engine
+{
+
+/// The lit surface shader of terrains and shapes, lit and fogged per pixel, in variants: one per
+/// fog mode and shadow setting, built on first use. The software rasteriser runs both sides of
+/// every branch, so what a scene does not use is compiled out rather than skipped at run time.
+class SurfacePrograms
+{
+public:
+    /// Shadow lookups of a variant.
+    enum class Shadows
+    {
+        None,
+        Hard, ///< one filtered comparison
+        Soft, ///< four, half a texel apart
+    };
+
+    /// Locations of one variant's uniforms, found when it is built (-1 for those it lacks).
+    struct Uniforms
+    {
+        GLint model, normalMatrix, viewProjection, albedo, slopeTint, ambient, lightCount, lightDirection,
+            lightColor, cameraPosition, cameraForward, fogColor, fogDensity, fogStart, fogEnd, maxValue,
+            shadowMatrix, shadowOffset, shadowMap, cascadeEnds, shadowTexel, shadowStrength;
+    };
+    struct Variant
+    {
+        std::unique_ptr<ShaderProgram> program;
+        Uniforms uniforms{};
+    };
+
+    explicit SurfacePrograms(const GlFunctions& gl) : m_gl(&gl) {}
+
+    /// The variant for `fogMode` (0 none, 1 linear, 2 exponential, 3 squared), `shadows` and
+    /// `cascades` (1, 2 or 4; ignored without shadows); null (logged) when it does not build.
+    const Variant* Get(int fogMode, Shadows shadows, int cascades);
+
+    /// The depth-only program that draws shadow casters: uniforms "model" and "viewProjection".
+    const ShaderProgram* DepthProgram();
+
+private:
+    const GlFunctions* m_gl;
+    // [fog mode][shadows][cascade index: 1, 2, 4]
+    std::array<std::array<std::array<Variant, 3>, 3>, 4> m_variants;
+    std::unique_ptr<ShaderProgram> m_depthProgram;
+    bool m_depthFailed = false;
+};
+
+} // namespace engine
