@@ -6,10 +6,12 @@
 #include "platform/engine/render/HeightGridShape.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
+#include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/BoxTests.h"
 #include "platform/render/ImageEncoder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <optional>
@@ -116,11 +118,12 @@ bool SceneRenderer::Build()
     }
     m_sky = SkyRenderer::Create(gl);
     m_canvas = CanvasRenderer::Create(gl);
+    m_post = PostProcessStack::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_sky && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_sky && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -137,6 +140,7 @@ void SceneRenderer::RenderFrame()
 {
     if (!m_surface.BeginFrame())
         return;
+    const auto frameStart = std::chrono::steady_clock::now();
     m_profile.BeginFrame(m_surface.Gl());
     DropStaleResources();
     const std::vector<Camera*> cameras = Camera::AllByDepth(m_engine);
@@ -153,7 +157,9 @@ void SceneRenderer::RenderFrame()
         if (camera->TargetTexture() == nullptr)
         {
             camera->SetScreenSize(width, height);
+            m_sceneScale = m_scaler.Scale();
             RenderCamera(*camera, m_surface.Framebuffer(), width, height, false);
+            m_sceneScale = 1.0f;
             screenDrawn = true;
         }
     const GlFunctions& gl = m_surface.Gl();
@@ -169,13 +175,86 @@ void SceneRenderer::RenderFrame()
     m_profile.EndPass(gl, "UI");
     ServeCaptures();
     m_surface.Present();
+    UpdateResolutionScale(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
 }
 
 void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr)
 {
     const GlFunctions& gl = m_surface.Gl();
     m_counts = {};
-    m_maxValue = targetHdr && camera.AllowHDR() ? HalfFloatMax : 1.0f;
+    const PostProcessLayer* layer = camera.Object().GetComponent<PostProcessLayer>();
+    if (layer && !layer->Enabled())
+        layer = nullptr;
+    PostProcessStack::Frame frame;
+    frame.layer = layer;
+    frame.outputWidth = width;
+    frame.outputHeight = height;
+    frame.sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * m_sceneScale)));
+    frame.sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * m_sceneScale)));
+    frame.samples = SampleCount(camera);
+    // Effects work on the scene's real brightness; tone mapping brings it down at the end.
+    frame.highDynamicRange = camera.AllowHDR() && layer != nullptr;
+    frame.outputHighDynamicRange = targetHdr && camera.AllowHDR();
+    frame.nearPlane = camera.NearClipPlane();
+    frame.farPlane = camera.FarClipPlane();
+    frame.deltaTime = std::clamp(m_engine.Time().realDeltaTime, 1e-3f, 0.25f);
+    const bool scaled = frame.sceneWidth != width || frame.sceneHeight != height;
+    if (!PostProcessStack::Needed(layer, scaled, frame.samples))
+    {
+        m_maxValue = frame.outputHighDynamicRange ? HalfFloatMax : 1.0f;
+        DrawScene(camera, framebuffer, width, height);
+        return;
+    }
+    const GLuint scene = m_post->BeginScene(frame);
+    if (scene == 0)
+        return;
+    m_maxValue = frame.highDynamicRange || frame.outputHighDynamicRange ? HalfFloatMax : 1.0f;
+    DrawScene(camera, scene, frame.sceneWidth, frame.sceneHeight);
+    m_post->Finish(frame, framebuffer);
+    m_profile.EndPass(gl, "Effects", m_post->LastPassCount());
+}
+
+int SceneRenderer::SampleCount(const Camera& camera)
+{
+    const int wanted = m_engine.App().Quality().antiAliasing;
+    if (!camera.AllowMSAA() || wanted < 2)
+        return 1;
+    if (m_maxSamples < 0)
+    {
+        GLint samples = 1;
+        m_surface.Gl().GetIntegerv(GL_MAX_SAMPLES, &samples);
+        m_maxSamples = std::max(1, static_cast<int>(samples));
+    }
+    int samples = 1;
+    while (samples * 2 <= std::min(wanted, m_maxSamples))
+        samples *= 2;
+    if (samples < wanted && !m_warnedSamples)
+    {
+        Log::Warning("Multi-sampling with " + std::to_string(wanted) + " samples is beyond the driver; using " +
+                     std::to_string(samples));
+        m_warnedSamples = true;
+    }
+    return samples;
+}
+
+void SceneRenderer::UpdateResolutionScale(double frameSeconds)
+{
+    const QualitySettings& quality = m_engine.App().Quality();
+    if (!quality.dynamicResolution)
+    {
+        m_scaler.Reset();
+        return;
+    }
+    const int fps = m_engine.App().TargetFrameRate();
+    const double budget = 1.0 / (fps > 0 ? fps : 60);
+    // The swap of a window waits for the picture; off screen, wait here so the time is real.
+    m_surface.Gl().Finish();
+    m_scaler.Update(frameSeconds, budget, quality.minimumResolutionScale);
+}
+
+void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int height)
+{
+    const GlFunctions& gl = m_surface.Gl();
     SetView(camera, width, height);
     GatherLighting();
     DrawShadows(camera);

@@ -6,6 +6,8 @@
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/FrameProfile.h"
 #include "platform/render/MeshBuffer.h"
+#include "platform/render/PostProcessStack.h"
+#include "platform/render/ResolutionScaler.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
@@ -67,6 +69,10 @@ public:
     };
     const DrawCounts& LastCameraCounts() const { return m_counts; }
 
+    /// Fraction of the window's size screen cameras draw the scene at (1 unless the quality
+    /// settings' dynamic resolution lowered it).
+    float ResolutionScale() const { return m_scaler.Scale(); }
+
     /// Per-pass timings of the last frame while profiling is on (see FrameProfile).
     FrameProfile& Profile() { return m_profile; }
     const FrameProfile& Profile() const { return m_profile; }
@@ -98,6 +104,9 @@ private:
     };
 
     void GatherLighting();
+    void DrawScene(Camera& camera, GLuint framebuffer, int width, int height);
+    int SampleCount(const Camera& camera);
+    void UpdateResolutionScale(double frameSeconds);
     void SetView(const Camera& camera, int width, int height);
     void DrawShadows(const Camera& camera);
     void DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection);
@@ -131,6 +140,11 @@ private:
     std::unique_ptr<SurfacePrograms> m_programs;
     const SurfacePrograms::Variant* m_lit = nullptr; ///< the surface variant of the camera being drawn
     std::unique_ptr<ShadowMap> m_shadowMap;
+    std::unique_ptr<PostProcessStack> m_post;
+    ResolutionScaler m_scaler;
+    float m_sceneScale = 1.0f; ///< of the camera being drawn
+    int m_maxSamples = -1;     ///< the driver's, asked once
+    bool m_warnedSamples = false;
     bool m_shadowsDrawn = false;
     GLint m_depthModel = -1;
     GLint m_depthViewProjection = -1;
