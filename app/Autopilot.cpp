@@ -29,10 +29,7 @@ float FlatDistance(engine::Vector3 a, engine::Vector3 b)
 
 template <class T> bool TopMenuIs()
 {
-    const auto* manager = Quillmar::UI::MenuManager::Instance();
-    if (!manager || manager->MenuStack().empty())
-        return false;
-    return dynamic_cast<T*>(manager->MenuStack().back().Get()) != nullptr;
+    return Quillmar::UI::MenuManager::TopMenuIs<T>();
 }
 
 /// Why the drive cannot go on, or empty.

@@ -19,7 +19,7 @@ struct CommandLine
     std::string dataDir;
     /// --screenshots DIR: headless runs keep pictures of the run's scenes and last frame in DIR.
     std::string screenshotsDir;
-    /// --seed N: seeds the process's random numbers, 0 .. 4294967295.
+    /// --seed N: seeds the engine's random source, 0 .. 4294967295.
     std::uint32_t seed = 1;
     /// --help: print the usage and stop.
     bool help = false;

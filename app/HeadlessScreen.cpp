@@ -68,7 +68,7 @@ void HeadlessScreen::OnRenderPoint()
             RequestPicture(FileSafe(scene));
         }
     }
-    if (engine::FrameCapture::PendingCount() > 0)
+    if (engine::FrameCapture::Of(m_game).PendingCount() > 0)
         m_renderer->RenderFrame();
 }
 
@@ -77,7 +77,7 @@ void HeadlessScreen::RequestPicture(const std::string& label)
     char number[16];
     std::snprintf(number, sizeof number, "%02zu", m_pictures.size() + 1);
     m_pictures.push_back(m_folder / (std::string(number) + "-" + label + ".png"));
-    engine::FrameCapture::CaptureScreen(m_pictures.back());
+    engine::FrameCapture::Of(m_game).CaptureScreen(m_pictures.back());
 }
 
 std::string HeadlessScreen::Finish()

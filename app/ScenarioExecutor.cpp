@@ -4,11 +4,14 @@
 #include "app/DrivingControls.h"
 #include "app/StoredValue.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/mobile/MobileServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerRouter.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/FuelModule.h"
+#include "shell/LevelLoader.h"
 #include "shell/MenuManager.h"
 
 #include <algorithm>
@@ -72,11 +75,8 @@ std::string_view ComparisonText(Comparison comparison)
 /// Object names of the stacked menus, bottom first; a destroyed entry reads "<gone>".
 std::vector<std::string> StackNames()
 {
-    std::vector<std::string> names;
-    if (const auto* manager = Quillmar::UI::MenuManager::Instance())
-        for (const auto& entry : manager->MenuStack())
-            names.push_back(entry ? entry->Object().Name() : "<gone>");
-    return names;
+    const auto* manager = Quillmar::UI::MenuManager::Instance();
+    return manager ? manager->StackNames() : std::vector<std::string>{};
 }
 
 std::string DescribeStack(const std::vector<std::string>& names)
@@ -190,7 +190,7 @@ StepOutcome ScenarioExecutor::Do(const PressButtonStep& step)
                                                   : "; the buttons that can be pressed are " + visible));
 
     // A full-screen advertisement covers everything but its own close button.
-    const auto* services = engine::mobile::MobileServices::Find();
+    const auto* services = engine::mobile::MobileServices::Find(m_engine);
     const engine::SceneObject* overlay = services && services->IsAdShowing() ? services->Overlay() : nullptr;
     std::string covered;
     for (engine::ui::Button* button : labelled)
@@ -282,7 +282,7 @@ StepOutcome ScenarioExecutor::Do(const DriveToGoalStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdReadinessStep& step)
 {
-    auto* services = engine::mobile::MobileServices::Get();
+    auto* services = engine::mobile::MobileServices::Get(m_engine);
     if (!services)
         return StepOutcome::Fail("the ad network is not running");
     if (step.kind == engine::mobile::AdKind::Interstitial)
@@ -294,7 +294,7 @@ StepOutcome ScenarioExecutor::Do(const AdReadinessStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdOutcomeStep& step)
 {
-    auto* services = engine::mobile::MobileServices::Get();
+    auto* services = engine::mobile::MobileServices::Get(m_engine);
     if (!services)
         return StepOutcome::Fail("the ad network is not running");
     services->SetRewardedOutcome(step.outcome);
@@ -303,7 +303,7 @@ StepOutcome ScenarioExecutor::Do(const AdOutcomeStep& step)
 
 StepOutcome ScenarioExecutor::Do(const AdCloseStep&)
 {
-    auto* services = engine::mobile::MobileServices::Find();
+    auto* services = engine::mobile::MobileServices::Find(m_engine);
     if (!services || !services->IsAdShowing())
         return StepOutcome::Fail("no advertisement is on screen");
     services->CloseShownAd();
@@ -447,6 +447,79 @@ StepOutcome ScenarioExecutor::Do(const ExpectFuelStep& step)
     if (!Compare(amount, step.comparison, step.value))
         return StepOutcome::Fail("the fuel amount is " + FormatNumber(amount) + ", not " +
                                  std::string(ComparisonText(step.comparison)) + FormatNumber(step.value));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectPlayingStep& step)
+{
+    // What the player hears: a source that plays but is muted, at its group's floor or paused
+    // counts as silent.
+    bool playing = false;
+    bool heard = false;
+    for (const engine::AudioSource* source : m_engine.FindComponents<engine::AudioSource>())
+    {
+        if (source->Clip() != step.clip || !source->IsPlaying())
+            continue;
+        playing = true;
+        heard = heard || source->AudibleVolume() > 0.0f;
+    }
+    if (heard == step.heard)
+        return StepOutcome::Pass();
+    if (heard)
+        return StepOutcome::Fail(Quote(step.clip) + " is playing");
+    return StepOutcome::Fail(playing ? Quote(step.clip) + " plays but is silent (muted or paused)"
+                                     : "nothing plays " + Quote(step.clip));
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectTextStep& step)
+{
+    engine::SceneObject* object = m_engine.FindObject(step.object);
+    if (!object)
+        return StepOutcome::Fail("no shown object is named " + Quote(step.object));
+    const auto* label = object->GetComponent<engine::ui::Text>();
+    if (!label)
+        label = object->GetComponentInChildren<engine::ui::Text>();
+    if (!label)
+        return StepOutcome::Fail("the object " + Quote(step.object) + " shows no text");
+    if (label->GetText() != step.text)
+        return StepOutcome::Fail("the text of " + Quote(step.object) + " reads " + Quote(label->GetText()));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectShownStep& step)
+{
+    // Only objects active with all their parents are found, which is what "shown" means.
+    const bool shown = m_engine.FindObject(step.object) != nullptr;
+    if (shown == step.shown)
+        return StepOutcome::Pass();
+    return StepOutcome::Fail(Quote(step.object) + (shown ? " is shown" : " is not shown"));
+}
+
+StepOutcome ScenarioExecutor::Do(const CallStep& step)
+{
+    using Entry = CallStep::Entry;
+    switch (step.entry)
+    {
+    case Entry::LoadLevelIndex:
+        Quillmar::UI::LevelLoader::LoadLevel(step.index);
+        break;
+    case Entry::LoadLevelName:
+        Quillmar::UI::LevelLoader::LoadLevel(step.name);
+        break;
+    case Entry::CloseMenu:
+    case Entry::OpenNoMenu:
+    {
+        auto* manager = Quillmar::UI::MenuManager::Instance();
+        if (!manager)
+            return StepOutcome::Fail("there is no menu manager");
+        if (step.entry == Entry::CloseMenu)
+            manager->CloseMenu();
+        else
+            manager->OpenMenu(nullptr);
+        break;
+    }
+    }
+    StepFrames(1);
     return StepOutcome::Pass();
 }
 

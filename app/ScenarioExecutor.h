@@ -66,6 +66,10 @@ private:
     StepOutcome Do(const ExpectTimeScaleStep& step);
     StepOutcome Do(const ExpectFuelStep& step);
     StepOutcome Do(const FuelStep& step);
+    StepOutcome Do(const ExpectPlayingStep& step);
+    StepOutcome Do(const ExpectTextStep& step);
+    StepOutcome Do(const ExpectShownStep& step);
+    StepOutcome Do(const CallStep& step);
     /// The fuel module of the truck tagged "Vehicle", or null with the reason in `why`.
     engine::vehicle::FuelModule* TruckFuel(std::string& why) const;
 

@@ -392,6 +392,14 @@ StepAction ParseExpect(Words& w)
         w.End();
         return step;
     }
+    if (w.Accept("not"))
+    {
+        if (!w.Accept("playing"))
+            throw Bad{"\"expect not\" is followed by playing"};
+        ExpectPlayingStep step{w.Text("a sound's clip name"), false};
+        w.End();
+        return step;
+    }
     const std::string what = w.Keyword("what to expect");
     if (what == "menu")
     {
@@ -451,8 +459,61 @@ StepAction ParseExpect(Words& w)
         w.End();
         return step;
     }
+    if (what == "playing")
+    {
+        ExpectPlayingStep step{w.Text("a sound's clip name"), true};
+        w.End();
+        return step;
+    }
+    if (what == "text")
+    {
+        ExpectTextStep step;
+        step.object = w.Text("an object name");
+        step.text = w.Text("the text");
+        w.End();
+        return step;
+    }
+    if (what == "shown" || what == "hidden")
+    {
+        ExpectShownStep step{w.Text("an object name"), what == "shown"};
+        w.End();
+        return step;
+    }
     throw Bad{"unknown expectation \"" + what +
-              "\" (menu, stack, log, no log, setting, scene, timescale, fuel)"};
+              "\" (menu, stack, log, no log, setting, scene, timescale, fuel, playing, not playing, text, "
+              "shown, hidden)"};
+}
+
+StepAction ParseCall(Words& w)
+{
+    const std::string entry = w.Keyword("what to call (LoadLevel, CloseMenu, OpenMenu)");
+    CallStep step;
+    if (entry == "LoadLevel")
+    {
+        const std::string argument = w.Text("a build index or a quoted scene name");
+        if (const std::optional<int> index = ToInteger(argument))
+        {
+            step.entry = CallStep::Entry::LoadLevelIndex;
+            step.index = *index;
+        }
+        else
+        {
+            step.entry = CallStep::Entry::LoadLevelName;
+            step.name = argument;
+        }
+    }
+    else if (entry == "CloseMenu")
+        step.entry = CallStep::Entry::CloseMenu;
+    else if (entry == "OpenMenu")
+    {
+        if (!w.Accept("none"))
+            throw Bad{"\"call OpenMenu\" takes none (an empty menu reference)"};
+        step.entry = CallStep::Entry::OpenNoMenu;
+    }
+    else
+        throw Bad{"unknown call \"" + entry + "\" (LoadLevel, CloseMenu, OpenMenu)"};
+    w.End();
+    return step;
 }
 
 struct StepKeyword
@@ -467,7 +528,7 @@ constexpr std::array kSteps{
     StepKeyword{"hold", ParseHold},     StepKeyword{"release", ParseRelease},
     StepKeyword{"drive", ParseDrive},   StepKeyword{"fuel", ParseFuel},
     StepKeyword{"ads", ParseAds},       StepKeyword{"setting", ParseSetting},
-    StepKeyword{"expect", ParseExpect},
+    StepKeyword{"expect", ParseExpect}, StepKeyword{"call", ParseCall},
 };
 
 /// Takes a trailing "within SECONDS" off an expectation's words.

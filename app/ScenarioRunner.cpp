@@ -50,11 +50,11 @@ ExitCode ScenarioRunner::RunText(std::string_view text, const std::string& name)
 
 ExitCode ScenarioRunner::Play(const Scenario& scenario)
 {
-    std::srand(m_settings.seed);
     // The log outlives the engine: the engine's teardown may still log.
     ScenarioLog log(m_out, SimulatedSeconds);
     engine::EngineOptions options;
     options.settingsFile = m_settings.settingsFile;
+    options.seed = m_settings.seed;
     options.headless = true;
     auto game = std::make_unique<engine::Engine>(std::move(options));
     // Declared after the engine, so it ends first on every way out.

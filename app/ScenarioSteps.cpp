@@ -10,7 +10,9 @@ bool ScenarioStep::IsExpectation() const
            std::holds_alternative<ExpectSettingStep>(action) ||
            std::holds_alternative<ExpectSceneStep>(action) ||
            std::holds_alternative<ExpectTimeScaleStep>(action) ||
-           std::holds_alternative<ExpectFuelStep>(action);
+           std::holds_alternative<ExpectFuelStep>(action) ||
+           std::holds_alternative<ExpectPlayingStep>(action) ||
+           std::holds_alternative<ExpectTextStep>(action) || std::holds_alternative<ExpectShownStep>(action);
 }
 
 } // namespace app

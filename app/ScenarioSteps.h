@@ -164,11 +164,51 @@ struct ExpectFuelStep
     double value = 0.0;
 };
 
+/// `expect playing "Music"`, `expect not playing "Engine"`: whether a sound with this clip name is
+/// heard (playing, not muted, its group not at the floor, the audio not paused).
+struct ExpectPlayingStep
+{
+    std::string clip;
+    bool heard = true;
+};
+
+/// `expect text "FuelText" "100"`: the text label on the shown object of this name (or the first
+/// one inside it, such as a button's caption) reads exactly this.
+struct ExpectTextStep
+{
+    std::string object;
+    std::string text;
+};
+
+/// `expect shown "SteeringWheel"`, `expect hidden "SteeringButtons"`: whether an object of this
+/// name is shown (active with all its parents).
+struct ExpectShownStep
+{
+    std::string object;
+    bool shown = true;
+};
+
+/// `call LoadLevel 99`, `call LoadLevel "Nowhere"`, `call CloseMenu`, `call OpenMenu none`: the
+/// game's own entry points that no button reaches, with the arguments a button never passes.
+struct CallStep
+{
+    enum class Entry
+    {
+        LoadLevelIndex,
+        LoadLevelName,
+        CloseMenu,
+        OpenNoMenu,
+    } entry = Entry::CloseMenu;
+    int index = 0;    ///< LoadLevelIndex
+    std::string name; ///< LoadLevelName
+};
+
 /// What one step does.
 using StepAction =
     std::variant<WaitStep, PressButtonStep, KeyStep, ClickStep, ControlStep, DriveToGoalStep, AdReadinessStep,
                  AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep, ExpectStackStep, ExpectLogStep,
-                 ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep, FuelStep>;
+                 ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep, FuelStep,
+                 ExpectPlayingStep, ExpectTextStep, ExpectShownStep, CallStep>;
 
 /// One line of a scenario.
 struct ScenarioStep

@@ -9,17 +9,7 @@ namespace app
 
 std::optional<SettingValue> StoredValue::Read(const engine::StoredSettings& settings, std::string_view key)
 {
-    if (!settings.HasKey(key))
-        return std::nullopt;
-    // A read of the wrong type returns the default, so a value is of a type exactly when two reads
-    // with different defaults agree.
-    const int i = settings.GetInt(key, 0);
-    if (i == settings.GetInt(key, 1))
-        return i;
-    const float f = settings.GetFloat(key, 0.0F);
-    if (f == settings.GetFloat(key, 1.0F))
-        return f;
-    return settings.GetString(key);
+    return settings.Find(key);
 }
 
 void StoredValue::Write(engine::StoredSettings& settings, std::string_view key, const SettingValue& value)

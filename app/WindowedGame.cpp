@@ -94,11 +94,8 @@ public:
 private:
     static std::string TopMenu()
     {
-        const auto* manager = Quillmar::UI::MenuManager::Instance();
-        if (!manager || manager->MenuStack().empty())
-            return "none";
-        const auto* top = manager->MenuStack().back().Get();
-        return top ? top->Object().Name() : "none";
+        const std::string name = Quillmar::UI::MenuManager::TopMenuName();
+        return name.empty() ? "none" : name;
     }
 
     std::ostream& m_out;
@@ -122,10 +119,10 @@ std::optional<int> WindowedGame::Play()
     if (!window)
         return std::nullopt;
 
-    std::srand(m_settings.seed);
     engine::EngineOptions options;
     options.clock = std::make_unique<engine::SystemClock>();
     options.settingsFile = m_settings.settingsFile;
+    options.seed = m_settings.seed;
     options.headless = false;
     engine::Engine game(std::move(options));
     content::GameBuildList::AddTo(game.Scenes());

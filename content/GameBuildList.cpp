@@ -2,6 +2,8 @@
 
 #include "content/MainMenuScene.h"
 #include "content/SplashScene.h"
+#include "content/audio/GameSounds.h"
+#include "content/art/InterfaceArt.h"
 #include "content/levels/LevelScenes.h"
 #include "platform/engine/Engine.h"
 
@@ -10,6 +12,8 @@ namespace content
 
 void GameBuildList::AddTo(engine::SceneManager& scenes)
 {
+    GameSounds::Register();
+    InterfaceArt::AddToLibrary();
     scenes.AddToBuildList(SplashScene::kName, SplashScene::Build);
     scenes.AddToBuildList(MainMenuScene::kName, MainMenuScene::Build);
     LevelScenes::AddTo(scenes);

@@ -1,5 +1,7 @@
 #include "content/SceneSetup.h"
 
+#include "content/ScreenNotice.h"
+
 #include "platform/ui/PointerInput.h"
 #include "shell/LoadingScreenManager.h"
 
@@ -13,6 +15,8 @@ void SceneSetup::EnsurePointerInput(engine::Engine& engine)
     engine::SceneObject* object = engine.CreateObject("Pointer Input");
     object->AddComponent<engine::ui::PointerInput>();
     engine.KeepAcrossLoads(object);
+    // The first scene of a run also lets a link that cannot open say so on screen.
+    ScreenNotice::ReportFailedLinks(engine);
 }
 
 } // namespace content

@@ -16,7 +16,8 @@ public:
     static constexpr const char* kLevelLoadingName = "Level Loading";
 
     /// Makes sure one kept object feeds the frame's pointer input to the canvases: the first scene
-    /// makes it, later scenes find it. Several would deliver every click more than once.
+    /// makes it, later scenes find it. Several would deliver every click more than once. The first
+    /// call also routes failed web links to the screen notice.
     static void EnsurePointerInput(engine::Engine& engine);
 
     /// Makes sure one kept object carries the loading-screen manager that the level buttons load

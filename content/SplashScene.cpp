@@ -3,6 +3,7 @@
 #include "content/SceneSetup.h"
 #include "content/SplashTrigger.h"
 #include "content/Widgets.h"
+#include "platform/ui/FillParent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shell/ScreenFader.h"
@@ -16,10 +17,7 @@ void SplashScene::Build(engine::Engine& engine)
     SceneSetup::EnsurePointerInput(engine);
     engine::SceneObject* canvas = Widgets::Canvas(engine, "Splash Canvas");
     engine::SceneObject* screen = engine.CreateObject("Splash Screen", canvas);
-    engine::RectLayout& rect = screen->Node().MakeRect();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
+    engine::ui::FillParent(*screen);
 
     // The splash screen takes the fader of its object when it is created, so the fader comes first.
     auto* fader = screen->AddComponent<Quillmar::UI::ScreenFader>();

@@ -10,9 +10,7 @@ void DestroySkids::OnFirstActive()
 engine::Routine DestroySkids::DestroyContainerAfterDelay()
 {
     co_await engine::WaitSeconds(1.0);
-    engine::Engine* engine = engine::Engine::Current();
-    if (!engine)
-        co_return;
-    if (engine::SceneObject* container = engine->FindObject("SkidContainer"))
-        engine->Destroy(container);
+    engine::Engine& engine = co_await engine::RoutineEngine();
+    if (engine::SceneObject* container = engine.FindObject("SkidContainer"))
+        engine.Destroy(container);
 }

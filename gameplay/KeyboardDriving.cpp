@@ -21,9 +21,7 @@ bool EitherHeld(const engine::Input& input, KeyCode first, KeyCode second)
 bool DrivingScreenShown()
 {
     const Quillmar::UI::MenuManager* manager = Quillmar::UI::MenuManager::Instance();
-    if (!manager || manager->MenuStack().empty())
-        return true;
-    const auto* top = manager->MenuStack().back().Get();
+    const Quillmar::UI::Menu<>* top = manager ? manager->TopMenu() : nullptr;
     return top == nullptr || dynamic_cast<const Quillmar::UI::GameMenu*>(top) != nullptr;
 }
 } // namespace

@@ -43,6 +43,6 @@ void MakeScreenshotByMouseClick::OnFrame()
         engine::Log::Warning(std::string("Screenshot folder could not be created: ") + error.message());
     // A picture that cannot be written is the capture's own failure (it logs it); the number is
     // used up either way.
-    engine::FrameCapture::CaptureScreen(file);
+    engine::FrameCapture::Of(GetEngine()).CaptureScreen(file);
     ++counter;
 }

@@ -1,18 +1,8 @@
 #include "gameplay/RandomMaterialSelector.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/render/ParticleSystemRenderer.h"
-
-#include <random>
-
-namespace
-{
-std::mt19937& Generator()
-{
-    static std::mt19937 generator{std::random_device{}()};
-    return generator;
-}
-} // namespace
 
 void RandomMaterialSelector::OnEnabled()
 {
@@ -21,6 +11,7 @@ void RandomMaterialSelector::OnEnabled()
     auto* renderer = Object().GetComponent<engine::ParticleSystemRenderer>();
     if (!renderer)
         return;
-    std::uniform_int_distribution<std::size_t> position(1, materials.size() - 1);
-    renderer->SetMaterial(materials[position(Generator())]);
+    const int count = static_cast<int>(materials.size());
+    renderer->SetMaterial(
+        materials[static_cast<std::size_t>(Object().GetEngine().Random().RangeInt(1, count))]);
 }

@@ -38,7 +38,8 @@ engine::Routine GameManager::RequestRatingLater()
 {
     co_await engine::WaitSeconds(kRatingDelaySeconds);
     // The package decides whether and how the prompt is shown.
-    if (engine::mobile::MobileServices* services = engine::mobile::MobileServices::Get())
+    engine::Engine& engine = co_await engine::RoutineEngine();
+    if (engine::mobile::MobileServices* services = engine::mobile::MobileServices::Get(engine))
         services->RequestStoreRating();
 }
 

@@ -4,11 +4,19 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
 constexpr const char* kLevelAtKey = "levelAt";
 constexpr int kFirstLevelIndex = 2;
+
+// Stored progress is outside input: the comparisons run in 64 bits, where neither a button
+// position nor any int can overflow, so negative and huge values act as the smallest and largest.
+bool IsLocked(std::size_t k, int levelAt)
+{
+    return static_cast<std::int64_t>(k) + kFirstLevelIndex > levelAt;
+}
 } // namespace
 
 void LevelManager::ReadProgress()
@@ -35,7 +43,7 @@ void LevelManager::OnFirstActive()
     const std::size_t count = Positions();
     for (std::size_t k = 0; k < count; ++k)
     {
-        const bool locked = static_cast<int>(k) + kFirstLevelIndex > levelAt;
+        const bool locked = IsLocked(k, levelAt);
         // An open level keeps the interactable state its button has in the template.
         if (locked)
             if (engine::ui::Button* button = levelButtons[k].Get())
@@ -48,7 +56,7 @@ void LevelManager::OnFrame()
 {
     ReadProgress();
     const std::size_t count = Positions();
-    for (std::size_t k = 0; k < count && static_cast<int>(k) < levelAt - 1; ++k)
+    for (std::size_t k = 0; k < count && !IsLocked(k, levelAt); ++k)
     {
         if (engine::ui::Button* button = levelButtons[k].Get())
             button->SetInteractable(true);

@@ -106,4 +106,25 @@ void MenuManager::CloseMenu()
             below->Object().SetActive(true);
 }
 
+Menu<>* MenuManager::TopMenu() const
+{
+    return _menuStack.empty() ? nullptr : _menuStack.back().Get();
+}
+
+std::vector<std::string> MenuManager::StackNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(_menuStack.size());
+    for (const auto& entry : _menuStack)
+        names.push_back(entry ? entry->Object().Name() : "<gone>");
+    return names;
+}
+
+std::string MenuManager::TopMenuName()
+{
+    const MenuManager* manager = Instance();
+    const Menu<>* top = manager ? manager->TopMenu() : nullptr;
+    return top ? top->Object().Name() : std::string();
+}
+
 } // namespace Quillmar::UI

@@ -5,6 +5,7 @@
 #include "platform/engine/Template.h"
 #include "shell/Menu.h"
 
+#include <string>
 #include <vector>
 
 namespace engine
@@ -68,6 +69,19 @@ public:
 
     /// The opened menus, bottom first; the last entry is the visible one.
     const std::vector<engine::Ref<Menu<>>>& MenuStack() const { return _menuStack; }
+    /// The visible menu: the top of the stack, or null when the stack is empty or its top is gone.
+    Menu<>* TopMenu() const;
+    /// Object names of the stacked menus, bottom first; a destroyed entry reads "<gone>".
+    std::vector<std::string> StackNames() const;
+
+    /// Object name of the live manager's top menu; empty without a manager or an open menu.
+    static std::string TopMenuName();
+    /// Whether the live manager's top menu is a T; false without a manager or an open menu.
+    template <class T> static bool TopMenuIs()
+    {
+        const MenuManager* manager = Instance();
+        return manager && dynamic_cast<const T*>(manager->TopMenu()) != nullptr;
+    }
 
 protected:
     void OnCreated() override;

@@ -1,6 +1,7 @@
 #include "content/levels/GameControllerScreen.h"
 
 #include "content/Widgets.h"
+#include "content/art/InterfaceArt.h"
 #include "content/levels/HoldButton.h"
 #include "content/levels/SteeringWheelTouch.h"
 #include "gameplay/ControllerManager.h"
@@ -9,6 +10,7 @@
 #include "gameplay/VehicleInputManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FillParent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -38,27 +40,24 @@ void Place(engine::SceneObject& object, Vector2 position, Vector2 size)
     rect.sizeDelta = size;
 }
 
-void Stretch(engine::SceneObject& object, Vector2 anchorMin = {0, 0}, Vector2 anchorMax = {1, 1})
-{
-    engine::RectLayout& rect = object.Node().MakeRect();
-    rect.anchorMin = anchorMin;
-    rect.anchorMax = anchorMax;
-    rect.sizeDelta = {0.0f, 0.0f};
-}
-
-/// A pedal-like button: `pressed` while held, `released` when let go.
+/// A pedal-like button: `pressed` while held, `released` when let go. Shows `sprite` when given,
+/// else a rounded face.
 HoldButton* MakeHoldButton(engine::Engine& e, const char* name, const char* caption,
                            engine::SceneObject* parent, Vector2 position, std::function<void()> pressed,
-                           std::function<void()> released)
+                           std::function<void()> released, const char* sprite = nullptr)
 {
     engine::SceneObject* object = e.CreateObject(name, parent);
     Place(*object, position, kPedalSize);
-    object->AddComponent<engine::ui::Image>()->SetColor(kPedal);
+    auto* face = object->AddComponent<engine::ui::Image>();
+    face->SetColor(kPedal);
+    face->SetSprite(InterfaceArt::kButton);
+    if (sprite)
+        Widgets::Dress(*face, sprite);
     auto* button = object->AddComponent<HoldButton>();
     button->onPress.AddListener(std::move(pressed));
     button->onRelease.AddListener(std::move(released));
     engine::SceneObject* label = e.CreateObject("Label", object);
-    Stretch(*label);
+    engine::ui::FillParent(*label);
     auto* text = label->AddComponent<engine::ui::Text>();
     text->SetText(caption);
     text->SetRaycastTarget(false);
@@ -86,7 +85,7 @@ void BuildFuelGauge(engine::Engine& e, engine::SceneObject& screen, float startF
     Place(*sliderObject, {-40.0f, 0.0f}, {260.0f, 28.0f});
     sliderObject->AddComponent<engine::ui::Image>()->SetColor(kGaugeBack);
     engine::SceneObject* fill = e.CreateObject("Fill", sliderObject);
-    Stretch(*fill);
+    engine::ui::FillParent(*fill);
     fill->AddComponent<engine::ui::Image>()->SetColor(kGaugeFill);
     auto* slider = sliderObject->AddComponent<engine::ui::Slider>();
     slider->SetFillRect(fill);
@@ -112,10 +111,9 @@ void BuildSteeringWheel(engine::Engine& e, engine::SceneObject& screen, VehicleI
 {
     engine::SceneObject* wheelObject = e.CreateObject(GameControllerScreen::kSteeringWheel, &screen);
     Place(*wheelObject, {-470.0f, -200.0f}, {260.0f, 260.0f});
-    wheelObject->AddComponent<engine::ui::Image>()->SetColor(kPedal);
+    Widgets::Dress(*wheelObject->AddComponent<engine::ui::Image>(), InterfaceArt::kSteeringWheel);
     auto* wheel = wheelObject->AddComponent<engine::vehicle::SteeringWheel>();
-    wheelObject->AddComponent<SteeringWheelTouch>();
-    Widgets::Label(e, "Caption", "Steer", wheelObject, {0.0f, 0.0f}, 28);
+    wheelObject->AddComponent<SteeringWheelTouch>(); // also turns the picture with the wheel
     input.steeringWheel = wheel;
     controls.wheel = wheelObject;
     screen.GetComponent<engine::vehicle::MobileInputProvider>()->SetSteeringWheel(wheel);
@@ -125,7 +123,7 @@ void BuildSteeringButtons(engine::Engine& e, engine::SceneObject& screen, Vehicl
                           ControllerManager& controls)
 {
     engine::SceneObject* buttons = e.CreateObject(GameControllerScreen::kSteeringButtons, &screen);
-    Stretch(*buttons);
+    engine::ui::FillParent(*buttons);
     MakeHoldButton(e, GameControllerScreen::kLeft, "<", buttons, {-560.0f, -250.0f},
                    Call(input, &VehicleInputManager::SteerLeft),
                    Call(input, &VehicleInputManager::DefaultSteer));
@@ -159,10 +157,10 @@ engine::SceneObject* GameControllerScreen::Build(engine::Engine& engine, float s
     BuildSteeringButtons(engine, *screen, *input, *controls);
     MakeHoldButton(engine, kBrake, "Brake", screen, {380.0f, -250.0f},
                    Call(*input, &VehicleInputManager::OnBrakeInputPressed),
-                   Call(*input, &VehicleInputManager::OnBrakeInputReleased));
+                   Call(*input, &VehicleInputManager::OnBrakeInputReleased), InterfaceArt::kBrakePedal);
     MakeHoldButton(engine, kThrottle, "Drive", screen, {560.0f, -250.0f},
                    Call(*input, &VehicleInputManager::OnThrottleInputPressed),
-                   Call(*input, &VehicleInputManager::OnThrottleInputReleased));
+                   Call(*input, &VehicleInputManager::OnThrottleInputReleased), InterfaceArt::kThrottlePedal);
     engine::ui::Button* pause = Widgets::Button(engine, "Pause", screen, {560.0f, 310.0f}, OnPausePressed);
     pause->Object().SetName(kPause);
     pause->Object().Node().MakeRect().sizeDelta = {140.0f, 60.0f};

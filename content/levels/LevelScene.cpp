@@ -2,8 +2,11 @@
 
 #include "content/SceneSetup.h"
 #include "content/Widgets.h"
+#include "content/audio/GameMixer.h"
 #include "content/levels/ChaseCamera.h"
 #include "content/levels/GameControllerScreen.h"
+#include "content/levels/LevelEndLatch.h"
+#include "content/levels/ToolkitCanvas.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "gameplay/CheckIfFirstTime.h"
@@ -15,6 +18,7 @@
 #include "gameplay/SpawnPlayer.h"
 #include "gameplay/WinScreenTrigger.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioListener.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/HeightFieldCollider.h"
@@ -23,6 +27,8 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -43,6 +49,9 @@ constexpr Color kRoadColor{0.32f, 0.31f, 0.30f, 1.0f};
 constexpr float kZoneClipSeconds = 2.0f;
 constexpr float kRoadLift = 0.04f; // metres above the ground, against flicker where they meet
 constexpr float kRadToDeg = 57.2957795f;
+constexpr float kBoundsInside = 8.0f;    // metres the out-of-bounds band reaches over the terrain's edge
+constexpr float kBoundsDepth = 40.0f;    // metres across each band and wall
+constexpr float kBoundsHeadroom = 60.0f; // metres the bounds reach above and below the terrain
 
 /// Creates a copy of a template with its root placed before it goes live, so that its rigid
 /// bodies start where they stand.
@@ -76,22 +85,23 @@ void AddShape(engine::Engine& engine, engine::SceneObject& parent, const char* n
     mesh->SetColor(color);
 }
 
-/// A trigger box with a sound and the zone component T. Built dormant so the zone finds its
+/// A trigger box with a sound, the zone component T and the latch that ends the level once. Built dormant so the zone finds its
 /// sound and collider in place when it starts.
 template <class T>
 engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const char* clip, Vector3 centre,
-                              Vector3 size)
+                              Vector3 size, engine::SceneObject* parent = nullptr)
 {
-    engine::SceneObject* zone = engine.CreateObject(name);
+    engine::SceneObject* zone = engine.CreateObject(name, parent);
     zone->SetActive(false);
     zone->Node().SetPosition(centre);
     auto* box = zone->AddComponent<engine::BoxCollider>();
     box->SetSize(size);
     box->isTrigger(true);
-    auto* sound = zone->AddComponent<engine::AudioSource>();
-    sound->SetClip(clip);
+    // Heard the same wherever the camera is: it tells the player how the level ended.
+    engine::AudioSource* sound = GameMixer::AddSource(*zone, clip, GameMixer::kEffectsGroup);
     sound->SetClipLength(kZoneClipSeconds);
     zone->AddComponent<T>();
+    zone->AddComponent<LevelEndLatch>();
     return zone;
 }
 
@@ -181,6 +191,62 @@ void BuildBarrier(engine::Engine& engine, const MountainTerrain& terrain)
     barrier->SetActive(true);
 }
 
+/// The four sides of a terrain as boxes: each `depth` metres across, reaching `inside` metres
+/// over the terrain's edge, and `height` metres tall around `middleY`.
+struct EdgeBox
+{
+    const char* side;
+    Vector3 centre;
+    Vector3 size;
+};
+
+std::array<EdgeBox, 4> EdgeBoxes(const MountainTerrain& terrain, float inside, float depth, float height)
+{
+    const Vector3 at = terrain.grid.Position();
+    const Vector3 extent = terrain.grid.Size();
+    const float middleY = at.y + extent.y * 0.5f;
+    const float cx = at.x + extent.x * 0.5f;
+    const float cz = at.z + extent.z * 0.5f;
+    const float along = std::max(extent.x, extent.z) + 2.0f * depth;
+    const float offset = depth * 0.5f - inside; // from the edge outwards to the box's middle
+    return {{
+        {"North", {cx, middleY, at.z + extent.z + offset}, {along, height, depth}},
+        {"South", {cx, middleY, at.z - offset}, {along, height, depth}},
+        {"East", {at.x + extent.x + offset, middleY, cz}, {depth, height, along}},
+        {"West", {at.x - offset, middleY, cz}, {depth, height, along}},
+    }};
+}
+
+/// A mission's bounds: a failure zone band along each edge of the terrain, where the slopes end
+/// and the world would, and one under the whole terrain for anything that falls through.
+void BuildOutOfBounds(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    engine::SceneObject* bounds = engine.CreateObject(LevelScene::kOutOfBounds);
+    const float height = terrain.grid.Size().y + 2.0f * kBoundsHeadroom;
+    for (const EdgeBox& edge : EdgeBoxes(terrain, kBoundsInside, kBoundsDepth, height))
+        MakeZone<LoseTrigger>(engine, edge.side, "Fall", edge.centre, edge.size, bounds)->SetActive(true);
+    const Vector3 extent = terrain.grid.Size();
+    const Vector3 below{terrain.grid.Position().x + extent.x * 0.5f,
+                        terrain.grid.Position().y - kBoundsHeadroom * 0.5f,
+                        terrain.grid.Position().z + extent.z * 0.5f};
+    MakeZone<LoseTrigger>(engine, "Below", "Fall", below,
+                          {extent.x + 2.0f * kBoundsDepth, kBoundsHeadroom, extent.z + 2.0f * kBoundsDepth}, bounds)
+        ->SetActive(true);
+}
+
+/// Free roam has no failure zones: solid walls along the terrain's edges keep the truck on it.
+void BuildWorldWalls(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    engine::SceneObject* walls = engine.CreateObject(LevelScene::kWorldEdge);
+    const float height = terrain.grid.Size().y + 2.0f * kBoundsHeadroom;
+    for (const EdgeBox& edge : EdgeBoxes(terrain, 0.0f, kBoundsDepth, height))
+    {
+        engine::SceneObject* wall = engine.CreateObject(edge.side, walls);
+        wall->Node().SetPosition(edge.centre);
+        wall->AddComponent<engine::BoxCollider>()->SetSize(edge.size);
+    }
+}
+
 void BuildHelpers(engine::Engine& engine)
 {
     engine.CreateObject("DestroySkids")->AddComponent<DestroySkids>();
@@ -219,6 +285,7 @@ void BuildCamera(engine::Engine& engine, Vector3 truckPosition)
     object->Node().SetRotation(engine::Quaternion::Euler(15.0f, 0.0f, 0.0f));
     auto* camera = object->AddComponent<engine::Camera>();
     camera->SetFarClipPlane(2000.0f);
+    object->AddComponent<engine::AudioListener>();
     SceneSetup::AddConfigured<MakeScreenshotByMouseClick>(engine, "Screenshot By Mouse Click",
                                                           [camera](MakeScreenshotByMouseClick& shooter)
                                                           { shooter.mainCamera = camera; });
@@ -275,11 +342,17 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
         BuildCliff(engine, terrain);
         BuildBarrier(engine, terrain);
     }
+    if (level.mission)
+        BuildOutOfBounds(engine, terrain);
+    else
+        BuildWorldWalls(engine, terrain);
     BuildHelpers(engine);
     GameControllerScreen::Build(engine, level.startFuel);
     BuildCrossPromotion(engine);
     BuildCamera(engine, truckPosition);
     BuildSun(engine);
+    if (!level.mission)
+        ToolkitCanvas::Build(engine);
 }
 
 } // namespace content

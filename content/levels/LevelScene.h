@@ -17,7 +17,8 @@ namespace content
 /// Builds one level scene from its profile: the mountain terrain with its ground, the truck's
 /// start point and spawner, a trailer at the start where the profile asks for one, the goal zone
 /// and the three failure zones (the water basin, the cliff edge and the road barrier) of a
-/// mission, the skid mark cleaner, the frame rate setter, the first-run cross-promotion panel, the
+/// mission with its out-of-bounds zones along the terrain's edges (free roam has solid walls
+/// there instead), the skid mark cleaner, the frame rate setter, the first-run cross-promotion panel, the
 /// driving screen, a camera that follows the truck and the sun.
 class LevelScene
 {
@@ -29,6 +30,10 @@ public:
     static constexpr const char* kWater = "Water";
     static constexpr const char* kCliff = "Cliff";
     static constexpr const char* kBarrier = "Barrier";
+    /// The failure zones along a mission terrain's edges and under it (children of this object).
+    static constexpr const char* kOutOfBounds = "OutOfBounds";
+    /// The solid walls along the free-roam terrain's edges.
+    static constexpr const char* kWorldEdge = "WorldEdge";
     static constexpr const char* kCrossPromotion = "CrossPromotion";
 
     /// The terrain of a level, made on first use and kept for the rest of the run (terrains are

@@ -1,6 +1,7 @@
 #include "content/levels/SteeringWheelTouch.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/math/Quaternion.h"
 #include "platform/ui/Canvas.h"
 #include "platform/vehicle/SteeringWheel.h"
 
@@ -56,6 +57,14 @@ void SteeringWheelTouch::OnDrag(const engine::ui::PointerData& data)
     const float angle = PointerAngle(data.position);
     wheel->SetAngle(wheel->Angle() - AngleDifference(angle, m_lastPointerAngle));
     m_lastPointerAngle = angle;
+}
+
+void SteeringWheelTouch::OnAfterFrame()
+{
+    // The node turns about the wheel's centre (its pivot), so the centre the finger circles stays put.
+    if (const engine::vehicle::SteeringWheel* wheel = Wheel())
+        Object().Node().SetLocalRotation(
+            engine::Quaternion::AngleAxis(-wheel->Angle(), engine::Vector3::Forward()));
 }
 
 void SteeringWheelTouch::OnPointerUp(const engine::ui::PointerData& data)

@@ -15,7 +15,8 @@ namespace content
 
 /// Lets a finger turn the on-screen steering wheel on the same object: the wheel turns by the
 /// angle the finger sweeps around the wheel's centre, clockwise to the right, and springs back
-/// once the finger lets go.
+/// once the finger lets go. The object's picture turns with the wheel, whoever turns it (a finger,
+/// the keyboard, a scenario).
 class SteeringWheelTouch : public engine::Component, public engine::ui::PointerHandler
 {
 public:
@@ -25,6 +26,10 @@ public:
     void OnPointerDown(const engine::ui::PointerData& data) override;
     void OnDrag(const engine::ui::PointerData& data) override;
     void OnPointerUp(const engine::ui::PointerData& data) override;
+
+protected:
+    /// Runs after every control has set the wheel's angle for this frame.
+    void OnAfterFrame() override;
 
 private:
     engine::vehicle::SteeringWheel* Wheel() const;

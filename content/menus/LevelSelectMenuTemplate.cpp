@@ -1,3 +1,4 @@
+#include "content/art/InterfaceArt.h"
 #include "content/menus/MenuTemplate.h"
 #include "content/menus/MenuTemplates.h"
 #include "platform/ui/Button.h"
@@ -15,19 +16,11 @@ namespace
 /// Level buttons on the level select; level k (from 1) is the scene "Level<k>" at build index k + 1.
 constexpr int kLevelCount = 5;
 
-/// A small marker image in the button's corner, named `name`.
+/// A small marker picture at the right end of the button, named `name`.
 engine::SceneObject* Marker(engine::Engine& e, const char* name, engine::SceneObject& button,
-                            engine::Color color)
+                            const char* sprite)
 {
-    engine::SceneObject* marker = e.CreateObject(name, &button);
-    engine::RectLayout& rect = marker->Node().MakeRect();
-    rect.anchorMin = rect.anchorMax = {1.0f, 0.5f};
-    rect.anchoredPosition = {-30.0f, 0.0f};
-    rect.sizeDelta = {36.0f, 36.0f};
-    auto* image = marker->AddComponent<engine::ui::Image>();
-    image->SetColor(color);
-    image->SetRaycastTarget(false);
-    return marker;
+    return &Widgets::Icon(e, name, sprite, &button, {-34.0f, 0.0f}, {44.0f, 44.0f}, {1.0f, 0.5f})->Object();
 }
 } // namespace
 
@@ -60,8 +53,8 @@ engine::TemplateRef<Quillmar::UI::LevelSelectMenu> LevelSelectMenuTemplate()
                             loader->LoadScene(scene);
                     });
                 levels->levelButtons.push_back(button);
-                levels->openImages.push_back(Marker(e, "Open", button->Object(), {0.3f, 0.8f, 0.3f, 1.0f}));
-                levels->lockImages.push_back(Marker(e, "Lock", button->Object(), {0.8f, 0.3f, 0.3f, 1.0f}));
+                levels->openImages.push_back(Marker(e, "Open", button->Object(), InterfaceArt::kStar));
+                levels->lockImages.push_back(Marker(e, "Lock", button->Object(), InterfaceArt::kLock));
             }
             Widgets::Button(e, "Back", &root, {0.0f, -300.0f},
                             Build::Call(menu, &LevelSelectMenu::OnBackPressed));

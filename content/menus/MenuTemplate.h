@@ -40,7 +40,7 @@ public:
                                  {
                                      engine::SceneObject* root = Widgets::Canvas(e, name);
                                      if (cover == Cover::FullScreen)
-                                         Widgets::Backdrop(e, "Backdrop", root, {0.08f, 0.09f, 0.12f, 0.92f});
+                                         Widgets::MenuBackground(e, root);
                                      if (!title.empty())
                                          Widgets::Label(e, "Title", title, root, {0.0f, 250.0f}, 56);
                                      T* menu = root->AddComponent<T>();

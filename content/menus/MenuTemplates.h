@@ -22,8 +22,9 @@ class SettingsMenu;
 namespace content
 {
 
-// One function per menu template, each in the file of the same name. A template is built once per
-// process and shared by every menu manager that names it.
+// One function per menu template: the level select in the file of its name, every other menu in the
+// table of MenuTemplates.cpp. A template is built once per process and shared by every menu manager
+// that names it.
 
 /// The main menu: Play, Settings, Messages, Rate Us, Quit.
 engine::TemplateRef<Quillmar::UI::MainMenu> MainMenuTemplate();

@@ -1,9 +1,14 @@
 #include "content/vehicles/TruckTemplate.h"
 
+#include "content/audio/GameMixer.h"
+#include "content/audio/GameSounds.h"
 #include "content/vehicles/VehicleShapes.h"
 #include "gameplay/ConnectVehicle.h"
 #include "gameplay/FuelSystemManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioSource.h"
+#include "platform/vehicle/BrakeSound.h"
+#include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/FuelModule.h"
 #include "platform/vehicle/SkidMarks.h"
 #include "platform/vehicle/TrailerHitchModule.h"
@@ -30,6 +35,25 @@ void AddShapes(engine::Engine& engine, engine::SceneObject& truck,
     const float hub = settings.axles.front().mountY - settings.wheels.suspensionRestLength;
     for (const auto& axle : settings.axles)
         VehicleShapes::WheelPair(engine, truck, axle.z, axle.halfTrack, hub, settings.wheels.radius);
+}
+
+/// The engine under the cab and the brakes between the axles, each a source of its own heard from
+/// where it sits; full volume within a chase camera's distance.
+void AddSounds(engine::Engine& engine, engine::SceneObject& truck)
+{
+    const auto addSource = [&](const char* name, const char* clip, engine::Vector3 at)
+    {
+        engine::SceneObject* object = engine.CreateObject(name, &truck);
+        object->Node().SetLocalPosition(at);
+        engine::AudioSource* source = GameMixer::AddSource(*object, clip, GameMixer::kEffectsGroup);
+        source->SetSpatial(true);
+        source->SetDistances(12.0f, 300.0f);
+        return object;
+    };
+    addSource("Engine Sound", GameSounds::kEngine, {0.0f, 0.0f, 2.9f})
+        ->AddComponent<engine::vehicle::EngineSound>();
+    addSource("Brake Sound", GameSounds::kBrake, {0.0f, -0.6f, 0.0f})
+        ->AddComponent<engine::vehicle::BrakeSound>();
 }
 
 /// Binds the gauge manager's handler to the tank's out-of-fuel notification; the listener holds a
@@ -66,6 +90,7 @@ std::shared_ptr<const engine::Template> TruckTemplate::Make(float startFuel)
                                     truck->AddComponent<ConnectVehicle>();
                                     BindOutOfFuel(*fuel, *truck->AddComponent<FuelSystemManager>());
                                     AddShapes(e, *truck, controller->Settings());
+                                    AddSounds(e, *truck);
                                     return truck;
                                 });
 }

@@ -1,10 +1,14 @@
 #include "platform/engine/Application.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Quoted.h"
+#include "platform/engine/UserFolders.h"
 
 #include <cctype>
+#include <cerrno>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -30,11 +34,18 @@ bool Application::IsWebAddress(std::string_view url)
     return true;
 }
 
+std::filesystem::path Application::DocumentsFolder() const
+{
+    return m_documentsFolder.empty() ? UserFolders::Documents() : m_documentsFolder;
+}
+
 bool Application::OpenUrl(std::string_view url)
 {
     if (!IsWebAddress(url))
     {
-        Log::Warning("Refused to open a link that is not an http or https address: " + std::string(url));
+        Log::Warning("Refused to open a link that is not an http or https address: " + Quoted(url));
+        if (m_failedLink)
+            m_failedLink(std::string(url));
         return false;
     }
     m_openedUrls.emplace_back(url);
@@ -50,9 +61,22 @@ bool Application::OpenUrl(std::string_view url)
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0)
     {
-        Log::Warning("Could not start the web browser for " + address);
+        Log::Warning("Could not start the web browser for " + Quoted(url));
+        if (m_failedLink)
+            m_failedLink(std::string(url));
         return false;
     }
+    // The launcher hands the address to the browser and exits; a watcher waits for exactly this
+    // child so it never lingers as a zombie, without touching any other child of the process.
+    std::thread(
+        [pid]
+        {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
     return true;
 }
 

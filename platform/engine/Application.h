@@ -2,6 +2,8 @@
 
 #include "platform/engine/math/Color.h"
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +89,12 @@ public:
     /// Opens a web link in the user's browser. Only http and https addresses are accepted; the
     /// browser is launched directly, never through a shell. Returns false when refused.
     bool OpenUrl(std::string_view url);
+    /// Called with the address whenever a link cannot be opened (refused, or no browser), so the
+    /// game can tell the player; the log says it too.
+    void SetFailedLinkHandler(std::function<void(const std::string& url)> handler)
+    {
+        m_failedLink = std::move(handler);
+    }
     /// The links opened so far (what tests and scenarios check).
     const std::vector<std::string>& OpenedUrls() const { return m_openedUrls; }
     /// True for an http or https address without spaces or control characters.
@@ -100,6 +108,11 @@ public:
     /// Platform name, e.g. "Linux".
     std::string_view Platform() const { return "Linux"; }
 
+    /// The user's documents folder (UserFolders::Documents() unless set for this run).
+    std::filesystem::path DocumentsFolder() const;
+    /// Points the documents folder elsewhere (tests, a private data folder); empty restores it.
+    void SetDocumentsFolder(std::filesystem::path folder) { m_documentsFolder = std::move(folder); }
+
     QualitySettings& Quality() { return m_quality; }
     RenderSettings& Render() { return m_render; }
     AudioSettings& Audio() { return m_audio; }
@@ -109,9 +122,11 @@ private:
     bool m_quitRequested = false;
     int m_targetFrameRate = -1;
     std::vector<std::string> m_openedUrls;
+    std::function<void(const std::string&)> m_failedLink;
     QualitySettings m_quality;
     RenderSettings m_render;
     AudioSettings m_audio;
+    std::filesystem::path m_documentsFolder;
 };
 
 } // namespace engine

@@ -7,30 +7,6 @@ namespace engine
 
 Component::~Component() = default;
 
-void Component::OnPhysicsStep()
-{
-    LeavePass(Engine::kPhysicsPass);
-}
-void Component::OnFrame()
-{
-    LeavePass(Engine::kFramePass);
-}
-void Component::OnAfterFrame()
-{
-    LeavePass(Engine::kAfterFramePass);
-}
-
-void Component::LeavePass(int pass)
-{
-    Engine& e = GetEngine();
-    std::vector<Component*>& list = e.m_passes[pass];
-    if (m_passIndex[pass] < list.size() && list[m_passIndex[pass]] == this)
-    {
-        list[m_passIndex[pass]] = nullptr;
-        e.m_dispatchHasHoles = true;
-    }
-}
-
 SceneNode& Component::Node() const
 {
     return m_object->Node();

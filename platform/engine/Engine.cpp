@@ -23,10 +23,10 @@ Engine* Engine::Current()
 }
 
 Engine::Engine(EngineOptions options)
-    : m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
+    : m_services(*this), m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
       m_app(options.headless),
       m_settings(options.settingsFile.empty() ? StoredSettings::DefaultFile() : options.settingsFile),
-      m_scenes(*this)
+      m_scenes(*this), m_random(options.seed)
 {
     if (auto* simulated = dynamic_cast<SimulatedClock*>(m_clock.get()))
     {
@@ -48,6 +48,8 @@ Engine::~Engine()
         if (entry.handle)
             entry.handle.destroy();
     m_routines.clear();
+    // Components reach their services until they are gone; the services go right after them.
+    m_services.Clear();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -159,6 +161,12 @@ void Engine::DestroyImmediate(SceneObject* object)
         DestroyNow(*object);
 }
 
+void Engine::DestroyImmediate(Component* component)
+{
+    if (component)
+        DestroyComponentNow(*component);
+}
+
 void Engine::KeepAcrossLoads(SceneObject* object)
 {
     if (!object)
@@ -208,6 +216,15 @@ SceneObject* Engine::FindObject(std::string_view name) const
     return nullptr;
 }
 
+std::vector<SceneObject*> Engine::RootObjects() const
+{
+    std::vector<SceneObject*> roots;
+    for (const Scene* scene : m_scenes.AllScenes())
+        for (const auto& root : scene->m_roots)
+            roots.push_back(root.get());
+    return roots;
+}
+
 SceneObject* Engine::FindWithTag(std::string_view tag) const
 {
     auto pred = [&](const SceneObject& o) { return o.Tag() == tag; };
@@ -255,14 +272,18 @@ void Engine::DispatchTrigger(SceneObject& target, Collider& other, bool entered)
 
 // --- Lifecycle -------------------------------------------------------------------------------
 
-void Engine::AttachComponent(SceneObject& object, std::unique_ptr<Component> component)
+void Engine::AttachComponent(SceneObject& object, std::unique_ptr<Component> component, ComponentClass cls)
 {
     Component& c = *component;
     c.m_object = &object;
+    c.m_class = cls;
+    c.m_serial = m_nextSerial++;
     c.m_dispatchIndex = m_dispatch.size();
     m_dispatch.push_back(&c);
-    for (int pass = 0; pass < kPassCount; ++pass)
+    for (int pass = 0; pass < kFramePassCount; ++pass)
     {
+        if ((cls.passes & (1u << pass)) == 0)
+            continue;
         c.m_passIndex[pass] = m_passes[pass].size();
         m_passes[pass].push_back(&c);
     }
@@ -350,6 +371,7 @@ void Engine::EnableComponent(Component& c)
 {
     c.m_enabledState = true;
     c.m_runnable = c.m_started;
+    AddToKindList(c);
     if (!c.m_started && !c.m_startQueued)
     {
         c.m_startQueued = true;
@@ -364,7 +386,32 @@ void Engine::DisableComponent(Component& c)
         return;
     c.m_enabledState = false;
     c.m_runnable = false;
+    RemoveFromKindList(c);
     c.OnDisabled();
+}
+
+void Engine::AddToKindList(Component& c)
+{
+    if (c.m_class.liveKind < 0)
+        return;
+    const auto kind = static_cast<std::size_t>(c.m_class.liveKind);
+    if (kind >= m_live.size())
+        m_live.resize(kind + 1);
+    std::vector<Component*>& list = m_live[kind];
+    // Mostly appends: the newest component has the highest serial.
+    auto bySerial = [](const Component* a, std::uint64_t serial) { return a->m_serial < serial; };
+    list.insert(std::lower_bound(list.begin(), list.end(), c.m_serial, bySerial), &c);
+}
+
+void Engine::RemoveFromKindList(Component& c)
+{
+    if (c.m_class.liveKind < 0)
+        return;
+    std::vector<Component*>& list = m_live[static_cast<std::size_t>(c.m_class.liveKind)];
+    auto bySerial = [](const Component* a, std::uint64_t serial) { return a->m_serial < serial; };
+    const auto it = std::lower_bound(list.begin(), list.end(), c.m_serial, bySerial);
+    if (it != list.end() && *it == &c)
+        list.erase(it);
 }
 
 void Engine::RequestDestroy(SceneObject& object)
@@ -427,10 +474,25 @@ void Engine::ForgetComponent(Component& c)
     StopAllRoutines(c);
     if (c.m_dispatchIndex < m_dispatch.size() && m_dispatch[c.m_dispatchIndex] == &c)
         m_dispatch[c.m_dispatchIndex] = nullptr;
-    for (int pass = 0; pass < kPassCount; ++pass)
+    for (int pass = 0; pass < kFramePassCount; ++pass)
         if (c.m_passIndex[pass] < m_passes[pass].size() && m_passes[pass][c.m_passIndex[pass]] == &c)
             m_passes[pass][c.m_passIndex[pass]] = nullptr;
     m_dispatchHasHoles = true;
+}
+
+void Engine::DestroyComponentNow(Component& c)
+{
+    DisableComponent(c);
+    if (c.m_created)
+    {
+        c.m_created = false;
+        c.OnDestroyed();
+    }
+    ForgetComponent(c);
+    auto& list = c.m_object->m_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end())
+        list.erase(it);
 }
 
 void Engine::ProcessDestroyQueue()
@@ -438,20 +500,8 @@ void Engine::ProcessDestroyQueue()
     // Handlers that run here may request more destruction; the loops pick that up too.
     for (std::size_t i = 0; i < m_componentDestroyQueue.size(); ++i)
     {
-        Component* c = m_componentDestroyQueue[i].Get();
-        if (!c)
-            continue;
-        DisableComponent(*c);
-        if (c->m_created)
-        {
-            c->m_created = false;
-            c->OnDestroyed();
-        }
-        ForgetComponent(*c);
-        auto& list = c->m_object->m_components;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-        if (it != list.end())
-            list.erase(it);
+        if (Component* c = m_componentDestroyQueue[i].Get())
+            DestroyComponentNow(*c);
     }
     m_componentDestroyQueue.clear();
     for (std::size_t i = 0; i < m_destroyQueue.size(); ++i)
@@ -469,7 +519,7 @@ void Engine::CompactDispatch()
     std::erase(m_dispatch, nullptr);
     for (std::size_t i = 0; i < m_dispatch.size(); ++i)
         m_dispatch[i]->m_dispatchIndex = i;
-    for (int pass = 0; pass < kPassCount; ++pass)
+    for (int pass = 0; pass < kFramePassCount; ++pass)
     {
         std::vector<Component*>& list = m_passes[pass];
         std::erase(list, nullptr);
@@ -587,6 +637,7 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine)
     entry.id = id;
     entry.owner = Ref<Component>(&owner);
     entry.handle = routine.Release();
+    entry.handle.promise().engine = this;
     m_routines.push_back(std::move(entry));
     ++owner.m_routineCount;
     ResumeRoutine(m_routines.size() - 1);
@@ -740,11 +791,11 @@ void Engine::RunTimers()
 
 // --- Frame -----------------------------------------------------------------------------------
 
-template <class Fn> void Engine::RunPass(Pass pass, Fn&& fn)
+template <class Fn> void Engine::RunPass(FramePass pass, Fn&& fn)
 {
     // A fixed count: components added during the pass join in the next frame. Destroyed
-    // components and classes without this handler leave null slots, compacted at frame end.
-    std::vector<Component*>& list = m_passes[pass];
+    // components leave null slots, compacted at frame end.
+    std::vector<Component*>& list = m_passes[static_cast<int>(pass)];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -780,7 +831,7 @@ void Engine::RunPhysics()
     {
         m_physicsAccumulator -= m_time.fixedStep;
         ++steps;
-        RunPass(kPhysicsPass, [](Component& c) { c.OnPhysicsStep(); });
+        RunPass(FramePass::Physics, [](Component& c) { c.OnPhysicsStep(); });
         if (m_physicsSimulate)
             m_physicsSimulate(m_time.fixedStep);
     }
@@ -801,12 +852,14 @@ void Engine::Step()
     m_scenes.CompleteAsyncOperations();
     RunFirstActivations();
     RunPhysics();
-    RunPass(kFramePass, [](Component& c) { c.OnFrame(); });
+    RunPass(FramePass::Frame, [](Component& c) { c.OnFrame(); });
     RunTimers();
     RunRoutines(false);
-    RunPass(kAfterFramePass, [](Component& c) { c.OnAfterFrame(); });
+    RunPass(FramePass::AfterFrame, [](Component& c) { c.OnAfterFrame(); });
     if (m_render)
         m_render();
+    if (m_mixAudio)
+        m_mixAudio();
     RunRoutines(true);
     ProcessDestroyQueue();
     m_scenes.PerformPendingLoad();
@@ -824,6 +877,11 @@ void Engine::StepSeconds(double seconds)
     const double end = m_time.realTime + seconds - kTimeEpsilon;
     while (m_time.realTime < end)
         Step();
+}
+
+int Engine::Validate() const
+{
+    return 0;
 }
 
 void Engine::RunQuitHandlers()

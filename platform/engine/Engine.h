@@ -4,8 +4,11 @@
 #include "platform/engine/Clock.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Input.h"
+#include "platform/engine/LiveList.h"
+#include "platform/engine/RandomSource.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/ServiceContext.h"
 #include "platform/engine/StoredSettings.h"
 #include "platform/engine/Template.h"
 
@@ -27,11 +30,15 @@ struct EngineOptions
     std::filesystem::path settingsFile;
     /// No window: links are only logged.
     bool headless = true;
+    /// Seed of the engine's random source (the game's --seed).
+    std::uint64_t seed = 1;
 };
 
 /// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,
-/// clocks, stored settings, input and application services. One instance is current at a time;
-/// static game code reaches it through Engine::Current().
+/// clocks, stored settings, input, application services and the services of ServiceContext.
+/// Several engines may exist in one process; each owns all of its state. The one made last is
+/// current: only the static facades that game code calls without an engine at hand (listed in
+/// docs/architecture.md) reach it through Engine::Current().
 class Engine
 {
 public:
@@ -40,7 +47,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine that is running, or null when none exists.
+    /// The engine made last that still exists, or null. For static game-facing facades only.
     static Engine* Current();
 
     // --- Objects ---------------------------------------------------------------------------
@@ -64,6 +71,8 @@ public:
     void Destroy(Component* component);
     /// Destroys at once; for the rare caller that cannot wait for the end of the frame.
     void DestroyImmediate(SceneObject* object);
+    /// Removes one component at once (disabled and destroyed handlers run inside this call).
+    void DestroyImmediate(Component* component);
     /// Keeps the object's whole tree (from its root) alive across single-scene loads.
     void KeepAcrossLoads(SceneObject* object);
 
@@ -72,6 +81,9 @@ public:
     /// First active object with this tag, or null.
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    /// The root objects of every loaded scene and of the kept scene, active or not (ObjectSearch
+    /// finds inactive objects from here).
+    std::vector<SceneObject*> RootObjects() const;
     /// First component of type T on an active object, in creation order.
     template <class T> T* FindComponent() const
     {
@@ -81,6 +93,8 @@ public:
                     return t;
         return nullptr;
     }
+    /// Every component of type T on an active object, in creation order. Scans every component:
+    /// for rare lookups; per-frame code reads Live<T>().
     template <class T> std::vector<T*> FindComponents() const
     {
         std::vector<T*> found;
@@ -91,11 +105,25 @@ public:
         return found;
     }
 
+    /// The enabled components (on active objects) of kind T, in creation order; T declares
+    /// `using LiveKind = T;`. Kept up to date at enable and disable, so reading it costs nothing
+    /// per component in the scene.
+    template <class T> LiveList<T> Live() const
+    {
+        const auto kind = static_cast<std::size_t>(ComponentClassOf::KindOf<T>());
+        return LiveList<T>(kind < m_live.size() ? &m_live[kind] : nullptr);
+    }
+
     // --- Services --------------------------------------------------------------------------
+    /// This engine's services (physics, UI focus, frame capture, ...), made on first use.
+    ServiceContext& Services() { return m_services; }
+    const ServiceContext& Services() const { return m_services; }
     SceneManager& Scenes() { return m_scenes; }
     StoredSettings& Settings() { return m_settings; }
     Input& GetInput() { return m_input; }
     Application& App() { return m_app; }
+    /// The engine's only source of random numbers, seeded from the options.
+    RandomSource& Random() { return m_random; }
     const FrameTime& Time() const { return m_time; }
     /// Scales game time; 0 freezes it (routines on game time, timers and physics stand still).
     void SetTimeScale(float scale);
@@ -112,6 +140,9 @@ public:
     void DispatchTrigger(SceneObject& target, Collider& other, bool entered);
     /// Called once per frame in the rendering phase.
     void SetRenderer(std::function<void()> render) { m_render = std::move(render); }
+    /// Called once per frame after rendering: the audio system brings its voices up to date and
+    /// mixes the frame's sound.
+    void SetAudioMixing(std::function<void()> mix) { m_mixAudio = std::move(mix); }
 
     // --- Frames ----------------------------------------------------------------------------
     /// Runs one frame in the fixed order: async completions, first activations, physics steps,
@@ -124,20 +155,16 @@ public:
     /// Runs the quit handler of every live component (once).
     void RunQuitHandlers();
 
+    /// Checks every cross-linked structure (pass and kind lists against their components, destroy
+    /// marks, parent links, routine counts, ...) and logs an error for each broken link; returns
+    /// the number found. A debug aid: tests run it after every frame.
+    int Validate() const;
+
 private:
     friend class SceneObject;
     friend class Component;
     friend class SceneManager;
     friend void detail::BeginWait(Routine::promise_type&, WaitKind, double);
-
-    /// The per-frame passes, each with its own list of components.
-    enum Pass : std::uint8_t
-    {
-        kPhysicsPass = 0,
-        kFramePass = 1,
-        kAfterFramePass = 2,
-        kPassCount = 3,
-    };
 
     struct RoutineEntry
     {
@@ -167,15 +194,18 @@ private:
     };
 
     // Lifecycle
-    void AttachComponent(SceneObject& object, std::unique_ptr<Component> component);
+    void AttachComponent(SceneObject& object, std::unique_ptr<Component> component, ComponentClass cls);
     void ActivateTree(SceneObject& object);
     void DeactivateTree(SceneObject& object);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    void AddToKindList(Component& c);
+    void RemoveFromKindList(Component& c);
     void MakeLive(SceneObject& object);
     void MarkTreeLive(SceneObject& object);
     void RequestDestroy(SceneObject& object);
     void DestroyNow(SceneObject& object);
+    void DestroyComponentNow(Component& component);
     void RunDestroyHandlers(SceneObject& object);
     void ForgetComponent(Component& c);
     void ProcessDestroyQueue();
@@ -197,20 +227,26 @@ private:
     // Frame phases
     void RunFirstActivations();
     void RunPhysics();
-    template <class Fn> void RunPass(Pass pass, Fn&& fn);
+    template <class Fn> void RunPass(FramePass pass, Fn&& fn);
     void CompactDispatch();
 
+    // Declared first, so that it is destroyed last; ~Engine empties it once the scenes are gone.
+    ServiceContext m_services;
     std::unique_ptr<Clock> m_clock;
     FrameTime m_time;
     Input m_input;
     Application m_app;
     StoredSettings m_settings;
     SceneManager m_scenes;
+    RandomSource m_random;
 
     std::vector<Component*> m_dispatch; ///< every component in creation order; null once destroyed
     bool m_dispatchHasHoles = false;
     /// Per pass: the components whose class handles it, in creation order; null once destroyed.
-    std::vector<Component*> m_passes[kPassCount];
+    std::vector<Component*> m_passes[kFramePassCount];
+    /// Per kind: the enabled components of that kind, sorted by creation serial.
+    std::vector<std::vector<Component*>> m_live;
+    std::uint64_t m_nextSerial = 1;
     std::vector<Ref<Component>> m_pendingFirstActive;
     std::vector<Ref<SceneObject>> m_destroyQueue;
     std::vector<Ref<Component>> m_componentDestroyQueue;
@@ -227,6 +263,7 @@ private:
     double m_physicsAccumulator = 0.0;
     std::function<void(float)> m_physicsSimulate;
     std::function<void()> m_render;
+    std::function<void()> m_mixAudio;
     bool m_quitHandlersRan = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Cursor.h"
 #include "platform/engine/KeyCode.h"
 #include "platform/engine/math/Vector2.h"
 
@@ -57,6 +58,10 @@ public:
     void SetMousePosition(Vector2 p) { m_mousePosition = p; }
     void SetTouches(std::vector<Touch> touches) { m_touches = std::move(touches); }
 
+    /// What the game asks of the mouse pointer (lock and visibility); the window applies it.
+    CursorState& Cursor() { return m_cursor; }
+    const CursorState& Cursor() const { return m_cursor; }
+
     /// Applies the events fed since the last frame. Called by the engine at the start of a frame.
     void BeginFrame();
 
@@ -67,6 +72,7 @@ private:
     std::vector<MouseButton> m_pendingMouseDown, m_pendingMouseUp;
     Vector2 m_mousePosition;
     std::vector<Touch> m_touches;
+    CursorState m_cursor;
 };
 
 } // namespace engine

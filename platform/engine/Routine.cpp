@@ -29,7 +29,7 @@ namespace detail
 {
 void BeginWait(Routine::promise_type& promise, WaitKind kind, double seconds)
 {
-    const Engine* engine = Engine::Current();
+    const Engine* engine = promise.engine;
     promise.wait = kind;
     promise.waitFrame = engine ? engine->Time().frameCount : 0;
     promise.until = 0.0;

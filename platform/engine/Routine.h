@@ -7,6 +7,8 @@
 namespace engine
 {
 
+class Engine;
+
 /// What a suspended routine waits for.
 enum class WaitKind
 {
@@ -28,6 +30,7 @@ public:
         WaitKind wait = WaitKind::None;
         double until = 0.0;          ///< seconds on the clock named by `wait`
         std::uint64_t waitFrame = 0; ///< frame in which the wait began; a routine never resumes twice in it
+        Engine* engine = nullptr; ///< the engine that started it; its clocks time the waits
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -68,7 +71,7 @@ private:
 
 namespace detail
 {
-/// Fills the promise's wait from the current engine's clocks.
+/// Fills the promise's wait from the clocks of the engine that started the routine.
 void BeginWait(Routine::promise_type& promise, WaitKind kind, double seconds);
 
 struct WaitAwaiter
@@ -79,7 +82,26 @@ struct WaitAwaiter
     void await_suspend(Routine::Handle h) const { BeginWait(h.promise(), kind, seconds); }
     void await_resume() const noexcept {}
 };
+
+struct EngineAwaiter
+{
+    Engine* engine = nullptr;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Routine::Handle h) noexcept
+    {
+        engine = h.promise().engine;
+        return false; // reads the promise and goes on at once
+    }
+    Engine& await_resume() const noexcept { return *engine; }
+};
 } // namespace detail
+
+/// The engine that started this routine, for routines that are static functions:
+/// `Engine& e = co_await RoutineEngine();`. Does not wait.
+inline detail::EngineAwaiter RoutineEngine()
+{
+    return {};
+}
 
 /// Waits `seconds` of game time (scaled; stands still at time scale 0).
 inline detail::WaitAwaiter WaitSeconds(double seconds)

@@ -1,8 +1,14 @@
 #include "platform/engine/SceneFile.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/HeightFieldCollider.h"
+#include "platform/engine/physics/RigidBody.h"
+#include "platform/engine/physics/Terrain.h"
 
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace engine
@@ -38,7 +44,7 @@ ObjectDescription ReadObject(const nlohmann::json& j)
         d.scale = ReadVector(j["scale"], {1, 1, 1});
     if (j.contains("components"))
         for (const auto& c : j["components"])
-            d.components.push_back({c.at("type").get<std::string>(), c});
+            d.components.push_back({c.at("type").get<std::string>(), c, {}});
     if (j.contains("children"))
         for (const auto& c : j["children"])
             d.children.push_back(ReadObject(c));
@@ -70,6 +76,8 @@ std::optional<SceneDescription> ParseSceneText(const std::string& text, std::str
 
 std::optional<SceneDescription> ReadSceneFile(const std::filesystem::path& path, std::string& error)
 {
+    if (SceneFileReaders::Reader reader = SceneFileReaders::For(path))
+        return reader(path, error);
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
@@ -81,13 +89,79 @@ std::optional<SceneDescription> ReadSceneFile(const std::filesystem::path& path,
     return ParseSceneText(text.str(), error);
 }
 
-std::map<std::string, ComponentRegistry::Factory>& ComponentRegistry::Factories()
+namespace
 {
-    static std::map<std::string, Factory> factories;
+struct ReaderTable
+{
+    std::mutex mutex;
+    std::map<std::string, SceneFileReaders::Reader> readers;
+};
+ReaderTable& Readers()
+{
+    static ReaderTable table;
+    return table;
+}
+
+/// A terrain takes a prepared grid from the payload, or builds a flat one from "resolution" and
+/// "size" (x, height range, z).
+void CreateTerrain(SceneObject& object, const ComponentDescription& d)
+{
+    auto* terrain = object.AddComponent<Terrain>();
+    if (const auto* grid = std::any_cast<HeightGrid>(&d.payload))
+        terrain->SetGrid(*grid);
+    else if (d.fields.contains("resolution"))
+        terrain->SetGrid(HeightGrid(d.fields.at("resolution").get<int>(),
+                                    ReadVector(d.fields.value("size", nlohmann::json()), {1, 1, 1})));
+}
+
+std::map<std::string, ComponentRegistry::DescribedFactory> BuiltInFactories()
+{
+    std::map<std::string, ComponentRegistry::DescribedFactory> factories;
+    factories["Terrain"] = CreateTerrain;
+    factories["HeightFieldCollider"] = [](SceneObject& o, const ComponentDescription&)
+    { o.AddComponent<HeightFieldCollider>(); };
+    factories["BoxCollider"] = [](SceneObject& o, const ComponentDescription& d)
+    {
+        auto* box = o.AddComponent<BoxCollider>();
+        if (d.fields.contains("size"))
+            box->SetSize(ReadVector(d.fields["size"], {1, 1, 1}));
+    };
+    factories["RigidBody"] = [](SceneObject& o, const ComponentDescription& d)
+    {
+        auto* body = o.AddComponent<RigidBody>();
+        body->SetMass(d.fields.value("mass", 1.0f));
+        body->SetUseGravity(d.fields.value("useGravity", true));
+    };
+    return factories;
+}
+} // namespace
+
+void SceneFileReaders::Register(const std::string& extension, Reader reader)
+{
+    std::lock_guard lock(Readers().mutex);
+    Readers().readers[extension] = std::move(reader);
+}
+
+SceneFileReaders::Reader SceneFileReaders::For(const std::filesystem::path& path)
+{
+    std::lock_guard lock(Readers().mutex);
+    auto it = Readers().readers.find(path.extension().string());
+    return it == Readers().readers.end() ? Reader() : it->second;
+}
+
+std::map<std::string, ComponentRegistry::DescribedFactory>& ComponentRegistry::Factories()
+{
+    static std::map<std::string, DescribedFactory> factories = BuiltInFactories();
     return factories;
 }
 
 void ComponentRegistry::Register(const std::string& type, Factory factory)
+{
+    Factories()[type] = [factory = std::move(factory)](SceneObject& o, const ComponentDescription& d)
+    { factory(o, d.fields); };
+}
+
+void ComponentRegistry::RegisterDescribed(const std::string& type, DescribedFactory factory)
 {
     Factories()[type] = std::move(factory);
 }
@@ -107,7 +181,7 @@ void ComponentRegistry::Create(SceneObject& object, const ComponentDescription& 
     }
     try
     {
-        it->second(object, description.fields);
+        it->second(object, description);
     }
     catch (const std::exception& e)
     {

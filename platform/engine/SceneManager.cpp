@@ -10,6 +10,16 @@
 namespace engine
 {
 
+bool SceneManager::CallbackOwner::Gone() const
+{
+    return owned && !component;
+}
+
+SceneManager::CallbackOwner SceneManager::OwnerOf(const Component* owner)
+{
+    return {owner != nullptr, Ref<Component>(const_cast<Component*>(owner))};
+}
+
 SceneManager::SceneManager(Engine& engine) : m_engine(engine)
 {
     m_kept = std::make_unique<Scene>(0, "KeptAcrossLoads", "", -1);
@@ -22,6 +32,8 @@ SceneManager::~SceneManager()
     for (auto& load : m_loads)
         if (load.parsed.valid())
             load.parsed.wait();
+    for (auto& worker : m_abandoned)
+        worker.wait();
 }
 
 void SceneManager::AddToBuildList(std::string name, std::function<void(Engine&)> build, std::string path)
@@ -91,6 +103,14 @@ SceneHandle SceneManager::FindLoaded(std::string_view name)
     return {};
 }
 
+SceneHandle SceneManager::FindLoadedByPath(std::string_view path)
+{
+    for (const auto& s : m_scenes)
+        if (s->IsLoaded() && !s->Path().empty() && s->Path() == path)
+            return SceneHandle(this, s->Id());
+    return {};
+}
+
 Scene* SceneManager::FindScene(int id) const
 {
     if (m_kept->Id() == id)
@@ -116,14 +136,19 @@ Scene& SceneManager::CreateScene(std::string name, std::string path, int buildIn
     return *m_scenes.back();
 }
 
-void SceneManager::LoadAdditiveAsync(const std::string& path, std::function<void(SceneHandle)> done)
+SceneLoadHandle SceneManager::LoadAdditiveAsync(const std::string& path,
+                                                std::function<void(SceneHandle)> done, const Component* owner)
 {
     auto error = std::make_shared<std::string>();
     auto parsed = std::async(std::launch::async, [path, error] { return ReadSceneFile(path, *error); });
-    m_loads.push_back({path, std::move(parsed), error, std::move(done)});
+    auto state = std::make_shared<SceneLoadState>();
+    state->path = path;
+    m_loads.push_back({std::move(parsed), error, std::move(done), OwnerOf(owner), state});
+    return SceneLoadHandle(state);
 }
 
-bool SceneManager::UnloadAsync(std::string_view nameOrPath, std::function<void()> done)
+bool SceneManager::UnloadAsync(std::string_view nameOrPath, std::function<void()> done,
+                               const Component* owner)
 {
     auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
                            [&](const auto& s)
@@ -151,34 +176,58 @@ bool SceneManager::UnloadAsync(std::string_view nameOrPath, std::function<void()
     }
     // The scene record goes once its objects are gone (at the end of a frame); `done` follows at the
     // start of the next frame.
-    m_unloads.push_back({scene.Id(), std::move(done)});
+    m_unloads.push_back({scene.Id(), std::move(done), OwnerOf(owner)});
     return true;
 }
 
 void SceneManager::CompleteAsyncOperations()
 {
-    std::vector<Unload> finishedUnloads;
+    CompleteUnloads();
+    CompleteLoads();
+    std::erase_if(m_abandoned, [](auto& worker)
+                  { return worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+}
+
+void SceneManager::CompleteUnloads()
+{
+    std::vector<Unload> finished;
     std::erase_if(m_unloads,
                   [&](Unload& u)
                   {
                       Scene* scene = FindScene(u.sceneId);
-                      if (scene && !scene->m_roots.empty())
-                          return false;
-                      finishedUnloads.push_back(std::move(u));
-                      return true;
+                      if (!scene || scene->m_roots.empty())
+                      {
+                          finished.push_back(std::move(u));
+                          return true;
+                      }
+                      // Objects moved into the scene after the unload began go with it, so the
+                      // unload always ends.
+                      for (const auto& root : scene->m_roots)
+                          m_engine.RequestDestroy(*root);
+                      return false;
                   });
-    for (Unload& u : finishedUnloads)
+    for (Unload& u : finished)
     {
         std::erase_if(m_scenes, [&](const auto& s) { return s->Id() == u.sceneId; });
-        if (u.done)
+        if (u.done && !u.owner.Gone())
             u.done();
     }
+}
 
+void SceneManager::CompleteLoads()
+{
     // Take the finished loads out first: their callbacks may start new loads.
     std::vector<AdditiveLoad> finished;
     std::erase_if(m_loads,
                   [&](AdditiveLoad& load)
                   {
+                      if (load.state->cancelRequested)
+                      {
+                          m_abandoned.push_back(std::move(load.parsed));
+                          load.state->cancelled = load.state->done = true;
+                          load.state->progress = 1.0f;
+                          return true;
+                      }
                       if (m_deterministicLoads)
                           load.parsed.wait();
                       if (load.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -187,21 +236,41 @@ void SceneManager::CompleteAsyncOperations()
                       return true;
                   });
     for (AdditiveLoad& load : finished)
+        FinishLoad(load);
+}
+
+void SceneManager::FinishLoad(AdditiveLoad& load)
+{
+    SceneLoadState& state = *load.state;
+    std::optional<SceneDescription> description = load.parsed.get();
+    state.done = true;
+    state.progress = 1.0f;
+    const bool callBack = load.done && !load.owner.Gone();
+    if (!description)
     {
-        std::optional<SceneDescription> description = load.parsed.get();
-        if (!description)
-        {
-            Log::Error("Could not load scene " + load.path + ": " + *load.error);
-            if (load.done)
-                load.done(SceneHandle());
-            continue;
-        }
-        Scene& scene = CreateScene(std::filesystem::path(load.path).stem().string(), load.path, -1);
-        for (const ObjectDescription& object : description->objects)
-            BuildObject(object, nullptr, scene);
-        if (load.done)
-            load.done(SceneHandle(this, scene.Id()));
+        state.error = load.error->empty() ? std::string("unreadable") : *load.error;
+        Log::Error("Could not load scene " + state.path + ": " + state.error);
+        if (callBack)
+            load.done(SceneHandle());
+        return;
     }
+    Scene& scene = CreateScene(std::filesystem::path(state.path).stem().string(), state.path, -1);
+    for (const ObjectDescription& object : description->objects)
+        BuildObject(object, nullptr, scene);
+    state.scene = SceneHandle(this, scene.Id());
+    if (callBack)
+        load.done(state.scene);
+}
+
+void SceneManager::CancelLoadsInFlight()
+{
+    for (AdditiveLoad& load : m_loads)
+    {
+        m_abandoned.push_back(std::move(load.parsed));
+        load.state->cancelled = load.state->done = true;
+        load.state->progress = 1.0f;
+    }
+    m_loads.clear();
 }
 
 void SceneManager::BuildObject(const ObjectDescription& description, SceneObject* parent, Scene& scene)
@@ -243,6 +312,7 @@ void SceneManager::PerformPendingLoad()
     const BuildEntry& entry = m_buildList[static_cast<std::size_t>(index)];
 
     // Every loaded scene goes, with its objects' handlers; kept objects stay in the kept scene.
+    CancelLoadsInFlight();
     std::vector<std::unique_ptr<Scene>> old = std::move(m_scenes);
     m_scenes.clear();
     m_active = &CreateScene(entry.name, entry.path, index);

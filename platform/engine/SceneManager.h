@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/engine/Handle.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneFile.h"
+#include "platform/engine/SceneLoadHandle.h"
 
 #include <functional>
 #include <future>
@@ -15,6 +17,7 @@ namespace engine
 {
 
 class Engine;
+class Component;
 
 /// One entry of the build list: a scene the game can load by index or name.
 struct BuildEntry
@@ -55,14 +58,25 @@ public:
     std::vector<SceneHandle> LoadedScenes();
     /// A loaded scene with this name, or an invalid handle.
     SceneHandle FindLoaded(std::string_view name);
+    /// A loaded scene read from this path, or an invalid handle.
+    SceneHandle FindLoadedByPath(std::string_view path);
 
     /// Loads the scene file at `path` beside the loaded scenes. The file is read and parsed on a
     /// worker thread; the objects are created on the main thread and `done` runs at the start of a
-    /// later frame, with an invalid handle when the file could not be read.
-    void LoadAdditiveAsync(const std::string& path, std::function<void(SceneHandle)> done = {});
-    /// Unloads the loaded scene with this name (or path); `done` runs at the start of a later frame.
-    /// Returns false (and logs a warning) when no such scene is loaded.
-    bool UnloadAsync(std::string_view nameOrPath, std::function<void()> done = {});
+    /// later frame, with an invalid handle when the file could not be read. With an `owner`, `done`
+    /// is not called once the owner was destroyed (the scene is still created).
+    ///
+    /// A single-scene load that happens while this load is in flight cancels it: the load belonged
+    /// to the world being replaced, so it creates nothing, calls nothing back, and its handle reads
+    /// done and cancelled.
+    SceneLoadHandle LoadAdditiveAsync(const std::string& path, std::function<void(SceneHandle)> done = {},
+                                      const Component* owner = nullptr);
+    /// Unloads the loaded scene with this name (or path); `done` runs at the start of a later frame
+    /// (not once a given `owner` was destroyed). Returns false (and logs a warning) when no such
+    /// scene is loaded. An unload always completes, also when objects were moved into the scene
+    /// after it began or a single-scene load replaced the world meanwhile.
+    bool UnloadAsync(std::string_view nameOrPath, std::function<void()> done = {},
+                     const Component* owner = nullptr);
     /// Additive loads and unloads still under way.
     int PendingOperations() const { return static_cast<int>(m_loads.size() + m_unloads.size()); }
 
@@ -73,17 +87,27 @@ private:
     friend class Engine;
     friend class SceneHandle;
 
+    /// Who a completion handler belongs to: none, or a component that may be destroyed meanwhile.
+    struct CallbackOwner
+    {
+        bool owned = false;
+        Ref<Component> component;
+        bool Gone() const;
+    };
+    static CallbackOwner OwnerOf(const Component* owner);
     struct AdditiveLoad
     {
-        std::string path;
         std::future<std::optional<SceneDescription>> parsed;
         std::shared_ptr<std::string> error;
         std::function<void(SceneHandle)> done;
+        CallbackOwner owner;
+        std::shared_ptr<SceneLoadState> state;
     };
     struct Unload
     {
         int sceneId;
         std::function<void()> done;
+        CallbackOwner owner;
     };
 
     Scene* FindScene(int id) const;
@@ -92,6 +116,12 @@ private:
     Scene& CreateScene(std::string name, std::string path, int buildIndex);
     /// Frame-start step: finishes parsed additive loads and reports finished unloads.
     void CompleteAsyncOperations();
+    void CompleteUnloads();
+    void CompleteLoads();
+    /// Creates the scene of one parsed load and calls its handler.
+    void FinishLoad(AdditiveLoad& load);
+    /// Marks every load in flight cancelled; their workers are left to finish in `m_abandoned`.
+    void CancelLoadsInFlight();
     /// End-of-frame step: performs a pending single-scene load.
     void PerformPendingLoad();
     void BuildObject(const ObjectDescription& description, SceneObject* parent, Scene& scene);
@@ -105,6 +135,8 @@ private:
     std::optional<int> m_pendingLoad;
     std::vector<AdditiveLoad> m_loads;
     std::vector<Unload> m_unloads;
+    /// Workers of cancelled loads still reading; dropped once they finished, so no frame waits.
+    std::vector<std::future<std::optional<SceneDescription>>> m_abandoned;
     /// With a simulated clock the frame start waits for parsing, so runs are reproducible.
     bool m_deterministicLoads = false;
 };

@@ -3,6 +3,9 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
+
+#include <algorithm>
 
 namespace engine
 {
@@ -48,6 +51,40 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition)
     m_engine.SetParent(*this, parent, keepWorldPosition);
 }
 
+std::vector<std::unique_ptr<SceneObject>>* SceneObject::SiblingList() const
+{
+    if (m_parent)
+        return &m_parent->m_children;
+    return m_scene ? &m_scene->m_roots : nullptr;
+}
+
+int SceneObject::SiblingIndex() const
+{
+    const auto* siblings = SiblingList();
+    if (!siblings)
+        return 0;
+    for (std::size_t i = 0; i < siblings->size(); ++i)
+        if ((*siblings)[i].get() == this)
+            return static_cast<int>(i);
+    return 0;
+}
+
+void SceneObject::SetSiblingIndex(int index)
+{
+    auto* siblings = SiblingList();
+    if (!siblings || siblings->empty())
+        return;
+    const int last = static_cast<int>(siblings->size()) - 1;
+    const int target = index < 0 || index > last ? last : index;
+    const int current = SiblingIndex();
+    // A rotation moves the one owner pointer without destroying or copying anything.
+    auto begin = siblings->begin();
+    if (current < target)
+        std::rotate(begin + current, begin + current + 1, begin + target + 1);
+    else if (current > target)
+        std::rotate(begin + target, begin + current, begin + current + 1);
+}
+
 SceneObject& SceneObject::Root()
 {
     SceneObject* o = this;
@@ -73,9 +110,9 @@ SceneObject* SceneObject::FindChild(std::string_view name) const
     return nullptr;
 }
 
-void SceneObject::Attach(std::unique_ptr<Component> component)
+void SceneObject::Attach(std::unique_ptr<Component> component, ComponentClass componentClass)
 {
-    m_engine.AttachComponent(*this, std::move(component));
+    m_engine.AttachComponent(*this, std::move(component), componentClass);
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/SceneNode.h"
 
@@ -50,6 +51,15 @@ public:
     /// Moves this object under `parent` (null: to the root of the parent's scene, or its own).
     /// With `keepWorldPosition` the world position is kept, otherwise the local one.
     void SetParent(SceneObject* parent, bool keepWorldPosition = true);
+    /// Position among the parent's children (or among the scene's roots), 0 first. Later siblings
+    /// draw on top of earlier ones on a canvas.
+    int SiblingIndex() const;
+    /// Moves the object to `index` among its siblings (clamped into range).
+    void SetSiblingIndex(int index);
+    /// Moves the object after all its siblings: in front of them on a canvas.
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
+    /// Moves the object before all its siblings: behind them on a canvas.
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
     /// The topmost ancestor (this object for a root).
     SceneObject& Root();
     /// The scene this object's root belongs to.
@@ -61,7 +71,7 @@ public:
     {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), ComponentClassOf::Get<T>());
         return raw;
     }
 
@@ -118,7 +128,10 @@ public:
 private:
     friend class Engine;
     friend class SceneManager;
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, ComponentClass componentClass);
+    /// The list this object is one of: its parent's children or its scene's roots; null while
+    /// it is in neither.
+    std::vector<std::unique_ptr<SceneObject>>* SiblingList() const;
 
     template <class T> void CollectInChildren(std::vector<T*>& found, bool includeInactive) const
     {

@@ -1,19 +1,16 @@
 #include "platform/engine/StoredSettings.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Quoted.h"
+#include "platform/engine/files/FileLock.h"
+#include "platform/engine/files/SafeFile.h"
 
-#include <cerrno>
-#include <cfloat>
-#include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <pwd.h>
 #include <sys/types.h>
-#include <system_error>
 #include <unistd.h>
 #include <vector>
 
@@ -22,16 +19,6 @@ namespace engine
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string Quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
-
-std::string ErrnoText(int error)
-{
-    return std::generic_category().message(error);
-}
 
 // The writer refuses what it cannot encode (invalid UTF-8); asking it directly keeps the check and
 // the writer in agreement.
@@ -69,136 +56,21 @@ std::optional<std::string> HomeFolder()
     return std::nullopt;
 }
 
-// Reads the whole file. Returns nullopt when it does not exist, else the bytes or an error text.
-struct ReadResult
-{
-    std::string bytes;
-    std::string error;
-};
-
-std::optional<ReadResult> ReadWholeFile(const fs::path& file)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-    {
-        if (errno == ENOENT)
-            return std::nullopt;
-        return ReadResult{{}, ErrnoText(errno)};
-    }
-    ReadResult result;
-    char chunk[65536];
-    for (;;)
-    {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0)
-            break;
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            result.error = ErrnoText(errno);
-            break;
-        }
-        result.bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return result;
-}
-
-// Replaces `file` with `bytes` so that a crash at any moment leaves the old or the new content:
-// the bytes go to a fresh temporary file in the same folder, are flushed, renamed over the target,
-// and the folder is flushed so the rename itself survives a power cut. Returns an empty text on
-// success, else which step failed and why.
-std::string WriteAtomically(const fs::path& file, std::string_view bytes)
-{
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec)
-        return "creating the folder: " + ec.message();
-
-    // A unique name per write: two processes saving at once must not write into one temporary file.
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return "creating a temporary file: " + ErrnoText(errno);
-
-    auto fail = [&](const char* step, int error)
-    {
-        ::unlink(temporary.c_str());
-        return std::string(step) + ": " + ErrnoText(error);
-    };
-
-    for (std::size_t done = 0; done < bytes.size();)
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return fail("writing", error);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-    {
-        const int error = errno;
-        ::close(fd);
-        return fail("flushing", error);
-    }
-    if (::close(fd) != 0)
-        return fail("closing", errno);
-    if (::rename(temporary.c_str(), file.c_str()) != 0)
-        return fail("renaming", errno);
-
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return "opening the folder: " + ErrnoText(errno);
-    const int synced = ::fsync(folderFd);
-    const int error = errno;
-    ::close(folderFd);
-    if (synced != 0)
-        return "flushing the folder: " + ErrnoText(error);
-    return {};
-}
-
-// Turns one JSON value into a stored value, or nullopt when it is none of the three kinds or does
-// not fit the type it would be read as.
-std::optional<std::variant<int, float, std::string>> ToValue(const nlohmann::json& json)
-{
-    if (json.is_string())
-        return json.get<std::string>();
-    if (json.is_number_unsigned())
-    {
-        const auto n = json.get<std::uint64_t>();
-        if (n <= static_cast<std::uint64_t>(INT_MAX))
-            return static_cast<int>(n);
-        return std::nullopt;
-    }
-    if (json.is_number_integer())
-    {
-        const auto n = json.get<std::int64_t>();
-        if (n >= INT_MIN && n <= INT_MAX)
-            return static_cast<int>(n);
-        return std::nullopt;
-    }
-    if (json.is_number_float())
-    {
-        const double d = json.get<double>();
-        if (std::isfinite(d) && std::fabs(d) <= static_cast<double>(FLT_MAX))
-            return static_cast<float>(d);
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-StoredSettings::StoredSettings(std::filesystem::path file) : m_file(std::move(file))
+StoredSettings::StoredSettings(std::filesystem::path file, std::chrono::milliseconds lockWait)
+    : m_file(std::move(file)), m_lockWait(lockWait)
 {
+    if (const int removed = RemoveStaleTemporaries(m_file))
+        Log::Info("Removed " + std::to_string(removed) + " temporary file(s) of interrupted writes beside " +
+                  Quoted(m_file));
     Load();
+}
+
+StoredSettings::~StoredSettings()
+{
+    if (!m_pending.empty() || m_pendingClear)
+        Save();
 }
 
 fs::path StoredSettings::DefaultFolder()
@@ -219,6 +91,14 @@ fs::path StoredSettings::DefaultFile()
     return DefaultFolder() / FileName;
 }
 
+std::optional<StoredSettings::Value> StoredSettings::Find(std::string_view key) const
+{
+    const auto it = m_values.find(key);
+    if (it == m_values.end())
+        return std::nullopt;
+    return it->second;
+}
+
 int StoredSettings::GetInt(std::string_view key, int defaultValue) const
 {
     const auto it = m_values.find(key);
@@ -226,6 +106,12 @@ int StoredSettings::GetInt(std::string_view key, int defaultValue) const
         return defaultValue;
     if (const int* value = std::get_if<int>(&it->second))
         return *value;
+    // A whole float is what a hand-edited "5.0" becomes; silently reading the default there would
+    // look like lost progress.
+    if (const float* value = std::get_if<float>(&it->second);
+        value != nullptr && std::trunc(*value) == *value && m_reportedFloatKeys.insert(it->first).second)
+        Log::Warning("Stored setting " + Quoted(key) + " holds the float " + nlohmann::json(*value).dump() +
+                     ", not an integer; using " + std::to_string(defaultValue));
     return defaultValue;
 }
 
@@ -273,118 +159,155 @@ bool StoredSettings::HasKey(std::string_view key) const
 
 void StoredSettings::DeleteKey(std::string_view key)
 {
-    const auto it = m_values.find(key);
-    if (it == m_values.end())
+    if (m_values.find(key) == m_values.end())
         return;
-    m_values.erase(it);
-    Save();
+    Store(key, std::nullopt);
 }
 
 void StoredSettings::DeleteAll()
 {
     m_values.clear();
+    m_pending.clear();
+    m_pendingClear = true;
     Save();
 }
 
-void StoredSettings::Store(std::string_view key, Value value)
+void StoredSettings::Store(std::string_view key, std::optional<Value> value)
 {
     // Refused before anything changes: a value the file cannot hold would make every later write
     // fail too.
-    const std::string* text = std::get_if<std::string>(&value);
+    const std::string* text = value ? std::get_if<std::string>(&*value) : nullptr;
     if (!IsEncodable(key) || (text != nullptr && !IsEncodable(*text)))
     {
         Log::Warning("Stored setting not written: the key or text is not valid UTF-8");
         return;
     }
-    if (const float* number = std::get_if<float>(&value); number != nullptr && !std::isfinite(*number))
+    const float* number = value ? std::get_if<float>(&*value) : nullptr;
+    if (number != nullptr && !std::isfinite(*number))
     {
-        Log::Warning("Stored setting \"" + std::string(key) +
-                     "\" not written: the value is not a finite number");
+        Log::Warning("Stored setting " + Quoted(key) + " not written: the value is not a finite number");
         return;
     }
-    auto it = m_values.find(key);
-    if (it == m_values.end())
-        m_values.emplace(std::string(key), std::move(value));
+    SettingsValues changed = m_values;
+    if (value)
+        changed.insert_or_assign(std::string(key), *value);
     else
-        it->second = std::move(value);
+        changed.erase(std::string(key));
+    if (FormatSettingsText(changed).size() > MaxFileBytes)
+    {
+        Log::Warning("Stored setting " + Quoted(key) + " not written: the settings file would be larger than " +
+                     std::to_string(MaxFileBytes) + " bytes");
+        return;
+    }
+    m_values = std::move(changed);
+    m_pending.insert_or_assign(std::string(key), std::move(value));
     Save();
 }
 
 bool StoredSettings::Save()
 {
-    std::string bytes;
-    try
+    const FileLock lock(m_file, m_lockWait);
+    // Either way the changes stay pending and go out with the next write, or when the settings close.
+    if (lock.Busy())
     {
-        nlohmann::json document = nlohmann::json::object();
-        for (const auto& entry : m_values)
-            std::visit([&document, &entry](const auto& v) { document[entry.first] = v; }, entry.second);
-        bytes = document.dump(2) + "\n";
-    }
-    catch (const std::exception& e)
-    {
-        Log::Error("Stored settings file " + Quoted(m_file) + " not written: " + e.what());
+        Log::Warning("Stored settings file " + Quoted(m_file) +
+                     " not written yet: another process holds its lock; the change is written with the next one");
         return false;
     }
-    const std::string error = WriteAtomically(m_file, bytes);
+    if (!lock.Held())
+    {
+        Log::Error("Stored settings file " + Quoted(m_file) + " could not be written (" + lock.Error() + ")");
+        return false;
+    }
+
+    // Under the lock the file is what other processes last wrote: start from it and apply only this
+    // instance's own changes.
+    const FileRead disk = ReadFileCapped(m_file, MaxFileBytes);
+    SettingsValues merged;
+    bool keepAside = disk.status == FileRead::Status::Unreadable;
+    if (disk.status == FileRead::Status::Ok)
+    {
+        ParsedSettings parsed = ParseSettingsText(disk.bytes);
+        keepAside = parsed.Damaged();
+        merged = std::move(parsed.values);
+    }
+    if (m_pendingClear)
+        merged.clear();
+    for (const auto& [key, value] : m_pending)
+        if (value)
+            merged.insert_or_assign(key, *value);
+        else
+            merged.erase(key);
+
+    const std::string bytes = FormatSettingsText(merged);
+    if (bytes.size() > MaxFileBytes)
+    {
+        Log::Error("Stored settings file " + Quoted(m_file) + " not written: it would be larger than " +
+                   std::to_string(MaxFileBytes) + " bytes");
+        return false;
+    }
+    if (keepAside)
+    {
+        // What this process cannot read or rewrite faithfully is never overwritten: its bytes are
+        // kept under another name first.
+        std::string error;
+        const std::optional<fs::path> aside = SetFileAside(m_file, "corrupt", KeptCorruptCopies, error);
+        if (!aside)
+        {
+            Log::Error("Stored settings file " + Quoted(m_file) +
+                       " not written: it is damaged or unreadable and could not be kept aside (" + error + ")");
+            return false;
+        }
+        Log::Warning("Stored settings file " + Quoted(m_file) + " was damaged or unreadable; its old content is kept in " +
+                     Quoted(*aside));
+    }
+    const std::string error = WriteFileAtomically(m_file, bytes);
     if (!error.empty())
     {
         // The values stay in memory for this session and go out with the next successful write.
         Log::Error("Stored settings file " + Quoted(m_file) + " could not be written (" + error + ")");
         return false;
     }
+    m_values = std::move(merged);
+    m_pending.clear();
+    m_pendingClear = false;
     return true;
 }
 
 void StoredSettings::Load()
 {
-    // Loading only reads: a damaged file stays on disk as it is until a write replaces it.
-    const std::optional<ReadResult> read = ReadWholeFile(m_file);
-    if (!read)
+    // Loading only reads: a damaged file stays on disk as it is until a write keeps it aside.
+    const FileRead read = ReadFileCapped(m_file, MaxFileBytes);
+    if (read.status == FileRead::Status::Missing)
         return;
-    if (!read->error.empty())
+    if (read.status == FileRead::Status::Unreadable)
     {
-        Log::Warning("Stored settings file " + Quoted(m_file) + " cannot be read (" + read->error +
-                     "); using empty settings");
+        Log::Warning("Stored settings file " + Quoted(m_file) + " cannot be read (" + read.error +
+                     "); using empty settings, and it is kept aside before the next write");
         return;
     }
+    ParsedSettings parsed = ParseSettingsText(read.bytes);
+    ReportProblems(parsed);
+    m_values = std::move(parsed.values);
+}
 
-    auto corrupt = [this](const std::string& why)
+void StoredSettings::ReportProblems(const ParsedSettings& parsed) const
+{
+    if (parsed.corrupt)
     {
-        Log::Warning("Stored settings file " + Quoted(m_file) + " is corrupt (" + why +
-                     "); using empty settings");
-    };
-    nlohmann::json document;
-    try
-    {
-        document = nlohmann::json::parse(read->bytes);
-    }
-    catch (const nlohmann::json::parse_error& e)
-    {
-        corrupt("not JSON at byte " + std::to_string(e.byte));
+        Log::Warning("Stored settings file " + Quoted(m_file) + " is corrupt (" + parsed.problems.back().reason +
+                     "); using empty settings, and it is kept aside before the next write");
         return;
     }
-    catch (const nlohmann::json::exception& e)
+    for (const SettingsProblem& problem : parsed.problems)
     {
-        corrupt(e.what());
-        return;
+        if (!problem.key.empty())
+            Log::Warning("Stored setting " + Quoted(problem.key) + " in " + Quoted(m_file) + " is skipped: " +
+                         problem.reason);
+        else
+            Log::Warning("Stored settings file " + Quoted(m_file) + " is damaged (" + problem.reason +
+                         "); the rest is kept, and the file is kept aside before the next write");
     }
-    if (!document.is_object())
-    {
-        corrupt("not a JSON object");
-        return;
-    }
-    decltype(m_values) values;
-    for (const auto& [key, json] : document.items())
-    {
-        auto value = ToValue(json);
-        if (!value)
-        {
-            corrupt("the value of \"" + key + "\" is not an integer, a float or a text");
-            return;
-        }
-        values.emplace(key, std::move(*value));
-    }
-    m_values = std::move(values);
 }
 
 } // namespace engine

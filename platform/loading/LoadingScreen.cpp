@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FillParent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -18,14 +19,6 @@ std::map<std::string, LoadingScreenStyle, std::less<>>& Styles()
     return styles;
 }
 
-void Stretch(SceneObject& object)
-{
-    RectLayout& rect = object.Node().MakeRect();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-}
-
 // Built as a template so that the whole tree goes live (and runs its handlers) in one step.
 std::shared_ptr<const Template> ScreenTemplate()
 {
@@ -33,16 +26,16 @@ std::shared_ptr<const Template> ScreenTemplate()
                         [](Engine& e)
                         {
                             SceneObject* root = e.CreateObject("Loading Screen");
-                            Stretch(*root);
+                            ui::FillParent(*root);
                             // A canvas of its own, drawn over every other one: the screen must hide the menus
                             // and the old scene wherever it is shown from.
                             root->AddComponent<ui::Canvas>()->SetSortOrder(LoadingScreen::CanvasSortOrder);
                             root->AddComponent<LoadingScreen>();
                             SceneObject* background = e.CreateObject("Background", root);
-                            Stretch(*background);
+                            ui::FillParent(*background);
                             background->AddComponent<ui::Image>();
                             SceneObject* caption = e.CreateObject("Caption", root);
-                            Stretch(*caption);
+                            ui::FillParent(*caption);
                             caption->AddComponent<ui::Text>();
                             return root;
                         });

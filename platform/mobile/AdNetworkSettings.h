@@ -50,6 +50,17 @@ struct AdNetworkSettings
     /// Real seconds a rewarded advertisement plays; watching it to the end completes it, >= 0.
     float rewardedSeconds = 15.0f;
 
+    /// Pacing of interstitials that follow the load time, as a well-run network sets it up so
+    /// full-screen advertisements do not drive players away. Forced readiness ignores it, and
+    /// rewarded advertisements, which the player asks for, are never paced.
+    /// Real seconds after initialisation before the first interstitial, >= 0.
+    float interstitialFirstDelaySeconds = 60.0f;
+    /// Real seconds from the end of one full-screen advertisement (of either kind) to the next
+    /// interstitial, >= 0. Two minutes keep a busy player at five or fewer in ten minutes.
+    float interstitialGapSeconds = 120.0f;
+    /// No interstitial until the game has reported a finished level (MobileServices::NoteLevelFinished).
+    bool interstitialAfterFirstLevel = true;
+
     RewardedOutcome rewardedOutcome = RewardedOutcome::Completed;
     /// With RewardedOutcome::Skipped: real seconds after which the simulated viewer closes it.
     float skipAfterSeconds = 1.0f;

@@ -5,6 +5,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FillParent.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -20,13 +21,11 @@ namespace
 constexpr double kTimeEpsilon = 1e-6;
 constexpr Vector2 kStandardBannerSize{320.0f, 50.0f};
 
-// The service of the engine that made it last; checked against Engine::Current() on every use, so a
-// test that replaces its engine gets a fresh service.
-Ref<MobileServices>& CurrentService()
+// The engine's service slot: the first service created in it.
+struct ServiceSlot
 {
-    static Ref<MobileServices> service;
-    return service;
-}
+    Ref<MobileServices> service;
+};
 
 // Ids are unique in the process, so an id kept from a replaced service never removes someone else's
 // listener from a new one.
@@ -45,15 +44,6 @@ std::string PositionName(BannerPosition position)
     return position == BannerPosition::Top ? "top" : "bottom";
 }
 
-RectLayout& Stretch(SceneObject& object)
-{
-    RectLayout& rect = object.Node().MakeRect();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    return rect;
-}
-
 RectLayout& Pin(SceneObject& object, Vector2 anchor, Vector2 size)
 {
     RectLayout& rect = object.Node().MakeRect();
@@ -65,35 +55,44 @@ RectLayout& Pin(SceneObject& object, Vector2 anchor, Vector2 size)
 }
 } // namespace
 
+MobileServices* MobileServices::Find(Engine& engine)
+{
+    const ServiceSlot* slot = engine.Services().Find<ServiceSlot>();
+    return slot ? slot->service.Get() : nullptr;
+}
+
 MobileServices* MobileServices::Find()
 {
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    MobileServices* service = CurrentService().Get();
-    if (service && &service->GetEngine() == engine)
-        return service;
-    service = engine->FindComponent<MobileServices>();
-    CurrentService() = service;
-    return service;
+    return engine ? Find(*engine) : nullptr;
 }
 
 MobileServices* MobileServices::Get()
 {
-    if (MobileServices* service = Find())
-        return service;
     Engine* engine = Engine::Current();
-    if (!engine)
-        return nullptr;
-    SceneObject* object = engine->CreateObject(kObjectName);
+    return engine ? Get(*engine) : nullptr;
+}
+
+void MobileServices::OnCreated()
+{
+    ServiceSlot& slot = GetEngine().Services().Get<ServiceSlot>();
+    if (!slot.service)
+        slot.service = this;
+}
+
+MobileServices* MobileServices::Get(Engine& engine)
+{
+    if (MobileServices* service = Find(engine))
+        return service;
+    SceneObject* object = engine.CreateObject(kObjectName);
     // A full-screen layer: the banners and the overlay are its children and are kept with it.
-    Stretch(*object);
+    ui::FillParent(*object);
     // A canvas of its own above every other one, so the overlay covers (and takes the pointer
     // from) the menus and the loading screen.
     object->AddComponent<ui::Canvas>()->SetSortOrder(kCanvasSortOrder);
     MobileServices* service = object->AddComponent<MobileServices>();
-    engine->KeepAcrossLoads(object);
-    CurrentService() = service;
+    engine.KeepAcrossLoads(object);
+    engine.Services().Get<ServiceSlot>().service = service;
     return service;
 }
 
@@ -112,6 +111,7 @@ void MobileServices::Initialize()
         return;
     }
     m_initialized = true;
+    m_initializedAt = Now();
     Log::Info("Ads: initialised (network " + m_settings.networkName + ")");
     m_interstitial.lastReadiness = m_settings.interstitialReadiness;
     m_rewarded.lastReadiness = m_settings.rewardedReadiness;
@@ -148,7 +148,7 @@ void MobileServices::ShowBanner(BannerPosition position, BannerSize size)
     background->SetColor({0.15f, 0.15f, 0.15f, 1.0f});
     object->AddComponent<AdBanner>(position, size)->AddRequest();
     SceneObject* label = engine.CreateObject("Label", object);
-    Stretch(*label);
+    ui::FillParent(*label);
     auto* text = label->AddComponent<ui::Text>();
     text->SetText("Advertisement");
     text->SetFontSize(20);
@@ -236,7 +236,33 @@ bool MobileServices::IsReady(AdKind kind)
     if (!m_initialized || m_showing)
         return false;
     Refresh(kind);
-    return SlotOf(kind).loaded;
+    return SlotOf(kind).loaded && (kind == AdKind::Rewarded || InterstitialPacing().empty());
+}
+
+// --- Pacing --------------------------------------------------------------------------------------
+
+void MobileServices::NoteLevelFinished()
+{
+    if (!m_levelFinished)
+        Log::Info("Ads: first level finished");
+    m_levelFinished = true;
+}
+
+std::string MobileServices::InterstitialPacing() const
+{
+    if (m_settings.interstitialReadiness != AdReadiness::AfterLoad)
+        return {};
+    if (m_inPlay)
+        return "the player is in play";
+    if (m_settings.interstitialAfterFirstLevel && !m_levelFinished)
+        return "no level finished yet";
+    const double now = Now() + kTimeEpsilon;
+    if (now < m_initializedAt + std::max(m_settings.interstitialFirstDelaySeconds, 0.0f))
+        return "too soon after start";
+    if (m_lastFullScreenEnd >= 0.0 &&
+        now < m_lastFullScreenEnd + std::max(m_settings.interstitialGapSeconds, 0.0f))
+        return "too soon after the last advertisement";
+    return {};
 }
 
 bool MobileServices::IsInterstitialReady()
@@ -297,6 +323,12 @@ void MobileServices::Show(AdKind kind)
         Log::Info("Ads: " + name + " not ready; nothing shown");
         return;
     }
+    if (kind == AdKind::Interstitial)
+        if (const std::string held = InterstitialPacing(); !held.empty())
+        {
+            Log::Info("Ads: interstitial held back (" + held + "); nothing shown");
+            return;
+        }
 
     slot.loaded = false;
     m_showing = true;
@@ -333,7 +365,7 @@ void MobileServices::EnsureOverlay()
     SceneObject* overlay = engine.CreateObject(kOverlayName, &Object());
     // Built inactive so that nothing shows until the first advertisement is set up.
     overlay->SetActive(false);
-    Stretch(*overlay);
+    ui::FillParent(*overlay);
     overlay->AddComponent<ui::Image>()->SetColor(Color::Black());
 
     SceneObject* title = engine.CreateObject("Title", overlay);
@@ -358,7 +390,7 @@ void MobileServices::EnsureOverlay()
                 service->CloseShownAd();
         });
     SceneObject* label = engine.CreateObject("Label", close);
-    Stretch(*label);
+    ui::FillParent(*label);
     label->AddComponent<ui::Text>()->SetText("Close");
 
     m_overlay = overlay;
@@ -432,6 +464,7 @@ void MobileServices::EndShownAd(bool watchedToEnd)
     const std::string network = m_shownNetwork;
     const std::string placement = m_shownPlacement;
     m_showing = false;
+    m_lastFullScreenEnd = Now();
     if (SceneObject* overlay = m_overlay.Get())
         overlay->SetActive(false);
     GetEngine().App().Audio().paused = m_audioWasPaused;

@@ -48,9 +48,13 @@ public:
     /// Sort order of the service's canvas: above the menus and the loading screen.
     static constexpr int kCanvasSortOrder = 2000;
 
-    /// The service of the running engine, created on first use; null when no engine runs.
+    /// The engine's service, created on first use.
+    static MobileServices* Get(Engine& engine);
+    /// The engine's service if one was created; never creates one (safe in teardown).
+    static MobileServices* Find(Engine& engine);
+    /// Get() of Engine::Current(), for the static ads facade; null when no engine exists.
     static MobileServices* Get();
-    /// The service of the running engine if one was created; never creates one (safe in teardown).
+    /// Find() of Engine::Current(); null when no engine exists.
     static MobileServices* Find();
 
     // --- Initialisation -------------------------------------------------------------------------
@@ -94,6 +98,15 @@ public:
     /// The overlay's close button, or null before the first show.
     ui::Button* CloseButton() const;
 
+    // --- Pacing ---------------------------------------------------------------------------------
+    /// The game reports that the player finished a level; the first report lifts the wait of
+    /// AdNetworkSettings::interstitialAfterFirstLevel.
+    void NoteLevelFinished();
+    /// The game reports whether the player is in play (driving); no interstitial is ready meanwhile.
+    void SetInPlay(bool inPlay) { m_inPlay = inPlay; }
+    /// Why the network holds interstitials back now, or empty when it does not.
+    std::string InterstitialPacing() const;
+
     // --- Rewarded notifications -----------------------------------------------------------------
     /// Adds a listener for rewarded advertisements watched to the end; returns its id (never 0).
     ui::ListenerId AddRewardedCompletedListener(RewardedListener listener);
@@ -126,6 +139,7 @@ public:
     void ResetCounts() { m_counts = {}; }
 
 protected:
+    void OnCreated() override;
     void OnFrame() override;
     void OnDestroyed() override;
 
@@ -169,6 +183,11 @@ private:
     std::string m_shownNetwork;   ///< taken at show time, so a settings change cannot relabel it
     std::string m_shownPlacement;
     bool m_audioWasPaused = false;
+
+    double m_initializedAt = 0.0;       ///< real seconds
+    double m_lastFullScreenEnd = -1.0;  ///< real seconds; below 0 before the first one closed
+    bool m_levelFinished = false;
+    bool m_inPlay = false;
 
     Ref<SceneObject> m_bannerTop;
     Ref<SceneObject> m_bannerBottom;

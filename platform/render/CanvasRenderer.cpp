@@ -1,11 +1,14 @@
 #include "platform/render/CanvasRenderer.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -31,17 +34,17 @@ void main()
 constexpr const char* FragmentSource = R"(#version 330 core
 in vec2 texCoord;
 in vec4 tint;
-uniform sampler2D coverage;
+uniform sampler2D pictures;
 out vec4 fragment;
 void main()
 {
-    fragment = vec4(tint.rgb, tint.a * texture(coverage, texCoord).r);
+    fragment = tint * texture(pictures, texCoord);
 }
 )";
 
-// Sizes of cached font atlases beyond which the oldest are dropped (animated font sizes would
-// otherwise grow the cache without bound).
-constexpr std::size_t MaxAtlases = 16;
+// Sizes of cached fonts beyond which all are dropped (animated font sizes would otherwise grow the
+// cache without bound).
+constexpr std::size_t MaxFonts = 16;
 
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
@@ -55,6 +58,14 @@ std::vector<std::string_view> SplitLines(std::string_view text)
         }
     return lines;
 }
+
+/// Cuts the edges of a sprite's cells: screen positions from `low` to `high` with a kept `border`
+/// at each end (never more than half the span).
+std::array<float, 4> CellEdges(float low, float high, float border)
+{
+    const float b = std::min(border, (high - low) * 0.5f);
+    return {low, low + b, high - b, high};
+}
 } // namespace
 
 std::unique_ptr<CanvasRenderer> CanvasRenderer::Create(const GlFunctions& gl)
@@ -63,6 +74,11 @@ std::unique_ptr<CanvasRenderer> CanvasRenderer::Create(const GlFunctions& gl)
     canvas->m_program = ShaderProgram::Create(gl, VertexSource, FragmentSource);
     if (!canvas->m_program)
         return nullptr;
+    canvas->m_atlas = CanvasAtlas::Create(gl);
+    if (!canvas->m_atlas)
+        return nullptr;
+    canvas->m_screenSizeLocation = canvas->m_program->UniformLocation("screenSize");
+    canvas->m_textureLocation = canvas->m_program->UniformLocation("pictures");
     gl.GenVertexArrays(1, &canvas->m_vertexArray);
     gl.BindVertexArray(canvas->m_vertexArray);
     gl.GenBuffers(1, &canvas->m_vertexBuffer);
@@ -78,24 +94,14 @@ std::unique_ptr<CanvasRenderer> CanvasRenderer::Create(const GlFunctions& gl)
     gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                            reinterpret_cast<const void*>(offsetof(Vertex, r)));
     gl.BindVertexArray(0);
-
-    // Plain rectangles sample a one-pixel texture of full coverage, so one shader draws both.
-    const std::uint8_t white = 255;
-    gl.GenTextures(1, &canvas->m_whiteTexture);
-    gl.BindTexture(GL_TEXTURE_2D, canvas->m_whiteTexture);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     canvas->m_font = FontAtlas::ReadFontFile(FontAtlas::DefaultFontPath());
     return canvas;
 }
 
 CanvasRenderer::~CanvasRenderer()
 {
-    m_atlases.clear();
-    if (m_whiteTexture != 0)
-        m_gl->DeleteTextures(1, &m_whiteTexture);
+    m_fonts.clear();
+    m_atlas.reset();
     if (m_vertexBuffer != 0)
         m_gl->DeleteBuffers(1, &m_vertexBuffer);
     if (m_vertexArray != 0)
@@ -104,6 +110,7 @@ CanvasRenderer::~CanvasRenderer()
 
 void CanvasRenderer::Draw(Engine& engine, GLuint framebuffer, int width, int height)
 {
+    m_stats = {};
     const std::vector<ui::CanvasItem> items = ui::Canvas::DrawList(engine);
     if (items.empty())
         return;
@@ -111,69 +118,97 @@ void CanvasRenderer::Draw(Engine& engine, GLuint framebuffer, int width, int hei
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     gl.Viewport(0, 0, width, height);
     gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     m_program->Use();
-    gl.Uniform2f(m_program->UniformLocation("screenSize"), static_cast<float>(width),
-                 static_cast<float>(height));
-    gl.Uniform1i(m_program->UniformLocation("coverage"), 0);
+    gl.Uniform2f(m_screenSizeLocation, static_cast<float>(width), static_cast<float>(height));
+    gl.Uniform1i(m_textureLocation, 0);
     gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, m_atlas->Texture());
+    gl.BindVertexArray(m_vertexArray);
+    gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    m_clipOn = false;
 
     for (const ui::CanvasItem& item : items)
-    {
-        if (item.clipped)
-        {
-            gl.Enable(GL_SCISSOR_TEST);
-            const auto x0 = static_cast<GLint>(std::floor(item.clip.XMin()));
-            const auto y0 = static_cast<GLint>(std::floor(item.clip.YMin()));
-            gl.Scissor(x0, y0, std::max(0, static_cast<GLint>(std::ceil(item.clip.XMax())) - x0),
-                       std::max(0, static_cast<GLint>(std::ceil(item.clip.YMax())) - y0));
-        }
-        else
-            gl.Disable(GL_SCISSOR_TEST);
         for (const auto& component : item.object->Components())
         {
             if (!component->IsActiveAndEnabled())
                 continue;
             if (const auto* image = dynamic_cast<const ui::Image*>(component.get()))
-                DrawImage(*image, item.screenRect);
+                DrawImage(*image, item, ui::Canvas::ScaleFactorOf(*item.object));
             else if (const auto* text = dynamic_cast<const ui::Text*>(component.get()))
-                DrawText(*text, item.screenRect, ui::Canvas::ScaleFactorOf(*item.object));
+                DrawText(*text, item, ui::Canvas::ScaleFactorOf(*item.object));
         }
-    }
+    Flush();
+    gl.BindVertexArray(0);
     gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_BLEND);
 }
 
-void CanvasRenderer::DrawImage(const ui::Image& image, const Rect& rect)
+void CanvasRenderer::DrawImage(const ui::Image& image, const ui::CanvasItem& item, float scale)
 {
-    Color color = image.GetColor();
-    color.a = image.DrawnAlpha();
+    const Color color = image.DrawnColor();
     if (color.a <= 0.0f)
         return;
+    const Rect& rect = item.screenRect;
     // A filled image (a gauge) shows its left part only.
     const float right = rect.XMin() + rect.width * image.FillAmount();
-    AddQuad(rect.XMin(), rect.YMin(), right, rect.YMax(), 0, 0, 1, 1, color);
-    Flush(m_whiteTexture);
+    const ui::Sprite* sprite = image.Sprite().empty() ? nullptr : ui::SpriteLibrary::Find(image.Sprite());
+    const CanvasAtlas::Region* region = sprite ? SpriteRegion(image.Sprite()) : nullptr;
+    if (!image.Sprite().empty() && !sprite)
+        WarnOnce(image.Sprite(), "Sprite \"" + image.Sprite() +
+                                     "\" is not in the sprite library; a plain "
+                                     "rectangle is drawn");
+    ++m_stats.widgets;
+    if (!region)
+    {
+        const Vector2 white = m_atlas->WhiteTexCoord();
+        AddQuad(item,
+                {rect.XMin(), rect.YMin(), rect.XMax(), rect.YMax(), white.x, white.y, white.x, white.y},
+                color, right);
+        return;
+    }
+    // Nine cells: the corners keep their size, the edges stretch one way, the middle both ways.
+    const auto border = static_cast<float>(sprite->border);
+    const std::array<float, 4> xs = CellEdges(rect.XMin(), rect.XMax(), border * scale);
+    const std::array<float, 4> ys = CellEdges(rect.YMin(), rect.YMax(), border * scale);
+    const auto left = static_cast<float>(region->x);
+    const auto top = static_cast<float>(region->y);
+    const auto w = static_cast<float>(region->width);
+    const auto h = static_cast<float>(region->height);
+    const std::array<float, 4> us = {left, left + border, left + w - border, left + w};
+    const std::array<float, 4> vs = {top + h, top + h - border, top + border, top}; // bottom row first
+    const int cells = sprite->border > 0 ? 3 : 1;
+    for (int row = 0; row < cells; ++row)
+        for (int column = 0; column < cells; ++column)
+        {
+            const int c0 = cells == 1 ? 0 : column, c1 = cells == 1 ? 3 : column + 1;
+            const int r0 = cells == 1 ? 0 : row, r1 = cells == 1 ? 3 : row + 1;
+            const Vector2 a = CanvasAtlas::TexCoord(us[c0], vs[r0]);
+            const Vector2 b = CanvasAtlas::TexCoord(us[c1], vs[r1]);
+            AddQuad(item, {xs[c0], ys[r0], xs[c1], ys[r1], a.x, a.y, b.x, b.y}, color, right);
+        }
 }
 
-void CanvasRenderer::DrawText(const ui::Text& text, const Rect& rect, float scale)
+void CanvasRenderer::DrawText(const ui::Text& text, const ui::CanvasItem& item, float scale)
 {
-    Color color = text.GetColor();
-    color.a = text.DrawnAlpha();
+    const Color color = text.DrawnColor();
     const int pixelHeight = static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * scale));
     if (color.a <= 0.0f || text.GetText().empty() || pixelHeight < 1)
         return;
-    const FontAtlas* atlas = AtlasFor(pixelHeight);
-    if (atlas == nullptr)
+    const FontAtlas* font = FontFor(pixelHeight);
+    if (font == nullptr)
         return;
+    ++m_stats.widgets;
+    const Rect& rect = item.screenRect;
     const std::vector<std::string_view> lines = SplitLines(text.GetText());
     // The block of lines sits in the middle of the rectangle; y grows upwards on screen.
-    const float blockHeight = atlas->LineHeight() * static_cast<float>(lines.size());
-    float baseline = rect.YMin() + rect.height * 0.5f + blockHeight * 0.5f - atlas->Ascent();
+    const float blockHeight = font->LineHeight() * static_cast<float>(lines.size());
+    float baseline = rect.YMin() + rect.height * 0.5f + blockHeight * 0.5f - font->Ascent();
     for (std::string_view line : lines)
     {
-        const float lineWidth = atlas->LineWidth(line);
+        const float lineWidth = font->LineWidth(line);
         float pen = rect.XMin();
         if (text.Alignment() == ui::TextAlignment::Center)
             pen = rect.XMin() + (rect.width - lineWidth) * 0.5f;
@@ -183,53 +218,132 @@ void CanvasRenderer::DrawText(const ui::Text& text, const Rect& rect, float scal
         const float base = std::round(baseline);
         for (std::size_t i = 0; i < line.size();)
         {
-            const FontAtlas::Quad q = atlas->Place(FontAtlas::NextCodepoint(line, i), pen);
-            AddQuad(q.x0, base - q.y1, q.x1, base - q.y0, q.u0, q.v1, q.u1, q.v0, color);
+            const FontAtlas::Quad q = font->Place(FontAtlas::NextCodepoint(line, i), pen);
+            AddQuad(item, {q.x0, base - q.y1, q.x1, base - q.y0, q.u0, q.v1, q.u1, q.v0}, color, q.x1);
         }
-        baseline -= atlas->LineHeight();
+        baseline -= font->LineHeight();
     }
-    Flush(atlas->Texture());
 }
 
-void CanvasRenderer::AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                             Color color)
+void CanvasRenderer::AddQuad(const ui::CanvasItem& item, Quad q, Color color, float right)
 {
-    const Vertex corners[4] = {{x0, y0, u0, v0, color.r, color.g, color.b, color.a},
-                               {x1, y0, u1, v0, color.r, color.g, color.b, color.a},
-                               {x1, y1, u1, v1, color.r, color.g, color.b, color.a},
-                               {x0, y1, u0, v1, color.r, color.g, color.b, color.a}};
+    if (q.x0 >= right || q.x1 <= q.x0)
+        return;
+    if (q.x1 > right)
+    {
+        q.u1 = q.u0 + (q.u1 - q.u0) * (right - q.x0) / (q.x1 - q.x0);
+        q.x1 = right;
+    }
+    UseClip(item);
+    Vector2 corners[4] = {{q.x0, q.y0}, {q.x1, q.y0}, {q.x1, q.y1}, {q.x0, q.y1}};
+    if (item.turn != 0.0f)
+        for (Vector2& corner : corners)
+            corner = item.TurnedPoint(corner);
+    const float us[4] = {q.u0, q.u1, q.u1, q.u0};
+    const float vs[4] = {q.v0, q.v0, q.v1, q.v1};
     for (int i : {0, 1, 2, 0, 2, 3})
-        m_batch.push_back(corners[i]);
+        m_batch.push_back({corners[i].x, corners[i].y, us[i], vs[i], color.r, color.g, color.b, color.a});
 }
 
-void CanvasRenderer::Flush(GLuint texture)
+void CanvasRenderer::UseClip(const ui::CanvasItem& item)
+{
+    if (item.clipped == m_clipOn && (!item.clipped || item.clip == m_clipRect))
+        return;
+    Flush();
+    ++m_stats.clipChanges;
+    m_clipOn = item.clipped;
+    m_clipRect = item.clip;
+    const GlFunctions& gl = *m_gl;
+    if (!m_clipOn)
+    {
+        gl.Disable(GL_SCISSOR_TEST);
+        return;
+    }
+    gl.Enable(GL_SCISSOR_TEST);
+    const auto x0 = static_cast<GLint>(std::floor(m_clipRect.XMin()));
+    const auto y0 = static_cast<GLint>(std::floor(m_clipRect.YMin()));
+    gl.Scissor(x0, y0, std::max(0, static_cast<GLint>(std::ceil(m_clipRect.XMax())) - x0),
+               std::max(0, static_cast<GLint>(std::ceil(m_clipRect.YMax())) - y0));
+}
+
+void CanvasRenderer::Flush()
 {
     if (m_batch.empty())
         return;
     const GlFunctions& gl = *m_gl;
-    gl.BindTexture(GL_TEXTURE_2D, texture);
-    gl.BindVertexArray(m_vertexArray);
-    gl.BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(Vertex)), m_batch.data(),
                   GL_STREAM_DRAW);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size()));
-    gl.BindVertexArray(0);
+    ++m_stats.drawCalls;
     m_batch.clear();
 }
 
-const FontAtlas* CanvasRenderer::AtlasFor(int pixelHeight)
+void CanvasRenderer::RebuildTexture()
 {
-    const auto found = m_atlases.find(pixelHeight);
-    if (found != m_atlases.end())
-        return found->second.get();
-    if (!m_font || m_font->empty())
+    // What is collected still points at the pictures about to be overwritten: draw it first.
+    Flush();
+    m_atlas->Clear();
+    m_sprites.clear();
+    m_spritesGeneration = m_atlas->Generation();
+    ++m_stats.textureRebuilds;
+}
+
+const CanvasAtlas::Region* CanvasRenderer::SpriteRegion(std::string_view name)
+{
+    if (m_spritesGeneration != m_atlas->Generation() || m_spritesRevision != ui::SpriteLibrary::Revision())
+    {
+        m_sprites.clear();
+        m_spritesGeneration = m_atlas->Generation();
+        m_spritesRevision = ui::SpriteLibrary::Revision();
+    }
+    if (const auto found = m_sprites.find(name); found != m_sprites.end())
+        return &found->second;
+    const ui::Sprite* sprite = ui::SpriteLibrary::Find(name);
+    if (!sprite)
         return nullptr;
-    if (m_atlases.size() >= MaxAtlases)
-        m_atlases.clear();
-    std::unique_ptr<FontAtlas> atlas = FontAtlas::Create(*m_gl, m_font, static_cast<float>(pixelHeight));
-    const FontAtlas* raw = atlas.get();
-    m_atlases.emplace(pixelHeight, std::move(atlas)); // a failed size stays null, tried once
-    return raw;
+    const engine::Image& pixels = sprite->pixels;
+    std::optional<CanvasAtlas::Region> region = m_atlas->Add(pixels.Width(), pixels.Height(), pixels.Data());
+    if (!region)
+    {
+        RebuildTexture();
+        region = m_atlas->Add(pixels.Width(), pixels.Height(), pixels.Data());
+    }
+    if (!region)
+    {
+        WarnOnce(std::string(name),
+                 "Sprite \"" + std::string(name) + "\" is too large for the interface texture");
+        return nullptr;
+    }
+    return &m_sprites.emplace(std::string(name), *region).first->second;
+}
+
+const FontAtlas* CanvasRenderer::FontFor(int pixelHeight)
+{
+    auto found = m_fonts.find(pixelHeight);
+    if (found == m_fonts.end())
+    {
+        if (!m_font || m_font->empty())
+            return nullptr;
+        if (m_fonts.size() >= MaxFonts)
+            m_fonts.clear();
+        // A size that fails stays null, tried once.
+        found =
+            m_fonts.emplace(pixelHeight, FontAtlas::Create(m_font, static_cast<float>(pixelHeight))).first;
+    }
+    FontAtlas* font = found->second.get();
+    if (font && font->PlacedGeneration() != m_atlas->Generation() && !font->PlaceIn(*m_atlas))
+    {
+        RebuildTexture();
+        if (!font->PlaceIn(*m_atlas))
+            return nullptr;
+    }
+    return font;
+}
+
+void CanvasRenderer::WarnOnce(const std::string& key, const std::string& message)
+{
+    if (m_warned.insert(key).second)
+        Log::Warning(message);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/render/FontAtlas.h"
 
 #include "platform/engine/Log.h"
+#include "platform/render/CanvasAtlas.h"
 
 #include <algorithm>
 #include <fstream>
@@ -26,8 +27,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> FontAtlas::ReadFontFile(const s
     return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::Create(const GlFunctions& gl,
-                                             std::shared_ptr<const std::vector<std::uint8_t>> font,
+std::unique_ptr<FontAtlas> FontAtlas::Create(std::shared_ptr<const std::vector<std::uint8_t>> font,
                                              float pixelHeight)
 {
     if (!font || font->empty())
@@ -41,15 +41,15 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(const GlFunctions& gl,
         return nullptr;
     }
     const float height = std::clamp(pixelHeight, 4.0f, 256.0f);
-    std::unique_ptr<FontAtlas> atlas(new FontAtlas(gl));
+    std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->m_font = std::move(font);
     atlas->m_packedChars.resize(sizeof(stbtt_packedchar) * CharCount);
     auto* chars = reinterpret_cast<stbtt_packedchar*>(atlas->m_packedChars.data());
 
-    // Start small and double until every character fits.
+    // Start small and double until every character fits in a square as wide as the texture.
     std::vector<std::uint8_t> pixels;
     int size = 256;
-    for (; size <= 4096; size *= 2)
+    for (; size <= CanvasAtlas::Size / 2; size *= 2)
     {
         pixels.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
         stbtt_pack_context pack;
@@ -60,34 +60,42 @@ std::unique_ptr<FontAtlas> FontAtlas::Create(const GlFunctions& gl,
         if (packed != 0)
             break;
     }
-    if (size > 4096)
+    if (size > CanvasAtlas::Size / 2)
     {
         Log::Error("The font does not fit a texture at " + std::to_string(height) + " pixels");
         return nullptr;
     }
     atlas->m_size = size;
+    // The packer fills rows from the top; only the rows it reached are kept and uploaded.
+    int rows = 0;
+    for (int i = 0; i < CharCount; ++i)
+        rows = std::max(rows, static_cast<int>(chars[i].y1) + 1);
+    atlas->m_rows = std::min(rows, size);
+    pixels.resize(static_cast<std::size_t>(size) * static_cast<std::size_t>(atlas->m_rows));
+    atlas->m_coverage = std::move(pixels);
+
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     const float scale = stbtt_ScaleForPixelHeight(&info, height);
     atlas->m_ascent = static_cast<float>(ascent) * scale;
     atlas->m_descent = static_cast<float>(descent) * scale;
     atlas->m_lineGap = static_cast<float>(lineGap) * scale;
-
-    gl.GenTextures(1, &atlas->m_texture);
-    gl.BindTexture(GL_TEXTURE_2D, atlas->m_texture);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return atlas;
 }
 
-FontAtlas::~FontAtlas()
+bool FontAtlas::PlaceIn(CanvasAtlas& texture)
 {
-    if (m_texture != 0)
-        m_gl->DeleteTextures(1, &m_texture);
+    // White letters whose coverage is their alpha, so one shader tints sprites and text alike.
+    std::vector<std::uint8_t> rgba(m_coverage.size() * 4, 255);
+    for (std::size_t i = 0; i < m_coverage.size(); ++i)
+        rgba[i * 4 + 3] = m_coverage[i];
+    const std::optional<CanvasAtlas::Region> region = texture.Add(m_size, m_rows, rgba.data());
+    if (!region)
+        return false;
+    m_regionX = static_cast<float>(region->x);
+    m_regionY = static_cast<float>(region->y);
+    m_placedGeneration = texture.Generation();
+    return true;
 }
 
 FontAtlas::Quad FontAtlas::Place(std::uint32_t codepoint, float& penX) const
@@ -98,7 +106,11 @@ FontAtlas::Quad FontAtlas::Place(std::uint32_t codepoint, float& penX) const
     float y = 0.0f;
     stbtt_aligned_quad q;
     stbtt_GetPackedQuad(chars, m_size, m_size, index, &penX, &y, &q, 1);
-    return {q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1};
+    // stb answers in the packing square; the square lies at the region in the texture.
+    const auto side = static_cast<float>(m_size);
+    const Vector2 a = CanvasAtlas::TexCoord(m_regionX + q.s0 * side, m_regionY + q.t0 * side);
+    const Vector2 b = CanvasAtlas::TexCoord(m_regionX + q.s1 * side, m_regionY + q.t1 * side);
+    return {q.x0, q.y0, q.x1, q.y1, a.x, a.y, b.x, b.y};
 }
 
 float FontAtlas::LineWidth(std::string_view utf8) const

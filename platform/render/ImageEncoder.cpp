@@ -1,6 +1,7 @@
 #include "platform/render/ImageEncoder.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Quoted.h"
 
 #include <Imath/half.h>
 #include <OpenEXR/ImfChannelList.h>
@@ -25,11 +26,6 @@ namespace engine
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string Quoted(const fs::path& path)
-{
-    return "\"" + path.string() + "\"";
-}
 
 std::string FormatName(ImageFormat format)
 {

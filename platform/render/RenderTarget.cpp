@@ -31,11 +31,18 @@ void DiscardErrors(const GlFunctions& gl)
 }
 } // namespace
 
+int RenderTarget::MaxSize(const GlFunctions& gl)
+{
+    GLint viewport[2] = {Image::MaxSize, Image::MaxSize};
+    gl.GetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    return std::min({QueryInteger(gl, GL_MAX_TEXTURE_SIZE), QueryInteger(gl, GL_MAX_RENDERBUFFER_SIZE),
+                     static_cast<int>(viewport[0]), static_cast<int>(viewport[1]), Image::MaxSize});
+}
+
 std::unique_ptr<RenderTarget> RenderTarget::Create(const GlFunctions& gl, int width, int height,
                                                    bool highDynamicRange)
 {
-    const int limit = std::min(
-        {QueryInteger(gl, GL_MAX_TEXTURE_SIZE), QueryInteger(gl, GL_MAX_RENDERBUFFER_SIZE), Image::MaxSize});
+    const int limit = MaxSize(gl);
     if (width < 1 || height < 1 || width > limit || height > limit)
     {
         Log::Error("Render target size " + SizeText(width, height) + " is outside 1.." +

@@ -17,6 +17,9 @@ namespace engine
 class RenderTarget
 {
 public:
+    /// The largest width and height a target may have on this driver (and in an image).
+    static int MaxSize(const GlFunctions& gl);
+
     /// Creates a width x height target (pixels, 1 up to the driver's limit). Gives null, with an
     /// error in the log, for a size the driver refuses or an incomplete framebuffer.
     static std::unique_ptr<RenderTarget> Create(const GlFunctions& gl, int width, int height,

@@ -8,12 +8,14 @@
 #include "platform/engine/render/MeshShape.h"
 #include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/BoxTests.h"
+#include "platform/render/CaptureTiles.h"
 #include "platform/render/ImageEncoder.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -99,7 +101,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurfa
         Log::Error("The scene renderer could not be created");
         return nullptr;
     }
-    FrameCapture::Clear();
+    FrameCapture::Of(engine).Clear();
     SceneRenderer* raw = renderer.get();
     engine.SetRenderer([raw] { raw->RenderFrame(); });
     return renderer;
@@ -178,7 +180,8 @@ void SceneRenderer::RenderFrame()
     UpdateResolutionScale(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
 }
 
-void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr)
+void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr,
+                                 const ViewPart* part)
 {
     const GlFunctions& gl = m_surface.Gl();
     m_counts = {};
@@ -202,14 +205,14 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, 
     if (!PostProcessStack::Needed(layer, scaled, frame.samples))
     {
         m_maxValue = frame.outputHighDynamicRange ? HalfFloatMax : 1.0f;
-        DrawScene(camera, framebuffer, width, height);
+        DrawScene(camera, framebuffer, width, height, part);
         return;
     }
     const GLuint scene = m_post->BeginScene(frame);
     if (scene == 0)
         return;
     m_maxValue = frame.highDynamicRange || frame.outputHighDynamicRange ? HalfFloatMax : 1.0f;
-    DrawScene(camera, scene, frame.sceneWidth, frame.sceneHeight);
+    DrawScene(camera, scene, frame.sceneWidth, frame.sceneHeight, part);
     m_post->Finish(frame, framebuffer);
     m_profile.EndPass(gl, "Effects", m_post->LastPassCount());
 }
@@ -252,10 +255,10 @@ void SceneRenderer::UpdateResolutionScale(double frameSeconds)
     m_scaler.Update(frameSeconds, budget, quality.minimumResolutionScale);
 }
 
-void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int height)
+void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int height, const ViewPart* part)
 {
     const GlFunctions& gl = m_surface.Gl();
-    SetView(camera, width, height);
+    SetView(camera, width, height, part);
     GatherLighting();
     DrawShadows(camera);
 
@@ -283,17 +286,23 @@ void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int
     gl.Disable(GL_DEPTH_TEST);
 }
 
-void SceneRenderer::SetView(const Camera& camera, int width, int height)
+void SceneRenderer::SetView(const Camera& camera, int width, int height, const ViewPart* part)
 {
     const SceneNode& node = camera.Node();
     m_cameraPosition = node.Position();
     m_cameraForward = node.Forward();
     m_view = Matrix4::View(m_cameraPosition, node.Rotation());
-    m_projection = Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(width) / static_cast<float>(height),
-                                        camera.NearClipPlane(), camera.FarClipPlane());
+    // A piece of a larger picture keeps the whole picture's projection and level of detail, so the
+    // pieces join into the picture one large target would have given.
+    const int viewWidth = part ? part->fullWidth : width;
+    const int viewHeight = part ? part->fullHeight : height;
+    const Matrix4 wholeProjection =
+        Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
+                             camera.NearClipPlane(), camera.FarClipPlane());
+    m_projection = part ? part->crop * wholeProjection : wholeProjection;
     m_viewProjection = m_projection * m_view;
     m_pixelAngle =
-        2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(height);
+        2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(viewHeight);
 }
 
 void SceneRenderer::DrawSky(const Camera& camera)
@@ -350,9 +359,9 @@ void SceneRenderer::GatherLighting()
     const float intensity = lighting.settings->ambientIntensity;
     lighting.ambient = {ambient.r * intensity, ambient.g * intensity, ambient.b * intensity, 1.0f};
     std::array<const Light*, MaxLights> lights{};
-    for (const Light* light : m_engine.FindComponents<Light>())
+    for (const Light* light : m_engine.Live<Light>())
     {
-        if (!light->Enabled() || light->Type() != LightType::Directional || lighting.count == MaxLights)
+        if (light->Type() != LightType::Directional || lighting.count == MaxLights)
             continue;
         lights[static_cast<std::size_t>(lighting.count++)] = light;
         if (lighting.shadowCaster == nullptr && light->Shadows() != LightShadows::None)
@@ -451,7 +460,7 @@ void SceneRenderer::DrawShadowCasters(const Camera& camera, const Matrix4& light
     m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
     DrawTerrains(camera);
     m_viewProjection = eyeViewProjection;
-    for (const MeshShape* shape : m_engine.FindComponents<MeshShape>())
+    for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
         if (!shape->Enabled() || shape->GetColor().a < 1.0f || IsWater(*shape))
             continue;
@@ -537,15 +546,13 @@ void SceneRenderer::SetModel(const Matrix4& model, Color color, Color slopeTint)
 
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
-    for (HeightGridShape* shape : m_engine.FindComponents<HeightGridShape>())
-        if (shape->Enabled())
-            DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
-                                 shape->GetColor()});
+    for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
+        DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
+                             shape->GetColor()});
     // Terrains of the physics world draw in the default terrain colour; their node places them.
-    for (Terrain* terrain : m_engine.FindComponents<Terrain>())
-        if (terrain->Enabled())
-            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                                 HeightGridShape::DefaultColor});
+    for (Terrain* terrain : m_engine.Live<Terrain>())
+        DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                             HeightGridShape::DefaultColor});
 }
 
 void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& source)
@@ -588,10 +595,8 @@ void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
 {
     m_opaque.clear();
     m_transparent.clear();
-    for (const MeshShape* shape : m_engine.FindComponents<MeshShape>())
+    for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
-        if (!shape->Enabled())
-            continue;
         const float distance = Vector3::Distance(m_cameraPosition, shape->Node().Position());
         if (camera.IsCulled(shape->Object().Layer(), distance) || OutsideView(*shape))
         {
@@ -700,6 +705,10 @@ Image SceneRenderer::CaptureCamera(const CaptureRequest& request)
     Camera* camera = request.camera.Get();
     const int width = request.width > 0 ? request.width : m_surface.Width();
     const int height = request.height > 0 ? request.height : m_surface.Height();
+    const int driverLimit = RenderTarget::MaxSize(m_surface.Gl());
+    const int maxTile = request.maxTileSize > 0 ? std::min(request.maxTileSize, driverLimit) : driverLimit;
+    if (width > maxTile || height > maxTile)
+        return CaptureCameraInTiles(*camera, request, width, height, maxTile);
     std::unique_ptr<RenderTarget> target =
         RenderTarget::Create(m_surface.Gl(), width, height, request.highDynamicRange);
     if (!target)
@@ -714,9 +723,46 @@ Image SceneRenderer::CaptureCamera(const CaptureRequest& request)
     return target->ReadPixels(request.format);
 }
 
+Image SceneRenderer::CaptureCameraInTiles(Camera& camera, const CaptureRequest& request, int width,
+                                          int height, int maxTile)
+{
+    Image whole(width, height, request.format);
+    if (whole.Empty())
+        return Image();
+    const bool allowHdr = camera.AllowHDR();
+    if (request.highDynamicRange)
+        camera.SetAllowHDR(true);
+    bool complete = true;
+    for (const CaptureTile& tile : CaptureTiles::Split(width, height, maxTile))
+    {
+        std::unique_ptr<RenderTarget> target =
+            RenderTarget::Create(m_surface.Gl(), tile.width, tile.height, request.highDynamicRange);
+        if (!target)
+        {
+            complete = false;
+            break;
+        }
+        const ViewPart part{tile.crop, width, height};
+        RenderCamera(camera, target->Framebuffer(), tile.width, tile.height, request.highDynamicRange, &part);
+        const Image piece = target->ReadPixels(request.format);
+        if (piece.Empty())
+        {
+            complete = false;
+            break;
+        }
+        const std::size_t rowOffset = static_cast<std::size_t>(tile.x) * Image::BytesPerPixel(request.format);
+        for (int row = 0; row < tile.height; ++row)
+            std::memcpy(whole.Data() + static_cast<std::size_t>(tile.top + row) * whole.RowBytes() +
+                            rowOffset,
+                        piece.Data() + static_cast<std::size_t>(row) * piece.RowBytes(), piece.RowBytes());
+    }
+    camera.SetAllowHDR(allowHdr);
+    return complete ? whole : Image();
+}
+
 void SceneRenderer::ServeCaptures()
 {
-    for (const CaptureRequest& request : FrameCapture::TakePending())
+    for (const CaptureRequest& request : FrameCapture::Of(m_engine).TakePending())
     {
         const bool forCamera = request.camera.GetHandle() != Handle{};
         if (forCamera && !request.camera)

@@ -52,9 +52,17 @@ public:
     /// Draws one frame onto the surface and presents it. The engine calls this; call it directly
     /// only outside the frame loop.
     void RenderFrame();
+    /// A piece of a larger camera picture: the crop of the whole view and the whole picture's size.
+    struct ViewPart
+    {
+        Matrix4 crop;
+        int fullWidth = 0;
+        int fullHeight = 0;
+    };
     /// Draws one camera into a `width` x `height` picture of `framebuffer`; `targetHdr` tells whether
-    /// that picture keeps colours above 1.
-    void RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr);
+    /// that picture keeps colours above 1. With `part`, the picture is that piece of a larger one.
+    void RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr,
+                      const ViewPart* part = nullptr);
     /// The last picture drawn into `texture` (empty when none was drawn yet).
     Image ReadTexture(const RenderTexture& texture, PixelFormat format = PixelFormat::Rgba8) const;
 
@@ -104,10 +112,10 @@ private:
     };
 
     void GatherLighting();
-    void DrawScene(Camera& camera, GLuint framebuffer, int width, int height);
+    void DrawScene(Camera& camera, GLuint framebuffer, int width, int height, const ViewPart* part);
     int SampleCount(const Camera& camera);
     void UpdateResolutionScale(double frameSeconds);
-    void SetView(const Camera& camera, int width, int height);
+    void SetView(const Camera& camera, int width, int height, const ViewPart* part);
     void DrawShadows(const Camera& camera);
     void DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection);
     SurfacePrograms::Shadows ShadowKind() const;
@@ -134,6 +142,9 @@ private:
     void DropStaleResources();
     void ServeCaptures();
     Image CaptureCamera(const CaptureRequest& request);
+    /// Draws a camera picture too large for one render target piece by piece.
+    Image CaptureCameraInTiles(Camera& camera, const CaptureRequest& request, int width, int height,
+                               int maxTile);
 
     Engine& m_engine;
     RenderSurface& m_surface;

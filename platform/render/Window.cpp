@@ -122,6 +122,7 @@ void Window::PumpEvents(Engine& engine)
 {
     Input& input = engine.GetInput();
     ApplyVSync(engine.App().Quality().vSyncCount);
+    ApplyCursor(input.Cursor());
     std::vector<Touch> touches = input.Touches();
     // Fingers that ended last frame are gone; the others stand still until an event moves them.
     std::erase_if(touches, [](const Touch& t) { return t.phase == Touch::Phase::Ended; });
@@ -138,76 +139,110 @@ void Window::PumpEvents(Engine& engine)
             engine.App().Quit();
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                UpdateSize();
+            OnWindowEvent(event.window.event);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-        {
-            const KeyCode key = KeyFromSdl(event.key.keysym.sym);
-            if (key == KeyCode::None || event.key.repeat != 0)
-                break;
-            if (event.type == SDL_KEYDOWN)
-                input.PressKey(key);
-            else
-                input.ReleaseKey(key);
+            OnKeyEvent(input, event.key.keysym.sym, event.type == SDL_KEYDOWN, event.key.repeat != 0);
             break;
-        }
         case SDL_MOUSEMOTION:
-            input.SetMousePosition(
-                {static_cast<float>(event.motion.x), static_cast<float>(m_height - event.motion.y)});
+            OnMouseMotion(input, event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             // Touches also arrive as synthesised mouse events; the touch events below carry them.
-            if (event.button.which == SDL_TOUCH_MOUSEID)
-                break;
-            input.SetMousePosition(
-                {static_cast<float>(event.button.x), static_cast<float>(m_height - event.button.y)});
-            if (const std::optional<MouseButton> button = MouseFromSdl(event.button.button))
-            {
-                if (event.type == SDL_MOUSEBUTTONDOWN)
-                    input.PressMouseButton(*button);
-                else
-                    input.ReleaseMouseButton(*button);
-            }
+            if (event.button.which != SDL_TOUCH_MOUSEID)
+                OnMouseButton(input, event.button.button, event.type == SDL_MOUSEBUTTONDOWN, event.button.x,
+                              event.button.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-        {
-            const Vector2 position{event.tfinger.x * static_cast<float>(m_width),
-                                   (1.0f - event.tfinger.y) * static_cast<float>(m_height)};
-            const long long sdlId = static_cast<long long>(event.tfinger.fingerId);
-            if (event.type == SDL_FINGERDOWN)
-            {
-                int id = 0;
-                while (std::any_of(m_fingers.begin(), m_fingers.end(),
-                                   [id](const auto& f) { return f.second == id; }))
-                    ++id;
-                m_fingers[sdlId] = id;
-                touches.push_back({id, position, Touch::Phase::Began});
-            }
-            else if (const auto found = m_fingers.find(sdlId); found != m_fingers.end())
-            {
-                for (Touch& t : touches)
-                    if (t.fingerId == found->second)
-                    {
-                        t.position = position;
-                        t.phase = event.type == SDL_FINGERUP ? Touch::Phase::Ended : Touch::Phase::Moved;
-                    }
-                if (event.type == SDL_FINGERUP)
-                    m_fingers.erase(found);
-            }
+            OnFingerEvent(touches, event);
             touchesChanged = true;
             break;
-        }
         default:
             break;
         }
     }
     if (touchesChanged)
         input.SetTouches(std::move(touches));
+}
+
+void Window::OnWindowEvent(int windowEvent)
+{
+    if (windowEvent == SDL_WINDOWEVENT_SIZE_CHANGED)
+        UpdateSize();
+}
+
+void Window::OnKeyEvent(Input& input, int sdlKey, bool down, bool repeat)
+{
+    const KeyCode key = KeyFromSdl(sdlKey);
+    if (key == KeyCode::None || repeat)
+        return;
+    if (down)
+        input.PressKey(key);
+    else
+        input.ReleaseKey(key);
+}
+
+void Window::OnMouseMotion(Input& input, int x, int y)
+{
+    input.SetMousePosition({static_cast<float>(x), static_cast<float>(m_height - y)});
+}
+
+void Window::OnMouseButton(Input& input, int sdlButton, bool down, int x, int y)
+{
+    OnMouseMotion(input, x, y);
+    const std::optional<MouseButton> button = MouseFromSdl(static_cast<Uint8>(sdlButton));
+    if (!button)
+        return;
+    if (down)
+        input.PressMouseButton(*button);
+    else
+        input.ReleaseMouseButton(*button);
+}
+
+void Window::OnFingerEvent(std::vector<Touch>& touches, const SDL_Event& event)
+{
+    const Vector2 position{event.tfinger.x * static_cast<float>(m_width),
+                           (1.0f - event.tfinger.y) * static_cast<float>(m_height)};
+    const long long sdlId = static_cast<long long>(event.tfinger.fingerId);
+    if (event.type == SDL_FINGERDOWN)
+    {
+        int id = 0;
+        while (
+            std::any_of(m_fingers.begin(), m_fingers.end(), [id](const auto& f) { return f.second == id; }))
+            ++id;
+        m_fingers[sdlId] = id;
+        touches.push_back({id, position, Touch::Phase::Began});
+        return;
+    }
+    const auto found = m_fingers.find(sdlId);
+    if (found == m_fingers.end())
+        return;
+    for (Touch& t : touches)
+        if (t.fingerId == found->second)
+        {
+            t.position = position;
+            t.phase = event.type == SDL_FINGERUP ? Touch::Phase::Ended : Touch::Phase::Moved;
+        }
+    if (event.type == SDL_FINGERUP)
+        m_fingers.erase(found);
+}
+
+void Window::ApplyCursor(const CursorState& cursor)
+{
+    if (m_cursorApplied && cursor.lockState == m_cursor.lockState && cursor.visible == m_cursor.visible)
+        return;
+    m_cursor = cursor;
+    m_cursorApplied = true;
+    auto* window = static_cast<SDL_Window*>(m_window);
+    // A locked pointer stays in the window and reports only movement; a confined one stays in the
+    // window but moves freely.
+    SDL_SetRelativeMouseMode(cursor.lockState == CursorLockMode::Locked ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowGrab(window, cursor.lockState == CursorLockMode::None ? SDL_FALSE : SDL_TRUE);
+    SDL_ShowCursor(cursor.visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 KeyCode Window::KeyFromSdl(int sdlKey)

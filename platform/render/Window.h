@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/Cursor.h"
+#include "platform/engine/Input.h"
 #include "platform/engine/KeyCode.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/render/RenderSurface.h"
@@ -7,6 +9,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+union SDL_Event;
 
 namespace engine
 {
@@ -15,8 +20,8 @@ class Engine;
 
 /// A desktop window with an OpenGL 3.3 core context, through SDL2. It is the screen of a windowed
 /// run: the renderer draws into its back buffer and Present() swaps. PumpEvents() feeds the
-/// engine's input (keys with the game's key codes, mouse buttons and position, touches) and keeps
-/// the UI screen size in step with the window.
+/// engine's input (keys with the game's key codes, mouse buttons and position, touches), applies the
+/// game's cursor lock and visibility, and keeps the UI screen size in step with the window.
 class Window final : public RenderSurface
 {
 public:
@@ -45,6 +50,14 @@ private:
     Window() = default;
     void ApplyVSync(int count);
     void UpdateSize();
+    // One handler per family of window events.
+    void OnWindowEvent(int windowEvent);
+    void OnKeyEvent(Input& input, int sdlKey, bool down, bool repeat);
+    void OnMouseMotion(Input& input, int x, int y);
+    void OnMouseButton(Input& input, int sdlButton, bool down, int x, int y);
+    void OnFingerEvent(std::vector<Touch>& touches, const SDL_Event& event);
+    /// Applies the game's cursor lock and visibility when they changed.
+    void ApplyCursor(const CursorState& cursor);
 
     void* m_window = nullptr;  ///< SDL_Window*, kept opaque so users do not see SDL's headers
     void* m_context = nullptr; ///< SDL_GLContext
@@ -52,6 +65,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_vSyncCount = -1;
+    CursorState m_cursor;
+    bool m_cursorApplied = false;
     std::map<long long, int> m_fingers; ///< SDL finger id to the game's finger id
 };
 

@@ -16,6 +16,23 @@ namespace engine::ui
 namespace
 {
 
+/// Turns `v` counter-clockwise by `radians`.
+Vector2 Turned(Vector2 v, float radians)
+{
+    if (radians == 0.0f)
+        return v;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+/// The node's rotation about the screen's normal, radians counter-clockwise: where it turns the x axis.
+float TurnOf(const SceneNode& node)
+{
+    const Vector3 x = node.LocalRotation() * Vector3::Right();
+    return x.x == 1.0f ? 0.0f : std::atan2(x.y, x.x);
+}
+
 Rect Intersect(const Rect& a, const Rect& b)
 {
     const float x0 = std::max(a.XMin(), b.XMin());
@@ -82,13 +99,20 @@ public:
                 group = nextGroup++;
             }
         }
-        const Rect screenRect = placement.ScreenRect();
+        CanvasItem item;
+        item.object = const_cast<SceneObject*>(&object);
+        item.screenRect = placement.ScreenRect();
+        item.turn = placement.frameTurn;
         if (const RectMask* mask = object.GetComponent<RectMask>(); mask && mask->Enabled())
         {
-            clip = clipped ? Intersect(clip, screenRect) : screenRect;
+            // Clipping stays upright: a turned mask clips to what holds it.
+            clip = clipped ? Intersect(clip, item.Bounds()) : item.Bounds();
             clipped = true;
         }
-        entries.push_back({{const_cast<SceneObject*>(&object), screenRect, clipped, clip, sortOrder}, group});
+        item.clipped = clipped;
+        item.clip = clip;
+        item.sortOrder = sortOrder;
+        entries.push_back({item, group});
         // Children may be added by handlers elsewhere, never during this walk: a fixed count is safe.
         const auto& children = object.Children();
         for (std::size_t i = 0; i < children.size(); ++i)
@@ -98,20 +122,53 @@ public:
 
 } // namespace
 
+Vector2 CanvasPlacement::ToScreen(Vector2 local) const
+{
+    return frameOffset + Turned({local.x * frameScale.x, local.y * frameScale.y}, frameTurn);
+}
+
 Vector2 CanvasPlacement::ToLocal(Vector2 screen) const
 {
-    const float x = frameScale.x != 0.0f ? (screen.x - frameOffset.x) / frameScale.x : 0.0f;
-    const float y = frameScale.y != 0.0f ? (screen.y - frameOffset.y) / frameScale.y : 0.0f;
+    const Vector2 scaled = Turned(screen - frameOffset, -frameTurn);
+    const float x = frameScale.x != 0.0f ? scaled.x / frameScale.x : 0.0f;
+    const float y = frameScale.y != 0.0f ? scaled.y / frameScale.y : 0.0f;
     return {x, y};
 }
 
 Rect CanvasPlacement::ScreenRect() const
 {
-    const Vector2 a = ToScreen({ownRect.XMin(), ownRect.YMin()});
-    const Vector2 b = ToScreen({ownRect.XMax(), ownRect.YMax()});
-    const float x0 = std::min(a.x, b.x);
-    const float y0 = std::min(a.y, b.y);
-    return {x0, y0, std::max(a.x, b.x) - x0, std::max(a.y, b.y) - y0};
+    const Vector2 centre = ToScreen({ownRect.x + ownRect.width * 0.5f, ownRect.y + ownRect.height * 0.5f});
+    const float width = std::abs(ownRect.width * frameScale.x);
+    const float height = std::abs(ownRect.height * frameScale.y);
+    return {centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
+}
+
+Vector2 CanvasItem::TurnedPoint(Vector2 point) const
+{
+    const Vector2 centre{screenRect.x + screenRect.width * 0.5f, screenRect.y + screenRect.height * 0.5f};
+    return centre + Turned(point - centre, turn);
+}
+
+bool CanvasItem::Covers(Vector2 screenPoint) const
+{
+    const Vector2 centre{screenRect.x + screenRect.width * 0.5f, screenRect.y + screenRect.height * 0.5f};
+    return screenRect.Contains(centre + Turned(screenPoint - centre, -turn));
+}
+
+Rect CanvasItem::Bounds() const
+{
+    if (turn == 0.0f)
+        return screenRect;
+    const Rect& r = screenRect;
+    const Vector2 corners[4] = {TurnedPoint({r.XMin(), r.YMin()}), TurnedPoint({r.XMax(), r.YMin()}),
+                                TurnedPoint({r.XMax(), r.YMax()}), TurnedPoint({r.XMin(), r.YMax()})};
+    Vector2 low = corners[0], high = corners[0];
+    for (const Vector2& c : corners)
+    {
+        low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+        high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 void Canvas::SetReferenceResolution(Vector2 size)
@@ -219,6 +276,7 @@ CanvasPlacement Canvas::PlaceChild(const CanvasPlacement& parent, const SceneObj
     const Vector3 scale = child.Node().LocalScale();
     placement.frameScale = {parent.frameScale.x * scale.x, parent.frameScale.y * scale.y};
     placement.frameOffset = parent.ToScreen(pivotAt);
+    placement.frameTurn = parent.frameTurn + TurnOf(child.Node());
     return placement;
 }
 
@@ -251,8 +309,9 @@ Vector2 Canvas::ScreenDeltaToParentLocal(const SceneObject& object, Vector2 scre
     CanvasPlacement parent;
     if (!object.Parent() || !Place(*object.Parent(), parent))
         return {};
-    const float x = parent.frameScale.x != 0.0f ? screenDelta.x / parent.frameScale.x : 0.0f;
-    const float y = parent.frameScale.y != 0.0f ? screenDelta.y / parent.frameScale.y : 0.0f;
+    const Vector2 upright = Turned(screenDelta, -parent.frameTurn);
+    const float x = parent.frameScale.x != 0.0f ? upright.x / parent.frameScale.x : 0.0f;
+    const float y = parent.frameScale.y != 0.0f ? upright.y / parent.frameScale.y : 0.0f;
     return {x, y};
 }
 
@@ -270,10 +329,10 @@ void Canvas::MovePivotToScreenPoint(SceneObject& object, Vector2 screenPoint)
 std::vector<CanvasItem> Canvas::DrawList(Engine& engine)
 {
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine.FindComponents<Canvas>())
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas())
+    for (Canvas* c : engine.Live<Canvas>())
+        if (c->IsRootCanvas())
             roots.push_back(c);
-    // FindComponents answers in creation order; a stable sort keeps it among equal sort orders.
+    // Live lists answer in creation order; a stable sort keeps it among equal sort orders.
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
 

@@ -27,7 +27,9 @@ enum class CanvasScaleMode
 /// Where one object of a UI tree lies. `rect` is in the coordinates its parent lays children out in
 /// (canvas units). The object lays its own children out in coordinates whose origin is its pivot,
 /// where its rectangle is `ownRect`; the frame maps those coordinates to screen pixels (it carries
-/// every node scale above and on the object). Rotations are not part of UI layout.
+/// every node scale and turn above and on the object). An object's turn is its node's rotation about
+/// the screen's normal, around its pivot; turns add up down the tree, and node scales stretch along
+/// each object's own turned axes.
 struct CanvasPlacement
 {
     /// The object's rectangle, canvas units, in its parent's layout coordinates.
@@ -38,15 +40,16 @@ struct CanvasPlacement
     Vector2 frameScale{1.0f, 1.0f};
     /// Screen position of the layout origin of this object's children.
     Vector2 frameOffset{0.0f, 0.0f};
+    /// Radians the frame is turned on screen, counter-clockwise.
+    float frameTurn = 0.0f;
 
     /// Maps a point of this object's layout coordinates to screen pixels.
-    Vector2 ToScreen(Vector2 local) const
-    {
-        return {local.x * frameScale.x + frameOffset.x, local.y * frameScale.y + frameOffset.y};
-    }
+    Vector2 ToScreen(Vector2 local) const;
     /// Maps a screen point to this object's layout coordinates (zero on a collapsed axis).
     Vector2 ToLocal(Vector2 screen) const;
-    /// The object's rectangle in screen pixels, origin bottom-left.
+    /// The object's rectangle in screen pixels (origin bottom-left) before its turn: it has the
+    /// rectangle's screen size and is centred where the turned rectangle's centre lies. Unturned
+    /// objects lie exactly there.
     Rect ScreenRect() const;
 };
 
@@ -54,10 +57,18 @@ struct CanvasPlacement
 struct CanvasItem
 {
     SceneObject* object = nullptr; ///< valid only inside the call that produced the list
-    Rect screenRect;               ///< screen pixels
+    Rect screenRect;               ///< screen pixels, before the turn (see CanvasPlacement::ScreenRect)
+    float turn = 0.0f;             ///< radians counter-clockwise about the centre of screenRect
     bool clipped = false;          ///< true below a rectangle mask
     Rect clip;                     ///< screen pixels; only what lies inside is drawn and hit
     int sortOrder = 0;             ///< the sort order the item is drawn with
+
+    /// Where a point laid out in the unturned screenRect lands on screen once the item is turned.
+    Vector2 TurnedPoint(Vector2 point) const;
+    /// Whether the turned rectangle covers a screen point (the clip is not looked at).
+    bool Covers(Vector2 screenPoint) const;
+    /// The smallest screen rectangle holding the turned rectangle.
+    Rect Bounds() const;
 };
 
 /// Root of a tree of UI objects. The canvas covers the screen; every object below it lies in its
@@ -68,6 +79,8 @@ struct CanvasItem
 class Canvas : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<Canvas>().
+    using LiveKind = Canvas;
     /// The size the layout is designed for, pixels; used by ScaleWithScreenSize.
     Vector2 ReferenceResolution() const { return m_referenceResolution; }
     /// Refuses sizes that are not positive, with a warning.

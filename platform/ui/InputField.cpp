@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FocusState.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,8 +13,11 @@ namespace engine::ui
 namespace
 {
 
-// One keyboard: at most one field is edited at a time, process-wide.
-Ref<InputField> g_focused;
+// One keyboard per engine: at most one field is edited at a time.
+Ref<InputField>& FocusedOf(Engine& engine)
+{
+    return engine.Services().Get<FocusState>().focused;
+}
 
 bool IsContinuationByte(char c)
 {
@@ -148,9 +152,10 @@ void InputField::ActivateInputField()
 {
     if (m_focused || !IsOperable())
         return;
-    if (InputField* other = g_focused.Get(); other && other != this)
+    Ref<InputField>& focused = FocusedOf(GetEngine());
+    if (InputField* other = focused.Get(); other && other != this)
         other->DeactivateInputField();
-    g_focused = this;
+    focused = this;
     m_focused = true;
     m_textAtFocus = m_text;
 }
@@ -160,14 +165,14 @@ void InputField::DeactivateInputField()
     if (!m_focused)
         return;
     m_focused = false;
-    if (g_focused.Get() == this)
-        g_focused.Reset();
+    if (Ref<InputField>& focused = FocusedOf(GetEngine()); focused.Get() == this)
+        focused.Reset();
     onEndEdit.Invoke(m_text);
 }
 
-InputField* InputField::Focused()
+InputField* InputField::Focused(Engine& engine)
 {
-    return g_focused.Get();
+    return FocusedOf(engine).Get();
 }
 
 std::string InputField::Validate(std::string_view c) const
@@ -284,8 +289,8 @@ void InputField::OnDisabled()
     // The field is going away or out of sight: drop the edit quietly. Listeners may belong to
     // objects that are being torn down with it, and every change already reached onValueChanged.
     m_focused = false;
-    if (g_focused.Get() == this)
-        g_focused.Reset();
+    if (Ref<InputField>& focused = FocusedOf(GetEngine()); focused.Get() == this)
+        focused.Reset();
 }
 
 } // namespace engine::ui

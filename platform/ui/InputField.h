@@ -84,7 +84,7 @@ public:
     /// Ends the edit, raising onEndEdit; nothing when not focused.
     void DeactivateInputField();
     /// The field being edited, or null.
-    static InputField* Focused();
+    static InputField* Focused(Engine& engine);
 
     /// Appends typed characters, each checked by the validation; nothing when not focused.
     void TypeText(std::string_view typed);

@@ -22,6 +22,7 @@ void PointerInput::OnFrame()
         m_seenMouse = true;
         router.MouseMoved(mouse);
     }
+    m_scenePointer.Update(GetEngine(), mouse, PointerRouter::HitTest(GetEngine(), mouse) != nullptr);
     for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
     {
         if (input.GetMouseButtonDown(b))

@@ -92,7 +92,7 @@ SceneObject* PointerRouter::HitTest(Engine& engine, Vector2 screenPoint)
     const std::vector<CanvasItem> items = Canvas::DrawList(engine);
     for (auto it = items.rbegin(); it != items.rend(); ++it)
     {
-        if (!it->screenRect.Contains(screenPoint) || (it->clipped && !it->clip.Contains(screenPoint)))
+        if (!it->Covers(screenPoint) || (it->clipped && !it->clip.Contains(screenPoint)))
             continue;
         if (TakesPointer(*it->object))
             return it->object;

@@ -1,6 +1,8 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/ui/FocusState.h"
 #include "platform/ui/Graphic.h"
 
 namespace engine::ui
@@ -8,8 +10,10 @@ namespace engine::ui
 
 namespace
 {
-// One player, one pointer focus: the last widget pressed, process-wide.
-Ref<Selectable> g_selection;
+Ref<Selectable>& SelectionOf(Engine& engine)
+{
+    return engine.Services().Get<FocusState>().selection;
+}
 } // namespace
 
 void Selectable::SetInteractable(bool on)
@@ -49,7 +53,7 @@ SelectionState Selectable::State() const
         return SelectionState::Pressed;
     if (m_hovered)
         return SelectionState::Highlighted;
-    if (g_selection.Get() == this)
+    if (SelectionOf(GetEngine()).Get() == this)
         return SelectionState::Selected;
     return SelectionState::Normal;
 }
@@ -72,9 +76,9 @@ Color Selectable::StateColor() const
     return m_colors.normal;
 }
 
-Selectable* Selectable::CurrentSelection()
+Selectable* Selectable::CurrentSelection(Engine& engine)
 {
-    Selectable* s = g_selection.Get();
+    Selectable* s = SelectionOf(engine).Get();
     return s && s->IsActiveAndEnabled() ? s : nullptr;
 }
 
@@ -95,8 +99,9 @@ void Selectable::OnPointerDown(const PointerData& data)
     if (!data.IsPrimary() || !IsOperable())
         return;
     m_pressed = true;
-    Selectable* previous = g_selection.Get();
-    g_selection = this;
+    Ref<Selectable>& selection = SelectionOf(GetEngine());
+    Selectable* previous = selection.Get();
+    selection = this;
     if (previous && previous != this)
         previous->RefreshTint();
     RefreshTint();
@@ -119,8 +124,8 @@ void Selectable::OnDisabled()
 {
     m_hovered = false;
     m_pressed = false;
-    if (g_selection.Get() == this)
-        g_selection.Reset();
+    if (Ref<Selectable>& selection = SelectionOf(GetEngine()); selection.Get() == this)
+        selection.Reset();
 }
 
 void Selectable::RefreshTint()

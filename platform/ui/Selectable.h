@@ -56,7 +56,7 @@ public:
     /// The tint of the state shown now.
     Color StateColor() const;
     /// The widget the player pressed last, or null when it is gone, disabled or none was pressed.
-    static Selectable* CurrentSelection();
+    static Selectable* CurrentSelection(Engine& engine);
 
     bool AcceptsPointer() const override { return IsOperable(); }
     bool ReceivesPress() const override { return true; }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "platform/engine/Handle.h"
-#include "platform/ui/Event.h"
-#include "platform/ui/Selectable.h"
-#include "platform/ui/SliderDirection.h"
+#include "platform/ui/RangeControl.h"
 
 namespace engine
 {
@@ -17,11 +15,10 @@ namespace engine::ui
 /// pointer. Every way of setting the value clamps it into the bounds (whichever of the two is
 /// smaller counts as the lower one) and rounds it when whole numbers are on (to the lower bound
 /// when no whole number lies inside the range).
-class Slider : public Selectable
+class Slider : public RangeControl
 {
 public:
-    /// Raised with the new value whenever the value changes, except through SetValueWithoutNotify.
-    Event<float> onValueChanged;
+    Slider() : RangeControl(SliderDirection::LeftToRight) {}
 
     float MinValue() const { return m_minValue; }
     /// Changing a bound re-clamps the value, notifying when it moves.
@@ -33,44 +30,28 @@ public:
     /// Turning it on rounds the value, notifying when it moves.
     void SetWholeNumbers(bool on);
 
-    float Value() const { return m_value; }
-    /// Sets the value (clamped, rounded); raises onValueChanged when it changed. A value that is not
-    /// a finite number is refused with a warning.
-    void SetValue(float value);
-    /// As SetValue, without raising onValueChanged (for code mirroring the world into the widget).
-    void SetValueWithoutNotify(float value);
     /// The value as a fraction of the range, 0..1 (0 for an empty range).
     float NormalizedValue() const;
     void SetNormalizedValue(float fraction);
 
-    SliderDirection Direction() const { return m_direction; }
-    void SetDirection(SliderDirection direction);
     /// The object whose anchors stretch from the start to the value (may be empty).
     SceneObject* FillRect() const { return m_fillRect.Get(); }
     void SetFillRect(SceneObject* fill);
-    /// The object whose anchors sit at the value (may be empty). The pointer maps onto its
-    /// parent's rectangle, else the fill's parent's, else the slider's own rectangle.
-    SceneObject* HandleRect() const { return m_handleRect.Get(); }
-    void SetHandleRect(SceneObject* handle);
+    // The handle's anchors sit at the value. The pointer maps onto the handle's parent's rectangle,
+    // else the fill's parent's, else the slider's own rectangle.
 
-    bool ReceivesDrag() const override { return true; }
-    bool UsesDragThreshold() const override { return false; }
-    void OnPointerDown(const PointerData& data) override;
-    void OnDrag(const PointerData& data) override;
+protected:
+    float Bounded(float value) const override;
+    void UpdateVisuals() override;
+    void PointerAt(Vector2 screenPoint, bool pressed) override;
+    void RefuseValue() override;
+    const SceneObject& Track() const override;
 
 private:
-    void Set(float value, bool notify);
-    float Clamped(float value) const;
-    void SetFromPointer(Vector2 screenPoint);
-    void UpdateVisuals();
-
     float m_minValue = 0.0f;
     float m_maxValue = 1.0f;
     bool m_wholeNumbers = false;
-    float m_value = 0.0f;
-    SliderDirection m_direction = SliderDirection::LeftToRight;
     Ref<SceneObject> m_fillRect;
-    Ref<SceneObject> m_handleRect;
 };
 
 } // namespace engine::ui

@@ -22,6 +22,8 @@ enum class SteeringInputType : int
 class MobileInputProvider : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<MobileInputProvider>().
+    using LiveKind = MobileInputProvider;
     SteeringInputType steeringInputType() const { return m_steeringInputType; }
     void steeringInputType(SteeringInputType type) { m_steeringInputType = type; }
 

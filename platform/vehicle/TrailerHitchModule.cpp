@@ -27,7 +27,7 @@ TrailerHitch* TrailerHitchModule::Hitch()
     if (m_hitch && m_hitchBody == id)
         return m_hitch.get();
     if (!m_system)
-        m_system = PhysicsSystem::Of(GetEngine());
+        m_system = &PhysicsSystem::Of(GetEngine());
     const VehicleController* controller = Object().GetComponent<VehicleController>();
     const Vector3 point = controller ? controller->Settings().hitchPoint : VehicleSettings{}.hitchPoint;
     m_hitch.reset();
@@ -53,10 +53,8 @@ TrailerModule* TrailerHitchModule::FindTrailerInReach()
         return nullptr;
     std::vector<TrailerModule*> modules;
     std::vector<Trailer*> trailers;
-    for (TrailerModule* module : GetEngine().FindComponents<TrailerModule>())
+    for (TrailerModule* module : GetEngine().Live<TrailerModule>())
     {
-        if (!module->IsActiveAndEnabled())
-            continue;
         if (Trailer* trailer = module->Model())
         {
             modules.push_back(module);

@@ -47,7 +47,7 @@ private:
     TrailerHitch* Hitch();
 
     HitchSettings m_settings;
-    std::shared_ptr<PhysicsSystem> m_system;
+    PhysicsSystem* m_system = nullptr; ///< the engine's service, which outlives every component
     std::unique_ptr<TrailerHitch> m_hitch;
     BodyId m_hitchBody;
     Ref<TrailerModule> m_coupled;

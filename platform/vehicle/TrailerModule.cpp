@@ -12,7 +12,7 @@ TrailerModule::~TrailerModule() = default;
 
 void TrailerModule::OnCreated()
 {
-    m_system = PhysicsSystem::Of(GetEngine());
+    m_system = &PhysicsSystem::Of(GetEngine());
     EnsureChassisBody(Object(), m_settings.chassis);
 }
 
@@ -23,7 +23,7 @@ void TrailerModule::OnDisabled()
 
 Trailer* TrailerModule::Model()
 {
-    return m_model.Ensure(m_system.get(), Object().GetComponent<RigidBody>(), m_settings);
+    return m_model.Ensure(m_system, Object().GetComponent<RigidBody>(), m_settings);
 }
 
 bool TrailerModule::IsCoupled()

@@ -15,6 +15,8 @@ namespace engine::vehicle
 class TrailerModule : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<TrailerModule>().
+    using LiveKind = TrailerModule;
     explicit TrailerModule(const TrailerSettings& settings = {});
     ~TrailerModule() override;
 
@@ -37,7 +39,7 @@ protected:
     void OnPhysicsStep() override;
 
 private:
-    std::shared_ptr<PhysicsSystem> m_system;
+    PhysicsSystem* m_system = nullptr; ///< the engine's service, which outlives every component
     TrailerSettings m_settings;
     ChassisModel<Trailer> m_model;
 };

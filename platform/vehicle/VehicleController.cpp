@@ -51,7 +51,7 @@ int VehicleController::WheelsInContact() const
 
 void VehicleController::OnCreated()
 {
-    m_system = PhysicsSystem::Of(GetEngine());
+    m_system = &PhysicsSystem::Of(GetEngine());
     SceneObject& object = Object();
     EnsureChassisBody(object, m_settings.chassis);
     if (!InputHandler())
@@ -67,8 +67,8 @@ void VehicleController::OnDisabled()
 
 void VehicleController::ReadProviders(VehicleInputHandler& input) const
 {
-    const MobileInputProvider* provider = GetEngine().FindComponent<MobileInputProvider>();
-    if (!provider || !provider->IsActiveAndEnabled())
+    const MobileInputProvider* provider = GetEngine().Live<MobileInputProvider>().First();
+    if (!provider)
         return;
     input.SetThrottle(provider->Throttle());
     input.SetBrakes(provider->Brakes());
@@ -77,7 +77,7 @@ void VehicleController::ReadProviders(VehicleInputHandler& input) const
 
 void VehicleController::OnPhysicsStep()
 {
-    VehicleModel* model = m_model.Ensure(m_system.get(), Body(), m_settings);
+    VehicleModel* model = m_model.Ensure(m_system, Body(), m_settings);
     if (!model)
         return;
     if (VehicleInputHandler* input = InputHandler())

@@ -57,7 +57,7 @@ private:
     void ReadProviders(VehicleInputHandler& input) const;
 
     VehicleSettings m_settings;
-    std::shared_ptr<PhysicsSystem> m_system;
+    PhysicsSystem* m_system = nullptr; ///< the engine's service, which outlives every component
     ChassisModel<VehicleModel> m_model;
 };
 

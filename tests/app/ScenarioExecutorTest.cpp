@@ -1,6 +1,7 @@
 #include "app/ScenarioExecutor.h"
 
 #include "app/ScenarioParser.h"
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/mobile/MobileServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -291,6 +292,39 @@ TEST_F(ScenarioExecutorTest, ExpectsSceneTimeScaleAndFuel)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Run(c.line).reason, c.failure) << c.line;
+}
+
+TEST_F(ScenarioExecutorTest, ExpectsWhatIsHeard)
+{
+    auto* horn = Make("Horn")->AddComponent<engine::AudioSource>();
+    horn->SetClip("Horn");
+    const struct
+    {
+        const char* what;
+        bool play;
+        bool mute;
+        bool paused;
+        const char* playingFailure;
+        const char* notPlayingFailure;
+    } cases[] = {
+        {"stopped", false, false, false, "nothing plays \"Horn\"", ""},
+        {"playing", true, false, false, "", "\"Horn\" is playing"},
+        {"muted", true, true, false, "\"Horn\" plays but is silent (muted or paused)", ""},
+        {"audio paused", true, false, true, "\"Horn\" plays but is silent (muted or paused)", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.play)
+            horn->Play();
+        else
+            horn->Stop();
+        horn->SetMute(c.mute);
+        E().App().Audio().paused = c.paused;
+        EXPECT_EQ(Run("expect playing Horn").reason, c.playingFailure);
+        EXPECT_EQ(Run("expect not playing Horn").reason, c.notPlayingFailure);
+    }
+    EXPECT_EQ(Run("expect playing Siren").reason, "nothing plays \"Siren\"");
 }
 
 TEST_F(ScenarioExecutorTest, DrivingStepsNeedADrivingScreen)

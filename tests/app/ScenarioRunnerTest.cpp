@@ -129,6 +129,13 @@ TEST_F(GameExecutableTest, TheBundledTourPasses)
     EXPECT_NE(run.output.find("tour.scn: passed"), std::string::npos) << run.output;
 }
 
+TEST_F(GameExecutableTest, TheSoundScenarioPasses)
+{
+    const GameRun run = RunGame("--headless --scenario " RIDGEHAUL_SOURCE_DIR "/content/scenarios/sound.scn");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("sound.scn: passed"), std::string::npos) << run.output;
+}
+
 TEST_F(GameExecutableTest, ExitCodesTellPassedFailedAndMalformedApart)
 {
     const struct

@@ -1,5 +1,7 @@
 #include "ads/AdsManager.h"
 #include "content/GameBuildList.h"
+#include "content/ScreenNotice.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -40,11 +42,8 @@ protected:
 
     static std::vector<std::string> StackNames()
     {
-        std::vector<std::string> names;
-        if (auto* manager = Quillmar::UI::MenuManager::Instance())
-            for (const auto& entry : manager->MenuStack())
-                names.push_back(entry ? entry->Object().Name() : "<gone>");
-        return names;
+        const auto* manager = Quillmar::UI::MenuManager::Instance();
+        return manager ? manager->StackNames() : std::vector<std::string>{};
     }
 
     /// Clicks the active button with this label; false when there is none.
@@ -171,6 +170,22 @@ TEST_F(GameScenesTest, ALevelButtonLoadsItsLevelBehindTheInGameMenu)
     E().StepSeconds(0.5);
     EXPECT_EQ(ActiveScene(), "Level1");
     EXPECT_EQ(StackNames(), (std::vector<std::string>{"MainMenu", "LevelSelectMenu", "GameMenu"}));
+}
+
+TEST_F(GameScenesTest, ALinkThatCannotOpenSaysSoOnScreenForAFewSeconds)
+{
+    auto noticeText = [this]
+    {
+        engine::SceneObject* notice = E().FindObject(ScreenNotice::kObjectName);
+        engine::SceneObject* label = notice ? notice->FindChild("Text") : nullptr;
+        return label ? label->GetComponent<engine::ui::Text>()->GetText() : std::string("<none>");
+    };
+    EXPECT_TRUE(E().App().OpenUrl("https://example.org/help")) << "headless, a good link is only logged";
+    EXPECT_EQ(noticeText(), "<none>");
+    EXPECT_FALSE(E().App().OpenUrl("file:///etc/passwd"));
+    EXPECT_EQ(noticeText(), ScreenNotice::kLinkFailed);
+    E().StepFrames(static_cast<int>(ScreenNotice::kSeconds * 60.0) + 2);
+    EXPECT_EQ(noticeText(), "");
 }
 
 } // namespace

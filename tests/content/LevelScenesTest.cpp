@@ -131,7 +131,7 @@ TEST_P(LevelScenesTest, HoldsTheDrivingScreenWithItsNamedControls)
     EXPECT_FALSE(screen->FindChild(GameControllerScreen::kSteeringButtons)->ActiveSelf());
 }
 
-TEST_P(LevelScenesTest, AMissionHasItsGoalAndThreeFailureZones)
+TEST_P(LevelScenesTest, AMissionHasItsGoalThreeFailureZonesAndItsBounds)
 {
     if (!m_level->mission)
     {
@@ -142,7 +142,11 @@ TEST_P(LevelScenesTest, AMissionHasItsGoalAndThreeFailureZones)
     EXPECT_TRUE(IsZone<Quillmar::WinScreenTrigger>(LevelScene::kGoal));
     for (const char* zone : {LevelScene::kWater, LevelScene::kCliff, LevelScene::kBarrier})
         EXPECT_TRUE(IsZone<LoseTrigger>(zone));
-    EXPECT_EQ(E().FindComponents<LoseTrigger>().size(), 3u);
+    // Beyond the three hazards, the out-of-bounds zones: one per edge and one under the terrain.
+    engine::SceneObject* bounds = Find(LevelScene::kOutOfBounds);
+    ASSERT_NE(bounds, nullptr);
+    EXPECT_EQ(bounds->GetComponentsInChildren<LoseTrigger>().size(), 5u);
+    EXPECT_EQ(E().FindComponents<LoseTrigger>().size(), 3u + 5u);
     const auto& terrain = LevelScene::TerrainOf(*m_level);
     EXPECT_LT(LevelTest::Flat(Find(LevelScene::kGoal)->Node().Position() - terrain.Goal()), 0.01f);
 }
@@ -212,6 +216,15 @@ protected:
         const engine::Rect r = engine::ui::Canvas::ScreenRect(*Find(name));
         return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
+    /// Where the top centre of the steering wheel's picture is drawn.
+    engine::Vector2 WheelMark()
+    {
+        for (const engine::ui::CanvasItem& item : engine::ui::Canvas::DrawList(E()))
+            if (item.object->Name() == GameControllerScreen::kSteeringWheel)
+                return item.TurnedPoint(
+                    {item.screenRect.x + item.screenRect.width * 0.5f, item.screenRect.YMax()});
+        return {};
+    }
     void MouseDown(engine::Vector2 at)
     {
         E().GetInput().SetMousePosition(at);
@@ -252,10 +265,14 @@ TEST_F(LevelControlsTest, DraggingTheWheelClockwiseSteersRight)
     E().StepFrames(2);
     EXPECT_NEAR(Wheel()->Angle(), 90.0f, 1.0f);
     EXPECT_GT(Controller()->InputHandler()->Steering(), 0.4f);
+    // The picture turns with the wheel: the mark at its top now points right.
+    EXPECT_NEAR(WheelMark().x - centre.x, 130.0f, 2.0f);
+    EXPECT_NEAR(WheelMark().y - centre.y, 0.0f, 2.0f);
     MouseUp();
     E().StepFrames(30);
     EXPECT_NEAR(Controller()->InputHandler()->Steering(), 0.0f, 1e-3f)
         << "the wheel springs back once let go";
+    EXPECT_NEAR(WheelMark().y - centre.y, 130.0f, 2.0f);
 }
 
 TEST_F(LevelControlsTest, ThePauseButtonOpensThePauseMenu)

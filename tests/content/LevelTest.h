@@ -67,17 +67,10 @@ protected:
     /// Object names of the stacked menus, bottom first.
     static std::vector<std::string> StackNames()
     {
-        std::vector<std::string> names;
-        if (auto* manager = Quillmar::UI::MenuManager::Instance())
-            for (const auto& entry : manager->MenuStack())
-                names.push_back(entry ? entry->Object().Name() : "<gone>");
-        return names;
+        const auto* manager = Quillmar::UI::MenuManager::Instance();
+        return manager ? manager->StackNames() : std::vector<std::string>{};
     }
-    static std::string TopMenu()
-    {
-        const auto names = StackNames();
-        return names.empty() ? std::string() : names.back();
-    }
+    static std::string TopMenu() { return Quillmar::UI::MenuManager::TopMenuName(); }
 
     /// Moves the truck's start point before the truck is made (right after LoadLevel).
     void PlaceStart(engine::Vector3 groundPoint, float yawDegrees)

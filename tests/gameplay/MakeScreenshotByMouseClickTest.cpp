@@ -19,14 +19,14 @@ protected:
     MakeScreenshotByMouseClickTest() : m_previous(std::filesystem::current_path())
     {
         std::filesystem::current_path(m_folder.Path());
-        engine::FrameCapture::Clear();
+        engine::FrameCapture::Of(E()).Clear();
         E().Scenes().AddToBuildList("Level1", {});
         E().Scenes().Load(0);
         E().Step();
     }
     ~MakeScreenshotByMouseClickTest() override
     {
-        engine::FrameCapture::Clear();
+        engine::FrameCapture::Of(E()).Clear();
         std::filesystem::current_path(m_previous);
     }
 
@@ -48,10 +48,10 @@ protected:
         E().GetInput().ReleaseMouseButton(engine::MouseButton::Right);
         E().Step();
     }
-    static std::vector<std::string> PendingFiles()
+    std::vector<std::string> PendingFiles()
     {
         std::vector<std::string> files;
-        for (const auto& request : engine::FrameCapture::TakePending())
+        for (const auto& request : engine::FrameCapture::Of(E()).TakePending())
             files.push_back(request.file.string());
         return files;
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "support/EngineTest.h"
 
+#include <climits>
 #include <optional>
 
 namespace
@@ -82,6 +83,9 @@ TEST_F(LevelManagerTest, ButtonsFollowTheStoredProgress)
         {5, 4, "oooo", 5},
         {40, 3, "ooo", 40}, // beyond the last button: all open, no error
         {0, 3, "xxx", 0},
+        {-1, 3, "xxx", -1},
+        {INT_MIN, 3, "xxx", INT_MIN}, // a damaged file's extremes: no overflow, smallest and largest
+        {INT_MAX, 3, "ooo", INT_MAX},
     };
     for (const Case& c : cases)
     {

@@ -118,11 +118,8 @@ protected:
     /// Object names of the stacked menus, bottom first ("<gone>" for a destroyed entry).
     static std::vector<std::string> StackNames()
     {
-        std::vector<std::string> names;
-        if (auto* m = Quillmar::UI::MenuManager::Instance())
-            for (const auto& entry : m->MenuStack())
-                names.push_back(entry ? entry->Object().Name() : "<gone>");
-        return names;
+        const auto* manager = Quillmar::UI::MenuManager::Instance();
+        return manager ? manager->StackNames() : std::vector<std::string>{};
     }
 
     /// Object names of the menus that are visible now.

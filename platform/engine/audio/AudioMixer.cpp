@@ -12,6 +12,35 @@ void AudioMixer::ExposeParameter(std::string name, float value)
     m_parameters.insert_or_assign(std::move(name), value);
 }
 
+void AudioMixer::AddGroup(std::string group, std::string parameter, float decibels)
+{
+    ExposeParameter(parameter, decibels);
+    m_groupParameters.insert_or_assign(std::move(group), std::move(parameter));
+}
+
+bool AudioMixer::HasGroup(std::string_view group) const
+{
+    return m_groupParameters.find(group) != m_groupParameters.end();
+}
+
+float AudioMixer::GroupGain(std::string_view group) const
+{
+    auto it = m_groupParameters.find(group);
+    if (it == m_groupParameters.end())
+        return 1.0f;
+    float decibels = 0.0f;
+    GetFloat(it->second, decibels);
+    return DecibelsToGain(decibels);
+}
+
+float AudioMixer::DecibelsToGain(float decibels)
+{
+    // A fader at its floor is off, not merely quiet.
+    if (!(decibels > kSilentDecibels))
+        return 0.0f;
+    return std::pow(10.0f, decibels / 20.0f);
+}
+
 bool AudioMixer::HasParameter(std::string_view name) const
 {
     return m_parameters.find(name) != m_parameters.end();

@@ -54,7 +54,7 @@ void Collider::Rebuild()
 void Collider::OnEnabled()
 {
     if (!m_system)
-        m_system = PhysicsSystem::Of(GetEngine());
+        m_system = &PhysicsSystem::Of(GetEngine());
     m_system->AddCollider(*this);
 }
 

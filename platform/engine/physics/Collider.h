@@ -21,6 +21,8 @@ class RigidBody;
 class Collider : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<Collider>().
+    using LiveKind = Collider;
     Collider();
     ~Collider() override;
 
@@ -51,7 +53,7 @@ protected:
 private:
     friend class PhysicsSystem;
 
-    std::shared_ptr<PhysicsSystem> m_system; ///< keeps the world alive while this collider lives
+    PhysicsSystem* m_system = nullptr; ///< the engine's service, which outlives every component
     BodyId m_body;
     bool m_isTrigger = false;
     float m_friction = 0.6f;

@@ -16,7 +16,7 @@ std::optional<ColliderHit> Physics::Raycast(Vector3 origin, Vector3 direction, f
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore)
 {
     if (Engine* engine = Engine::Current())
-        PhysicsSystem::Of(*engine)->IgnoreLayerCollision(a, b, ignore);
+        PhysicsSystem::Of(*engine).IgnoreLayerCollision(a, b, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b)

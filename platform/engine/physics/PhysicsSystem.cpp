@@ -7,20 +7,11 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 namespace engine
 {
 namespace
 {
-
-// Main thread only, like the engines themselves. The entry of a destroyed engine reads expired,
-// so an engine made later at the same address gets a world of its own.
-std::unordered_map<const Engine*, std::weak_ptr<PhysicsSystem>>& Registry()
-{
-    static std::unordered_map<const Engine*, std::weak_ptr<PhysicsSystem>> registry;
-    return registry;
-}
 
 std::uint64_t UserIdOf(const Collider& collider)
 {
@@ -53,35 +44,20 @@ bool IsSimulated(const Collider& collider)
 PhysicsSystem::PhysicsSystem(Engine& engine) : m_engine(engine)
 {
     m_layerMasks.fill(~0u);
+    // The engine destroys its services only after its last frame, so the hook never outlives this.
+    engine.SetPhysicsSimulation([this](float dt) { Simulate(dt); });
 }
 
-PhysicsSystem::~PhysicsSystem()
-{
-    auto& registry = Registry();
-    auto it = registry.find(&m_engine);
-    if (it != registry.end() && it->second.expired())
-        registry.erase(it);
-}
+PhysicsSystem::~PhysicsSystem() = default;
 
-std::shared_ptr<PhysicsSystem> PhysicsSystem::Of(Engine& engine)
+PhysicsSystem& PhysicsSystem::Of(Engine& engine)
 {
-    std::weak_ptr<PhysicsSystem>& entry = Registry()[&engine];
-    if (std::shared_ptr<PhysicsSystem> existing = entry.lock())
-        return existing;
-    auto system = std::make_shared<PhysicsSystem>(engine);
-    entry = system;
-    // The engine's hook holds the system, so it lives until the engine goes.
-    engine.SetPhysicsSimulation([system](float dt) { system->Simulate(dt); });
-    return system;
+    return engine.Services().Get<PhysicsSystem>();
 }
 
 PhysicsSystem* PhysicsSystem::Find(const Engine& engine)
 {
-    auto& registry = Registry();
-    auto it = registry.find(&engine);
-    if (it == registry.end())
-        return nullptr;
-    return it->second.lock().get();
+    return engine.Services().Find<PhysicsSystem>();
 }
 
 void PhysicsSystem::Simulate(float dt)

@@ -25,9 +25,9 @@ struct ColliderHit
     Ref<Collider> collider; ///< the collider hit
 };
 
-/// One physics world per engine and the glue between it and the physics components. It is made
-/// the first time a component asks for it and installs itself as the engine's physics simulation;
-/// the engine's hook owns it, and every collider shares it, so it lives as long as both.
+/// One physics world per engine and the glue between it and the physics components. It is a
+/// service of the engine (ServiceContext), made the first time a component asks for it; it
+/// installs itself as the engine's physics simulation and outlives every component.
 ///
 /// Each fixed step: nodes moved by hand (and kinematic bodies) are copied into the world, the world
 /// advances one step, moving bodies write their poses into their nodes, and the trigger events of
@@ -43,7 +43,7 @@ public:
     PhysicsSystem& operator=(const PhysicsSystem&) = delete;
 
     /// The engine's physics system, made (and hooked into its frame loop) on first use.
-    static std::shared_ptr<PhysicsSystem> Of(Engine& engine);
+    static PhysicsSystem& Of(Engine& engine);
     /// The engine's physics system when it exists, else null.
     static PhysicsSystem* Find(const Engine& engine);
 

@@ -14,6 +14,8 @@ namespace engine
 class Terrain : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<Terrain>().
+    using LiveKind = Terrain;
     /// The grid in the terrain's own space (its position is always zero).
     const HeightGrid& Grid() const { return m_grid; }
     /// Replaces the grid; its own position is dropped (the node places the terrain).

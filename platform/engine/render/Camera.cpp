@@ -71,16 +71,15 @@ void Camera::SetScreenSize(int width, int height)
 
 Camera* Camera::Main(Engine& engine)
 {
-    for (Camera* camera : engine.FindComponents<Camera>())
-        if (camera->Enabled() && camera->Object().CompareTag("MainCamera"))
+    for (Camera* camera : engine.Live<Camera>())
+        if (camera->Object().CompareTag("MainCamera"))
             return camera;
     return nullptr;
 }
 
 std::vector<Camera*> Camera::AllByDepth(Engine& engine)
 {
-    std::vector<Camera*> cameras = engine.FindComponents<Camera>();
-    std::erase_if(cameras, [](const Camera* c) { return !c->Enabled(); });
+    std::vector<Camera*> cameras = engine.Live<Camera>().ToVector();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
     return cameras;

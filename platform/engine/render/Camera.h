@@ -27,6 +27,8 @@ enum class CameraClearFlags
 class Camera : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<Camera>().
+    using LiveKind = Camera;
     /// Number of layers, and of per-layer cull distances.
     static constexpr int LayerCount = 32;
 

@@ -1,24 +1,25 @@
 #include "platform/engine/render/FrameCapture.h"
 
+#include "platform/engine/Engine.h"
+
 namespace engine
 {
 namespace
 {
-std::vector<CaptureRequest>& Pending()
-{
-    static std::vector<CaptureRequest> pending;
-    return pending;
-}
-
 bool OwnerGone(const CaptureRequest& request)
 {
     return request.owner.GetHandle() != Handle{} && !request.owner;
 }
 } // namespace
 
+FrameCapture& FrameCapture::Of(Engine& engine)
+{
+    return engine.Services().Get<FrameCapture>();
+}
+
 void FrameCapture::Request(CaptureRequest request)
 {
-    Pending().push_back(std::move(request));
+    m_pending.push_back(std::move(request));
 }
 
 void FrameCapture::CaptureScreen(std::filesystem::path file)
@@ -39,19 +40,9 @@ void FrameCapture::CaptureScreen(std::function<void(const Image&)> onCaptured, P
 std::vector<CaptureRequest> FrameCapture::TakePending()
 {
     std::vector<CaptureRequest> taken;
-    taken.swap(Pending());
+    taken.swap(m_pending);
     std::erase_if(taken, OwnerGone);
     return taken;
-}
-
-std::size_t FrameCapture::PendingCount()
-{
-    return Pending().size();
-}
-
-void FrameCapture::Clear()
-{
-    Pending().clear();
 }
 
 } // namespace engine

@@ -12,6 +12,8 @@
 namespace engine
 {
 
+class Engine;
+
 /// One request for a picture of the next rendered frame.
 struct CaptureRequest
 {
@@ -23,6 +25,9 @@ struct CaptureRequest
     int height = 0;
     /// Draw a camera picture with high dynamic range (colours above 1 survive).
     bool highDynamicRange = false;
+    /// Largest piece, in pixels, a camera picture is drawn in; 0 takes the driver's limit. A picture
+    /// larger than the piece is drawn piece by piece and joined.
+    int maxTileSize = 0;
     /// Pixel format of the image handed over.
     PixelFormat format = PixelFormat::Rgba8;
     /// Receives the picture at the rendering point of the frame; an empty image when it failed.
@@ -34,30 +39,33 @@ struct CaptureRequest
     Ref<Component> owner;
 };
 
-/// Pictures of rendered frames on request: screenshots, photo mode and debug captures ask here;
-/// the renderer serves every pending request at the rendering point of the next frame (after the
-/// frame's after-frame handlers, before its end-of-frame routines). Without a renderer running,
-/// requests wait. Main thread only.
+/// Pictures of rendered frames on request, one queue per engine (a service of the engine):
+/// screenshots, photo mode and debug captures ask here; the engine's renderer serves every pending
+/// request at the rendering point of the next frame (after the frame's after-frame handlers,
+/// before its end-of-frame routines). Without a renderer running, requests wait. Main thread only.
 class FrameCapture
 {
 public:
-    FrameCapture() = delete;
+    /// The engine's queue, made on first use.
+    static FrameCapture& Of(Engine& engine);
 
     /// Queues a request for the next rendered frame.
-    static void Request(CaptureRequest request);
+    void Request(CaptureRequest request);
     /// Captures the screen of the next frame into a file (format by extension).
-    static void CaptureScreen(std::filesystem::path file);
+    void CaptureScreen(std::filesystem::path file);
     /// Captures the screen of the next frame and hands it to `onCaptured`.
-    static void CaptureScreen(std::function<void(const Image&)> onCaptured,
-                              PixelFormat format = PixelFormat::Rgba8);
+    void CaptureScreen(std::function<void(const Image&)> onCaptured, PixelFormat format = PixelFormat::Rgba8);
 
     /// Takes every pending request, oldest first, dropping those whose owner is gone. Requests made
     /// while serving them wait for the frame after.
-    static std::vector<CaptureRequest> TakePending();
+    std::vector<CaptureRequest> TakePending();
     /// Number of requests waiting.
-    static std::size_t PendingCount();
+    std::size_t PendingCount() const { return m_pending.size(); }
     /// Drops every pending request without serving it.
-    static void Clear();
+    void Clear() { m_pending.clear(); }
+
+private:
+    std::vector<CaptureRequest> m_pending;
 };
 
 } // namespace engine

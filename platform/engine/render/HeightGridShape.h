@@ -17,6 +17,8 @@ namespace engine
 class HeightGridShape : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<HeightGridShape>().
+    using LiveKind = HeightGridShape;
     const HeightGrid& Grid() const { return m_grid; }
     /// Replaces the grid (and marks it changed).
     void SetGrid(HeightGrid grid)

@@ -30,6 +30,8 @@ enum class LightType
 class Light : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<Light>().
+    using LiveKind = Light;
     /// Number of layers, and of per-layer shadow distances.
     static constexpr int LayerCount = 32;
 

@@ -25,6 +25,8 @@ enum class MeshKind
 class MeshShape : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<MeshShape>().
+    using LiveKind = MeshShape;
     MeshKind Kind() const { return m_kind; }
     void SetKind(MeshKind kind) { m_kind = kind; }
     /// Surface colour; an alpha below 1 draws the shape see-through.

@@ -1,7 +1,13 @@
+#include "platform/engine/physics/BoxCollider.h"
+#include "platform/engine/physics/HeightFieldCollider.h"
+#include "platform/engine/physics/RigidBody.h"
+#include "platform/engine/physics/Terrain.h"
 #include "support/EngineTest.h"
 
 #include <fstream>
+#include <functional>
 #include <thread>
+#include <utility>
 
 using namespace engine;
 
@@ -123,4 +129,134 @@ TEST_F(SceneLoadingTest, SettingsSurviveARestart)
     E().Settings().SetInt("levelAt", 4);
     MakeEngine();
     EXPECT_EQ(E().Settings().GetInt("levelAt", 2), 4);
+}
+
+namespace
+{
+class SceneLoadHandleTest : public SceneLoadingTest
+{
+protected:
+    std::string WriteTile(const std::string& name)
+    {
+        const auto path = (m_folder.Path() / (name + ".json")).string();
+        std::ofstream(path) << R"({"objects":[{"name":")" + name + R"(","components":[{"type":"Marker"}]}]})";
+        return path;
+    }
+};
+
+/// Owns loads; runs `once` in its first per-frame call, inside the frame.
+class Listener : public Component
+{
+public:
+    std::function<void()> once;
+
+protected:
+    void OnFrame() override
+    {
+        if (auto run = std::exchange(once, nullptr))
+            run();
+    }
+};
+} // namespace
+
+TEST_F(SceneLoadHandleTest, HandleReportsProgressAndOutcome)
+{
+    const std::string good = WriteTile("good");
+    SceneLoadHandle ok = E().Scenes().LoadAdditiveAsync(good);
+    SceneLoadHandle bad = E().Scenes().LoadAdditiveAsync((m_folder.Path() / "missing.json").string());
+    EXPECT_FALSE(ok.IsDone());
+    EXPECT_EQ(ok.Progress(), 0.0f);
+    E().Step();
+    EXPECT_TRUE(ok.Succeeded());
+    EXPECT_EQ(ok.Progress(), 1.0f);
+    EXPECT_EQ(ok.Scene().Name(), "good");
+    EXPECT_EQ(E().Scenes().FindLoadedByPath(good), ok.Scene());
+    EXPECT_FALSE(E().Scenes().FindLoadedByPath("good").IsValid()) << "a name is not a path";
+    EXPECT_TRUE(bad.IsDone());
+    EXPECT_FALSE(bad.Succeeded());
+    EXPECT_NE(bad.Error().find("cannot open"), std::string::npos);
+}
+
+TEST_F(SceneLoadHandleTest, CancelledOrOrphanedLoadsNeverCallBack)
+{
+    struct Case
+    {
+        const char* what;
+        bool cancel;
+        bool destroyOwner;
+        bool singleLoad;
+        bool sceneCreated;
+    };
+    for (const Case& c :
+         {Case{"cancelled", true, false, false, false}, Case{"owner destroyed", false, true, false, true},
+          Case{"replaced by a single-scene load", false, false, true, false}})
+    {
+        SCOPED_TRACE(c.what);
+        SceneObject* ownerObject = Make("owner");
+        E().KeepAcrossLoads(ownerObject);
+        auto* owner = ownerObject->AddComponent<Listener>();
+        bool called = false;
+        const std::string path = WriteTile(std::string("tile_") + (c.cancel         ? "a"
+                                                                   : c.destroyOwner ? "b"
+                                                                                    : "c"));
+        SceneLoadHandle load;
+        auto start = [&]
+        {
+            load = E().Scenes().LoadAdditiveAsync(
+                path, [&](SceneHandle) { called = true; }, owner);
+        };
+        if (c.singleLoad)
+            // Started inside a frame whose end performs the single-scene load: still in flight then.
+            owner->once = [&]
+            {
+                start();
+                E().Scenes().Load("Splash");
+            };
+        else
+            start();
+        if (c.cancel)
+            load.Cancel();
+        if (c.destroyOwner)
+            E().DestroyImmediate(ownerObject);
+        E().StepFrames(3);
+        EXPECT_FALSE(called);
+        EXPECT_TRUE(load.IsDone());
+        EXPECT_EQ(load.IsCancelled(), !c.sceneCreated);
+        EXPECT_EQ(E().Scenes().FindLoadedByPath(path).IsValid(), c.sceneCreated);
+        if (!c.destroyOwner)
+            E().DestroyImmediate(ownerObject);
+    }
+}
+
+TEST_F(SceneLoadHandleTest, UnloadCompletesWhenTheWorldIsReplacedMeanwhile)
+{
+    E().Scenes().LoadAdditiveAsync(WriteTile("tile"));
+    E().Step();
+    bool unloaded = false;
+    ASSERT_TRUE(E().Scenes().UnloadAsync("tile", [&] { unloaded = true; }));
+    E().Scenes().Load("Level1");
+    E().StepFrames(2);
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(E().Scenes().PendingOperations(), 0);
+}
+
+TEST_F(SceneLoadHandleTest, SceneFilesHoldThePlatformsComponentTypes)
+{
+    const auto path = (m_folder.Path() / "ground.json").string();
+    std::ofstream(path) << R"({"objects":[{"name":"Ground","components":[
+        {"type":"Terrain","resolution":5,"size":[64,10,64]},{"type":"HeightFieldCollider"}]},
+        {"name":"Crate","position":[0,5,0],"components":[{"type":"BoxCollider","size":[1,2,1]},
+        {"type":"RigidBody","mass":30,"useGravity":false}]}]})";
+    SceneLoadHandle load = E().Scenes().LoadAdditiveAsync(path);
+    E().Step();
+    ASSERT_TRUE(load.Succeeded());
+    auto* terrain = E().FindObject("Ground")->GetComponent<Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->Resolution(), 5);
+    EXPECT_EQ(terrain->Size(), (Vector3{64, 10, 64}));
+    EXPECT_NE(E().FindObject("Ground")->GetComponent<HeightFieldCollider>(), nullptr);
+    auto* body = E().FindObject("Crate")->GetComponent<RigidBody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->UseGravity());
+    EXPECT_EQ(E().FindObject("Crate")->GetComponent<BoxCollider>()->Size(), (Vector3{1, 2, 1}));
 }

@@ -28,13 +28,30 @@ protected:
         E().Scenes().AddToBuildList("Second", {});
     }
 
-    /// The service, initialised.
+    /// The service, initialised; unpaced unless a test asks for `Paced()`, so loading is seen alone.
     MobileServices& S()
     {
         MobileServices* s = MobileServices::Get();
         if (!s->IsInitialized())
+        {
+            if (!m_paced)
+                Unpace(*s);
             s->Initialize();
+        }
         return *s;
+    }
+    /// The service with the network's own pacing, initialised.
+    MobileServices& Paced()
+    {
+        m_paced = true;
+        return S();
+    }
+    bool m_paced = false;
+    static void Unpace(MobileServices& s)
+    {
+        s.Settings().interstitialFirstDelaySeconds = 0.0f;
+        s.Settings().interstitialGapSeconds = 0.0f;
+        s.Settings().interstitialAfterFirstLevel = false;
     }
     void Seconds(double seconds) { E().StepFrames(static_cast<int>(seconds * kFramesPerSecond + 0.5)); }
     void LoadScene(const char* name)
@@ -117,6 +134,7 @@ TEST_F(MobileServicesTest, AdsBecomeReadyAfterTheirLoadTime)
         MobileServices* s = MobileServices::Get();
         (c.kind == AdKind::Interstitial ? s->Settings().interstitialLoadSeconds
                                         : s->Settings().rewardedLoadSeconds) = c.loadSeconds;
+        Unpace(*s);
         m_log.Clear();
         s->Initialize();
         const int frames = static_cast<int>(c.loadSeconds * kFramesPerSecond + 0.5f);
@@ -457,4 +475,34 @@ TEST_F(MobileServicesTest, DestroyingTheServiceMidAdRestoresAudio)
     EXPECT_EQ(MobileServices::Find(), nullptr);
     Seconds(20);
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(MobileServicesTest, InterstitialsArePacedLikeAWellRunNetworkRewardedOnesNever)
+{
+    MobileServices& s = Paced();
+    Seconds(3.0); // both kinds have loaded
+    EXPECT_TRUE(s.IsRewardedReady()) << "a refill the player asks for is never held back";
+    EXPECT_FALSE(s.IsInterstitialReady());
+    EXPECT_EQ(s.InterstitialPacing(), "no level finished yet");
+    s.NoteLevelFinished();
+    EXPECT_EQ(s.InterstitialPacing(), "too soon after start");
+    s.ShowInterstitial();
+    EXPECT_EQ(m_log.Count("Ads: interstitial held back (too soon after start); nothing shown"), 1);
+    EXPECT_FALSE(s.IsAdShowing());
+
+    Seconds(57.0); // 60 s after the start
+    s.SetInPlay(true);
+    EXPECT_FALSE(s.IsInterstitialReady()) << "none while the player drives";
+    s.SetInPlay(false);
+    ASSERT_TRUE(s.IsInterstitialReady());
+    s.ShowInterstitial();
+    Seconds(s.Settings().interstitialSeconds + 3.0);
+    ASSERT_FALSE(s.IsAdShowing());
+    EXPECT_EQ(s.InterstitialPacing(), "too soon after the last advertisement");
+    Seconds(s.Settings().interstitialGapSeconds - 3.0);
+    EXPECT_TRUE(s.IsInterstitialReady()) << "the gap after the last one has passed";
+
+    s.SetInterstitialReady(true);
+    s.SetInPlay(true);
+    EXPECT_TRUE(s.IsInterstitialReady()) << "forced readiness ignores the pacing";
 }

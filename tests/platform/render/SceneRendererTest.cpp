@@ -208,9 +208,9 @@ TEST_F(SceneRendererTest, FrameCaptureWritesEveryFormatOfTheSameFrame)
 {
     BuildScene();
     Image captured;
-    FrameCapture::CaptureScreen([&](const Image& image) { captured = image; });
+    FrameCapture::Of(E()).CaptureScreen([&](const Image& image) { captured = image; });
     for (const char* name : {"shot.png", "shot.exr", "shot.jpg", "shot.tga"})
-        FrameCapture::CaptureScreen(m_folder.Path() / name);
+        FrameCapture::Of(E()).CaptureScreen(m_folder.Path() / name);
     Image cameraShot;
     CaptureRequest hdrShot;
     hdrShot.camera = E().FindObject("Main Camera")->GetComponent<Camera>();
@@ -219,9 +219,9 @@ TEST_F(SceneRendererTest, FrameCaptureWritesEveryFormatOfTheSameFrame)
     hdrShot.highDynamicRange = true;
     hdrShot.format = PixelFormat::RgbaFloat;
     hdrShot.onCaptured = [&](const Image& image) { cameraShot = image; };
-    FrameCapture::Request(std::move(hdrShot));
+    FrameCapture::Of(E()).Request(std::move(hdrShot));
     E().Step();
-    EXPECT_EQ(FrameCapture::PendingCount(), 0u);
+    EXPECT_EQ(FrameCapture::Of(E()).PendingCount(), 0u);
 
     ASSERT_EQ(captured.Width(), 1280);
     for (const char* name : {"shot.png", "shot.exr", "shot.jpg", "shot.tga"})
@@ -244,7 +244,7 @@ TEST_F(SceneRendererTest, FrameCaptureWritesEveryFormatOfTheSameFrame)
 
 TEST_F(SceneRendererTest, CaptureWithUnknownExtensionIsRefusedWithAMessage)
 {
-    FrameCapture::CaptureScreen(m_folder.Path() / "shot.bmp");
+    FrameCapture::Of(E()).CaptureScreen(m_folder.Path() / "shot.bmp");
     E().Step();
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "shot.bmp"));
     EXPECT_TRUE(m_log.Contains("Cannot save a capture as \"" + (m_folder.Path() / "shot.bmp").string() +
@@ -328,10 +328,10 @@ TEST_F(SceneRendererTest, SeeThroughShapesBlendAndTheRendererUnhooksOnDestructio
     EXPECT_LT(blended.r, 0.99f);
 
     m_renderer.reset();
-    FrameCapture::CaptureScreen([](const Image&) { FAIL() << "no renderer, no capture"; });
+    FrameCapture::Of(E()).CaptureScreen([](const Image&) { FAIL() << "no renderer, no capture"; });
     E().Step();
-    EXPECT_EQ(FrameCapture::PendingCount(), 1u);
-    FrameCapture::Clear();
+    EXPECT_EQ(FrameCapture::Of(E()).PendingCount(), 1u);
+    FrameCapture::Of(E()).Clear();
 }
 
 } // namespace

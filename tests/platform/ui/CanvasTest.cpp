@@ -57,6 +57,36 @@ TEST_F(CanvasTest, NestedObjectsFollowTheirParentAndItsScale)
     EXPECT_EQ(Canvas::ScreenDeltaToParentLocal(*child, {10, -4}), Vector2(5, -2));
 }
 
+TEST_F(CanvasTest, TurnedObjectsTurnTheirChildrenAndTheirHitArea)
+{
+    // A 200 x 20 bar with its pivot at its left end, turned a quarter counter-clockwise about the
+    // screen's normal: it now points straight up from (600, 300).
+    SceneObject* bar = Box("Bar", 600, 300, 200, 20);
+    bar->Node().Rect()->pivot = {0.0f, 0.5f};
+    bar->Node().SetLocalRotation(Quaternion::AngleAxis(90, Vector3::Forward()));
+    bar->AddComponent<Image>();
+    SceneObject* tip = Panel("Tip", 190, 0, 10, 10, bar);
+
+    CanvasItem barItem, tipItem;
+    for (const CanvasItem& item : Canvas::DrawList(E()))
+        (item.object == bar ? barItem : tipItem) = item;
+    const auto near = [](Vector2 a, Vector2 b)
+    { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; };
+    EXPECT_NEAR(barItem.turn, 1.5707963f, 1e-5f);
+    EXPECT_TRUE(
+        near(barItem.TurnedPoint({barItem.screenRect.XMax(), barItem.screenRect.YMin()}), {610, 500}));
+    EXPECT_TRUE(near({barItem.Bounds().x, barItem.Bounds().y}, {590, 300}));
+    EXPECT_TRUE(near({tipItem.Bounds().x, tipItem.Bounds().y}, {600, 490}));
+
+    EXPECT_EQ(PointerRouter::HitTest(E(), {600, 450}), bar);     // along the turned bar
+    EXPECT_EQ(PointerRouter::HitTest(E(), {700, 300}), nullptr); // where it lay before the turn
+    EXPECT_EQ(PointerRouter::HitTest(E(), {605, 495}), tip);
+    EXPECT_EQ(PointerRouter::HitTest(E(), {595, 495}), bar);
+    // Screen movements map back into the turned frame: moving up moves along the bar.
+    EXPECT_TRUE(near(Canvas::ScreenDeltaToParentLocal(*tip, {0, 10}), {10, 0}));
+    EXPECT_TRUE(near(Canvas::ScreenToLocal(*bar, {600, 350}), {50, 0}));
+}
+
 TEST_F(CanvasTest, ScaleWithScreenSizeBlendsWidthAndHeight)
 {
     struct Case

@@ -73,7 +73,7 @@ TEST_F(InputFieldTest, ReturnEndsTheEditAndEscapePutsTheTextBack)
     field->SetTextWithoutNotify("5");
     router.Click({150, 115});
     ASSERT_TRUE(field->IsFocused());
-    EXPECT_EQ(InputField::Focused(), field);
+    EXPECT_EQ(InputField::Focused(E()), field);
     field->TypeText("0");
     field->Backspace();
     field->Backspace();

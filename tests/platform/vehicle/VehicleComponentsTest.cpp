@@ -1,7 +1,10 @@
+#include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/physics/BoxCollider.h"
 #include "platform/engine/physics/HeightFieldCollider.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "platform/engine/physics/Terrain.h"
+#include "platform/vehicle/BrakeSound.h"
+#include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/FuelModule.h"
 #include "platform/vehicle/MobileInputProvider.h"
 #include "platform/vehicle/SkidMarkContainer.h"
@@ -389,6 +392,52 @@ TEST_F(VehicleComponentsTest, HardBrakingLeavesSkidMarksInTheContainer)
     SceneObject* container = E().FindObject("SkidContainer");
     ASSERT_NE(container, nullptr);
     EXPECT_GT(container->GetComponent<SkidMarkContainer>()->Segments().size(), 0u);
+}
+
+TEST_F(VehicleComponentsTest, EngineAndBrakeSoundsFollowTheTruck)
+{
+    MakeGround(0.0f);
+    SceneObject* truck = MakeTruck(0, 0);
+    auto* fuel = truck->GetComponent<FuelModule>();
+    const auto addSound = [&](const char* name)
+    {
+        SceneObject* object = Make(name, truck);
+        auto* source = object->AddComponent<AudioSource>();
+        source->SetClip(name);
+        return source;
+    };
+    AudioSource* engineNote = addSound("Engine");
+    const EngineSound& engine = *engineNote->Object().AddComponent<EngineSound>();
+    AudioSource* brakes = addSound("Brake");
+    brakes->Object().AddComponent<BrakeSound>();
+
+    E().StepSeconds(1.0);
+    EXPECT_TRUE(engineNote->IsPlaying()) << "the engine idles";
+    EXPECT_NEAR(engineNote->Pitch(), engine.idlePitch, 0.05f);
+    EXPECT_FALSE(brakes->IsPlaying());
+
+    Set(1.0f, 0.0f, 0.0f);
+    E().StepSeconds(4.0);
+    EXPECT_GT(engineNote->Pitch(), engine.idlePitch + 0.3f) << "pitch rises with speed and load";
+    EXPECT_GT(engineNote->Volume(), engine.idleVolume + 0.1f);
+
+    Set(0.0f, 1.0f, 0.0f);
+    E().StepFrames(2);
+    EXPECT_TRUE(brakes->IsPlaying()) << "braking at speed";
+    E().StepSeconds(8.0);
+    EXPECT_LT(m_truck->SpeedKmh(), 0.0f) << "held at a standstill, the brake pedal reverses";
+    EXPECT_FALSE(brakes->IsPlaying()) << "silent once stopped, and while reversing";
+
+    E().SetTimeScale(0.0f);
+    E().StepFrames(2);
+    EXPECT_TRUE(engineNote->IsPaused()) << "held while the game is paused";
+    E().SetTimeScale(1.0f);
+    E().StepFrames(2);
+    EXPECT_FALSE(engineNote->IsPaused());
+
+    fuel->amount(0.0f);
+    E().StepFrames(2);
+    EXPECT_FALSE(engineNote->IsPlaying()) << "an empty tank stops the engine";
 }
 
 } // namespace

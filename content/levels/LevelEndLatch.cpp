@@ -1,0 +1,54 @@
+#include "content/levels/LevelEndLatch.h"
+
+#include "gameplay/LoseTrigger.h"
+#include "gameplay/VehicleInputManager.h"
+#include "gameplay/WinScreenTrigger.h"
+#include "gameplay/ZoneEntry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/physics/Collider.h"
+#include "platform/mobile/MobileServices.h"
+
+namespace content
+{
+namespace
+{
+/// Switches off the trigger colliders on the object of `zone`; solid colliders (a barrier's rail)
+/// keep their place in the world.
+void CloseZone(engine::Component& zone)
+{
+    for (engine::Collider* collider : zone.Object().GetComponents<engine::Collider>())
+        if (collider->isTrigger())
+            collider->SetEnabled(false);
+}
+} // namespace
+
+void LevelEndLatch::OnTriggerEntered(engine::Collider& other)
+{
+    if (!gameplay::IsVehicle(other))
+        return;
+    CloseEveryZone();
+    ReleasePedals();
+    // A finished level is where a well-paced network first offers a full-screen advertisement.
+    if (auto* ads = engine::mobile::MobileServices::Find())
+        ads->NoteLevelFinished();
+}
+
+void LevelEndLatch::CloseEveryZone()
+{
+    engine::Engine& e = GetEngine();
+    for (auto* goal : e.FindComponents<Quillmar::WinScreenTrigger>())
+        CloseZone(*goal);
+    for (auto* failure : e.FindComponents<LoseTrigger>())
+        CloseZone(*failure);
+}
+
+void LevelEndLatch::ReleasePedals()
+{
+    for (auto* controls : GetEngine().FindComponents<VehicleInputManager>())
+    {
+        controls->OnThrottleInputReleased();
+        controls->OnBrakeInputReleased();
+    }
+}
+
+} // namespace content

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+
+namespace content
+{
+
+/// Lets a level end once. It sits on each goal and failure zone of a level, after the zone's own
+/// component: the first time the truck enters any of them, the zone has opened its menu, and the
+/// latch switches off the trigger colliders of every goal and failure zone of the level and lets
+/// go of the truck's pedals. A truck rolling on after a win or a loss therefore cannot stack a
+/// second level-end menu (whose Next Level would skip a locked level). The zones themselves stay
+/// enabled and unchanged; loading the level again builds fresh ones.
+class LevelEndLatch : public engine::Component
+{
+protected:
+    void OnTriggerEntered(engine::Collider& other) override;
+
+private:
+    void CloseEveryZone();
+    void ReleasePedals();
+};
+
+} // namespace content

@@ -1,0 +1,61 @@
+#include "platform/engine/KeyCodeName.h"
+
+namespace engine
+{
+namespace
+{
+const char* NamedKey(KeyCode key)
+{
+    switch (key)
+    {
+    case KeyCode::None:
+        return "None";
+    case KeyCode::Backspace:
+        return "Backspace";
+    case KeyCode::Tab:
+        return "Tab";
+    case KeyCode::Return:
+        return "Return";
+    case KeyCode::Escape:
+        return "Escape";
+    case KeyCode::Space:
+        return "Space";
+    case KeyCode::Delete:
+        return "Delete";
+    case KeyCode::UpArrow:
+        return "UpArrow";
+    case KeyCode::DownArrow:
+        return "DownArrow";
+    case KeyCode::RightArrow:
+        return "RightArrow";
+    case KeyCode::LeftArrow:
+        return "LeftArrow";
+    case KeyCode::RightShift:
+        return "RightShift";
+    case KeyCode::LeftShift:
+        return "LeftShift";
+    case KeyCode::RightControl:
+        return "RightControl";
+    case KeyCode::LeftControl:
+        return "LeftControl";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+std::string KeyCodeName(KeyCode key)
+{
+    const int code = static_cast<int>(key);
+    if (key >= KeyCode::A && key <= KeyCode::Z)
+        return std::string(1, static_cast<char>('A' + (code - static_cast<int>(KeyCode::A))));
+    if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
+        return "Alpha" + std::to_string(code - static_cast<int>(KeyCode::Alpha0));
+    if (key >= KeyCode::F1 && key <= KeyCode::F12)
+        return "F" + std::to_string(code - static_cast<int>(KeyCode::F1) + 1);
+    if (const char* name = NamedKey(key))
+        return name;
+    return std::to_string(code);
+}
+
+} // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "platform/engine/Handle.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+class AudioClip;
+class AudioDevice;
+class AudioRecorder;
+class AudioReverb;
+class AudioSource;
+class Engine;
+
+/// The sound of one engine: its device, the voices of the sources that play, the uploaded clips,
+/// the listener and the recorders. Made the first time something needs it and hooked into the
+/// engine's frame loop, which owns it; the device opens the first time a clip must be heard, and
+/// closes with the engine.
+///
+/// Windowed, it plays through the system's output in real time; where there is none it mixes
+/// through a loopback device whose sound goes nowhere, so the game runs the same. Headless (tests,
+/// scenarios) it mixes through a loopback device exactly the samples of each frame's real time,
+/// which recorders receive.
+///
+/// Each frame, after rendering: the listener follows the first enabled AudioListener, every voice
+/// takes its source's gain (volume x mixer group gain x master volume), pitch, loop and position,
+/// voices pause while the application's audio is paused, and a loopback device mixes the frame.
+class AudioSystem
+{
+public:
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    /// The engine's audio system, made (and hooked into its frame loop) on first use.
+    static std::shared_ptr<AudioSystem> Of(Engine& engine);
+    /// The engine's audio system when it exists, else null.
+    static AudioSystem* Find(const Engine& engine);
+
+    /// The device, opened on first use; null when none could be opened (the game stays silent).
+    AudioDevice* Device();
+    /// True while a voice plays the source's clip on the device.
+    bool HasVoice(const AudioSource& source) const;
+    /// Number of voices on the device.
+    int VoiceCount() const { return static_cast<int>(m_voices.size()); }
+
+    /// The listener's reverb: a preset name such as "Room", "Forest" or "Cave" (see
+    /// AudioReverb::PresetNames), or "" for none. Returns false, with a warning, for an unknown
+    /// name or a device without effects; the reverb is then off.
+    bool SetReverb(std::string_view preset);
+    /// The reverb preset in use, "" for none.
+    const std::string& Reverb() const { return m_reverbPreset; }
+
+    // Called by the audio sources.
+    /// Starts (or restarts) a voice playing `clip` for `source`. False when there is no device.
+    bool StartVoice(AudioSource& source, const std::shared_ptr<const AudioClip>& clip);
+    /// Stops and removes the source's voice, if it has one.
+    void StopVoice(const AudioSource& source);
+
+    // Called by the recorders.
+    void AddRecorder(AudioRecorder& recorder);
+    void RemoveRecorder(AudioRecorder& recorder);
+
+    /// One frame: listener, voices, mixing. Called by the engine after rendering.
+    void Mix();
+
+private:
+    struct Voice
+    {
+        Ref<AudioSource> source;
+        std::uint32_t id = 0;
+        bool pausedByApp = false;
+    };
+    struct Upload
+    {
+        std::shared_ptr<const AudioClip> clip; ///< kept alive while its buffer exists
+        std::uint32_t buffer = 0;
+    };
+
+    std::uint32_t BufferFor(const std::shared_ptr<const AudioClip>& clip);
+    void UpdateListener();
+    void UpdateVoice(Voice& voice, bool appPaused);
+    void RenderFrame();
+    void CloseDevice();
+
+    Engine& m_engine;
+    std::unique_ptr<AudioDevice> m_device;
+    bool m_deviceTried = false;
+    std::vector<Voice> m_voices;
+    std::map<const AudioClip*, Upload> m_uploads;
+    std::vector<AudioRecorder*> m_recorders;
+    std::unique_ptr<AudioReverb> m_reverb;
+    std::string m_reverbPreset;
+    std::int64_t m_renderedFrames = 0; ///< sample frames mixed by a loopback device so far
+    std::vector<float> m_mixBuffer;
+};
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#include "LevelTest.h"
+
+#include <gtest/gtest.h>
+
+namespace content_test
+{
+namespace
+{
+
+using content::LevelProfile;
+using content::LevelScene;
+using engine::Vector3;
+
+class LevelEdgeTest : public LevelTest
+{
+protected:
+    /// Loads `level` with the truck's start moved to `where` (x, z; on the ground, or `lift`
+    /// metres above or below it) facing `yaw`, and lets it run `seconds`.
+    void StartAt(const LevelProfile& level, float x, float z, float yaw, float lift = 0.0f, double seconds = 1.0)
+    {
+        m_level = &level;
+        LoadLevel(level.sceneName);
+        Quillmar::UI::GameMenu::Open();
+        const auto& grid = LevelScene::TerrainOf(level).grid;
+        PlaceStart({x, grid.SampleHeight(x, z) + lift, z}, yaw);
+        E().StepFrames(static_cast<int>(seconds * 60.0));
+    }
+};
+
+TEST_F(LevelEdgeTest, ATruckPastAMissionsEdgeOrFallingUnderItLosesTheLevel)
+{
+    const LevelProfile& level = LevelProfile::Missions()[1];
+    const float half = LevelScene::TerrainOf(level).grid.Size().x * 0.5f;
+    const struct
+    {
+        const char* where;
+        float x, z, lift;
+    } cases[] = {
+        {"east edge", half - 3.0f, 0.0f, 1.0f},
+        {"west edge", -half + 3.0f, 40.0f, 1.0f},
+        {"north edge", 0.0f, half - 3.0f, 1.0f},
+        {"under the terrain", 0.0f, 0.0f, -70.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.where);
+        MakeEngine();
+        content::GameBuildList::AddTo(E().Scenes());
+        StartAt(level, c.x, c.z, 0.0f, c.lift);
+        EXPECT_EQ(TopMenu(), "LevelLoseMenu");
+    }
+}
+
+TEST_F(LevelEdgeTest, FreeRoamsWallsKeepTheTruckOnTheWorld)
+{
+    const LevelProfile& level = LevelProfile::FreeRoam();
+    // Near the east edge, heading east at full throttle for ten seconds.
+    const float half = LevelScene::TerrainOf(level).grid.Size().x * 0.5f;
+    StartAt(level, half - 30.0f, 0.0f, 90.0f, 0.5f);
+    Pedal(content::GameControllerScreen::kThrottle)->Press();
+    E().StepFrames(600);
+    ASSERT_NE(Truck(), nullptr);
+    EXPECT_LT(Truck()->Node().Position().x, half + 1.0f);
+    EXPECT_GT(Truck()->Node().Position().y, LevelScene::TerrainOf(level).grid.Position().y - 5.0f);
+    EXPECT_EQ(TopMenu(), "GameMenu") << "nothing ends a free drive";
+}
+
+} // namespace
+} // namespace content_test

@@ -1,0 +1,96 @@
+#include "LevelTest.h"
+#include "platform/vehicle/VehicleInputHandler.h"
+#include "shell/LevelCompleteMenu.h"
+#include "shell/LevelLoseMenu.h"
+
+#include <gtest/gtest.h>
+
+namespace content_test
+{
+namespace
+{
+
+using content::LevelScene;
+using engine::Vector3;
+
+/// A level whose zones are moved onto and off the standing truck, as a truck rolling in and out
+/// of them would meet them.
+class LevelEndTest : public LevelTest
+{
+protected:
+    void SetUp() override
+    {
+        m_level = &content::LevelProfile::Missions().front();
+        LoadLevel(m_level->sceneName);
+        Quillmar::UI::GameMenu::Open(); // as the loading screen does once the level is in
+        StepFrames(30);                 // the truck is in and has settled
+        ASSERT_NE(Truck(), nullptr);
+    }
+
+    void StepFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            E().Step();
+    }
+
+    /// Puts the zone `name` over the truck for a few frames, then far away for a few more.
+    void PassThrough(const char* name)
+    {
+        engine::SceneObject* zone = Find(name);
+        ASSERT_NE(zone, nullptr) << name;
+        zone->Node().SetPosition(Truck()->Node().Position());
+        StepFrames(5);
+        zone->Node().SetPosition({0.0f, -500.0f, 0.0f});
+        StepFrames(5);
+    }
+
+    long CountOf(const std::string& menu)
+    {
+        const auto names = StackNames();
+        return std::count(names.begin(), names.end(), menu);
+    }
+};
+
+TEST_F(LevelEndTest, RollingBackIntoTheGoalAfterAWinOpensNothingMoreAndNextLevelLoadsTheNextLevel)
+{
+    PassThrough(LevelScene::kGoal);
+    ASSERT_EQ(TopMenu(), "LevelCompleteMenu");
+    PassThrough(LevelScene::kGoal);
+    PassThrough(LevelScene::kGoal);
+    EXPECT_EQ(CountOf("LevelCompleteMenu"), 1);
+    EXPECT_EQ(E().Settings().GetInt("levelAt", 0), kFirstLevelIndex + 1);
+
+    Quillmar::UI::LevelCompleteMenu::Instance()->OnNextLevelPressed();
+    StepFrames(2);
+    EXPECT_EQ(E().Scenes().ActiveScene().BuildIndex(), kFirstLevelIndex + 1);
+    EXPECT_EQ(TopMenu(), "GameMenu") << "no level-end menu survives into the next level";
+    EXPECT_EQ(CountOf("LevelCompleteMenu"), 0);
+}
+
+TEST_F(LevelEndTest, AfterALossNeitherTheGoalNorAnotherFailureZoneOpensAMenu)
+{
+    PassThrough(LevelScene::kWater);
+    ASSERT_EQ(TopMenu(), "LevelLoseMenu");
+    PassThrough(LevelScene::kGoal);
+    PassThrough(LevelScene::kBarrier);
+    EXPECT_EQ(CountOf("LevelLoseMenu"), 1);
+    EXPECT_EQ(CountOf("LevelCompleteMenu"), 0);
+    EXPECT_EQ(E().Settings().GetInt("levelAt", 0), 0) << "a lost level unlocks nothing";
+}
+
+TEST_F(LevelEndTest, ALevelEndMenuLetsGoOfThePedalsAndReloadingTheLevelArmsItsZonesAgain)
+{
+    Pedal(content::GameControllerScreen::kThrottle)->Press();
+    StepFrames(2);
+    PassThrough(LevelScene::kCliff);
+    ASSERT_EQ(TopMenu(), "LevelLoseMenu");
+    EXPECT_EQ(Truck()->GetComponent<engine::vehicle::VehicleInputHandler>()->Throttle(), 0.0f);
+
+    Quillmar::UI::LevelLoseMenu::Instance()->OnReplayPressed();
+    StepFrames(30);
+    PassThrough(LevelScene::kCliff);
+    EXPECT_EQ(TopMenu(), "LevelLoseMenu") << "the reloaded level ends again";
+}
+
+} // namespace
+} // namespace content_test

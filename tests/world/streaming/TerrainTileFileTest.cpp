@@ -1,0 +1,150 @@
+#include "platform/engine/physics/Terrain.h"
+#include "support/EngineTest.h"
+#include "tools/WorldGenerator.h"
+#include "world/streaming/TerrainTileFile.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+using namespace Veldra;
+
+namespace
+{
+std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+class TerrainTileFileTest : public testing_support::EngineTest
+{
+protected:
+    TerrainTileFileTest()
+    {
+        RegisterTerrainTileFormat();
+        engine::HeightGrid grid(3, {64, 10, 64});
+        grid.SetHeights({0.0f, 0.5f, 1.0f, 0.25f, 0.75f, 0.1f, 0.2f, 0.3f, 0.4f});
+        TerrainTileContent content{TerrainTileKind::Impostor, grid,
+                                   R"({"objects":[{"name":"Terrain_1_2-Impostor","components":[{"type":"Terrain"}],
+                                   "children":[{"name":"Marker","position":[1,2,3]}]}]})"};
+        std::string error;
+        EXPECT_TRUE(WriteTerrainTileFile(m_path, content, error)) << error;
+    }
+    std::filesystem::path m_path = m_folder.Path() / "Terrain_1_2-Impostor.tile";
+};
+} // namespace
+
+TEST_F(TerrainTileFileTest, LoadsAsASceneWithItsTerrainAndMarkers)
+{
+    engine::SceneLoadHandle load = E().Scenes().LoadAdditiveAsync(m_path.string());
+    E().Step();
+    ASSERT_TRUE(load.Succeeded()) << load.Error();
+    EXPECT_EQ(load.Scene().Name(), "Terrain_1_2-Impostor");
+    engine::SceneObject* root = E().FindObject("Terrain_1_2-Impostor");
+    ASSERT_NE(root, nullptr);
+    auto* terrain = root->GetComponent<engine::Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->Resolution(), 3);
+    EXPECT_EQ(terrain->Size(), (engine::Vector3{64, 10, 64}));
+    EXPECT_NEAR(terrain->Grid().GetHeight(1, 0), 0.5f, 1.0f / 65535);
+    EXPECT_NEAR(terrain->Grid().GetHeight(2, 2), 0.4f, 1.0f / 65535);
+    EXPECT_NE(E().FindObject("Marker"), nullptr);
+}
+
+TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
+{
+    const std::vector<unsigned char> good = ReadBytes(m_path);
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "cannot open the file"},
+        {"empty", [](auto& b) { b.clear(); }, "truncated header (0 bytes)"},
+        {"truncated header", [](auto& b) { b.resize(20); }, "truncated header (20 bytes)"},
+        {"truncated data", [](auto& b) { b.resize(b.size() - 5); }, "data length 183 but 178 bytes follow the header"},
+        {"longer than announced", [](auto& b) { b.push_back(0); }, "data length 183 but 184 bytes follow the header"},
+        {"flipped height bit", [](auto& b) { b[41] ^= 0x10; }, "checksum mismatch"},
+        {"wrong version", [](auto& b) { b[8] = 7; }, "format version 7, expected 1"},
+        {"not a tile", [](auto& b) { b[0] = 'X'; }, "not a tile file"},
+        {"unknown kind", [](auto& b) { b[12] = 9; }, "unknown tile kind 9"},
+        {"huge resolution", [](auto& b) { b[23] = 0x7f; }, "bad tile size, height range or resolution"},
+    };
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto path = m_folder.Path() / ("bad" + std::to_string(index++) + ".tile");
+        if (c.damage)
+        {
+            std::vector<unsigned char> bytes = good;
+            c.damage(bytes);
+            WriteBytes(path, bytes);
+        }
+        const std::size_t before = m_log.Lines().size();
+        engine::SceneLoadHandle load = E().Scenes().LoadAdditiveAsync(path.string());
+        E().Step();
+        EXPECT_TRUE(load.IsDone());
+        EXPECT_FALSE(load.Succeeded());
+        ASSERT_EQ(m_log.Lines().size(), before + 1);
+        EXPECT_EQ(m_log.Lines().back().level, engine::LogLevel::Error);
+        EXPECT_EQ(m_log.Lines().back().text, "Could not load scene " + path.string() + ": " + c.reason);
+        EXPECT_FALSE(E().Scenes().FindLoadedByPath(path.string()).IsValid());
+    }
+}
+
+TEST(WorldGeneratorTest, SameSeedSameFilesAndBordersMeet)
+{
+    testing_support::TempFolder folder;
+    tools::WorldSettings settings;
+    settings.tilesX = settings.tilesZ = 3;
+    settings.tileSize = 64;
+    settings.resolution = 9;
+    settings.threads = 3;
+    std::string error;
+    ASSERT_TRUE(tools::WorldGenerator(settings).Write(folder.Path() / "a", error)) << error;
+    settings.threads = 1;
+    ASSERT_TRUE(tools::WorldGenerator(settings).Write(folder.Path() / "b", error)) << error;
+    settings.seed = 2;
+    ASSERT_TRUE(tools::WorldGenerator(settings).Write(folder.Path() / "c", error)) << error;
+    const std::string name = tools::WorldGenerator::TileFileName(1, 2, "Regular");
+    EXPECT_EQ(ReadBytes(folder.Path() / "a" / name), ReadBytes(folder.Path() / "b" / name));
+    EXPECT_NE(ReadBytes(folder.Path() / "a" / name), ReadBytes(folder.Path() / "c" / name));
+
+    // Neighbouring tiles share their border samples exactly.
+    std::string readError;
+    auto grid = [&](int x, int z, const char* suffix)
+    {
+        auto scene = ReadTerrainTileFile(folder.Path() / "a" / tools::WorldGenerator::TileFileName(x, z, suffix), readError);
+        EXPECT_TRUE(scene) << readError;
+        return std::any_cast<engine::HeightGrid>(scene->objects[0].components[0].payload);
+    };
+    const engine::HeightGrid west = grid(0, 1, "Regular"), east = grid(1, 1, "Regular"), north = grid(0, 2, "Regular");
+    for (int i = 0; i < 9; ++i)
+    {
+        EXPECT_EQ(west.GetHeight(8, i), east.GetHeight(0, i));
+        EXPECT_EQ(west.GetHeight(i, 8), north.GetHeight(i, 0));
+    }
+    const engine::HeightGrid impostor = grid(0, 1, "Impostor");
+    EXPECT_EQ(impostor.Resolution(), settings.impostorResolution);
+    EXPECT_EQ(impostor.GetHeight(0, 0), west.GetHeight(0, 0)) << "the stand-in matches at its corners";
+
+    // The road surface is flat across its width and within the height range.
+    const tools::WorldGenerator generator(settings);
+    for (double angle = 0.0; angle < 6.28; angle += 0.1)
+    {
+        double x, y, z;
+        generator.RoadPoint(angle, x, y, z);
+        EXPECT_NEAR(generator.Height(x, z), y, 0.01);
+        EXPECT_GT(y, 0.0);
+    }
+}

@@ -1,0 +1,218 @@
+#include "tools/WorldGenerator.h"
+
+#include "platform/engine/physics/HeightGrid.h"
+#include "world/streaming/TerrainSceneStorage.h"
+#include "world/streaming/TerrainTileFile.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <thread>
+#include <vector>
+
+namespace tools
+{
+namespace
+{
+constexpr double kTau = 2.0 * std::numbers::pi;
+
+std::uint64_t Mix(std::uint64_t v)
+{
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdull;
+    v ^= v >> 33;
+    v *= 0xc4ceb9fe1a85ec53ull;
+    return v ^ (v >> 33);
+}
+
+/// Uniform 0..1 at one lattice point.
+double Lattice(std::uint64_t seed, std::int64_t i, std::int64_t j)
+{
+    const std::uint64_t h = Mix(seed ^ Mix(static_cast<std::uint64_t>(i) * 0x9E3779B97F4A7C15ull ^
+                                           static_cast<std::uint64_t>(j) * 0xBF58476D1CE4E5B9ull));
+    return static_cast<double>(h >> 11) * 0x1.0p-53;
+}
+
+double Smooth(double t)
+{
+    return t * t * (3.0 - 2.0 * t);
+}
+
+double ValueNoise(std::uint64_t seed, double x, double z)
+{
+    const double fx = std::floor(x), fz = std::floor(z);
+    const auto ix = static_cast<std::int64_t>(fx), iz = static_cast<std::int64_t>(fz);
+    const double tx = Smooth(x - fx), tz = Smooth(z - fz);
+    const double a = Lattice(seed, ix, iz) + (Lattice(seed, ix + 1, iz) - Lattice(seed, ix, iz)) * tx;
+    const double b = Lattice(seed, ix, iz + 1) + (Lattice(seed, ix + 1, iz + 1) - Lattice(seed, ix, iz + 1)) * tx;
+    return a + (b - a) * tz;
+}
+
+/// Octaves of value noise, 0..1.
+double Fractal(std::uint64_t seed, double x, double z, double wavelength, int octaves)
+{
+    double sum = 0.0, amplitude = 1.0, total = 0.0, frequency = 1.0 / wavelength;
+    for (int o = 0; o < octaves; ++o)
+    {
+        sum += amplitude * ValueNoise(seed + static_cast<std::uint64_t>(o) * 7919u, x * frequency, z * frequency);
+        total += amplitude;
+        amplitude *= 0.5;
+        frequency *= 2.0;
+    }
+    return sum / total;
+}
+
+std::string ObjectsText(const std::string& name, bool terrain, bool collider, const nlohmann::json& markers)
+{
+    nlohmann::json components = nlohmann::json::array();
+    if (terrain)
+        components.push_back({{"type", "Terrain"}});
+    if (collider)
+        components.push_back({{"type", "HeightFieldCollider"}});
+    nlohmann::json root = {{"name", name}, {"components", components}, {"children", markers}};
+    return nlohmann::json{{"objects", nlohmann::json::array({root})}}.dump();
+}
+} // namespace
+
+std::string WorldGenerator::TileFileName(int x, int z, const std::string& suffix)
+{
+    return "Terrain_" + std::to_string(x) + "_" + std::to_string(z) + "-" + suffix + ".tile";
+}
+
+double WorldGenerator::RoadRadius(double angle) const
+{
+    const double base = 0.36 * std::min(WorldSizeX(), WorldSizeZ());
+    const double phase = Lattice(m_settings.seed, 11, 3) * kTau;
+    return base * (1.0 + 0.12 * std::sin(3.0 * angle + phase) + 0.05 * std::sin(5.0 * angle + 2.0 * phase));
+}
+
+double WorldGenerator::RoadHeight(double angle) const
+{
+    const double phase = Lattice(m_settings.seed, 5, 7) * kTau;
+    return m_settings.heightRange * (0.25 + 0.08 * std::sin(2.0 * angle + phase));
+}
+
+void WorldGenerator::RoadPoint(double angle, double& x, double& y, double& z) const
+{
+    const double r = RoadRadius(angle);
+    x = WorldSizeX() * 0.5 + r * std::cos(angle);
+    z = WorldSizeZ() * 0.5 + r * std::sin(angle);
+    y = RoadHeight(angle);
+}
+
+float WorldGenerator::Mountains(double x, double z) const
+{
+    const std::uint64_t seed = m_settings.seed;
+    // Broad valleys decide where mountains rise; ridged noise gives them crests.
+    const double valleys = Smooth(std::clamp(Fractal(seed + 101, x, z, 1400.0, 2) * 1.6 - 0.3, 0.0, 1.0));
+    const double peaks = Fractal(seed, x, z, 420.0, 6);
+    const double ridges = 1.0 - std::fabs(2.0 * Fractal(seed + 17, x, z, 260.0, 4) - 1.0);
+    const double h = 0.12 + valleys * (0.55 * peaks + 0.35 * ridges);
+    return static_cast<float>(h * m_settings.heightRange);
+}
+
+float WorldGenerator::Height(double x, double z) const
+{
+    const double dx = x - WorldSizeX() * 0.5, dz = z - WorldSizeZ() * 0.5;
+    const double angle = std::atan2(dz, dx);
+    const double offRoad = std::fabs(std::hypot(dx, dz) - RoadRadius(angle));
+    const double half = m_settings.roadWidth * 0.5;
+    const double blend = Smooth(std::clamp((offRoad - half) / 45.0, 0.0, 1.0));
+    const double h = RoadHeight(angle) + (Mountains(x, z) - RoadHeight(angle)) * blend;
+    return static_cast<float>(std::clamp(h, 0.0, double(m_settings.heightRange)));
+}
+
+bool WorldGenerator::WriteTile(const std::filesystem::path& folder, int x, int z, std::string& error) const
+{
+    const float size = static_cast<float>(m_settings.tileSize);
+    const double x0 = double(x) * size, z0 = double(z) * size;
+    auto grid = [&](int resolution)
+    {
+        engine::HeightGrid g(resolution, {size, m_settings.heightRange, size});
+        std::vector<float> heights(static_cast<std::size_t>(resolution) * resolution);
+        const double step = size / (resolution - 1);
+        for (int j = 0; j < resolution; ++j)
+            for (int i = 0; i < resolution; ++i)
+                heights[static_cast<std::size_t>(j) * resolution + i] =
+                    Height(x0 + i * step, z0 + j * step) / m_settings.heightRange;
+        g.SetHeights(std::move(heights));
+        return g;
+    };
+    const double mx = x0 + size * 0.5, mz = z0 + size * 0.5;
+    const nlohmann::json markers = nlohmann::json::array(
+        {{{"name", "Tile Marker"}, {"position", {size * 0.5, Height(mx, mz), size * 0.5}}}});
+    const std::string stem = "Terrain_" + std::to_string(x) + "_" + std::to_string(z) + "-";
+    const engine::HeightGrid detailed = grid(m_settings.resolution);
+    const Veldra::TerrainTileContent tiles[] = {
+        {Veldra::TerrainTileKind::Regular, detailed, ObjectsText(stem + "Regular", true, true, markers)},
+        {Veldra::TerrainTileKind::Impostor, grid(m_settings.impostorResolution),
+         ObjectsText(stem + "Impostor", true, false, nlohmann::json::array())},
+        {Veldra::TerrainTileKind::Collider, detailed, ObjectsText(stem + "Collider", true, true, markers)},
+    };
+    const char* suffixes[] = {"Regular", "Impostor", "Collider"};
+    for (int k = 0; k < 3; ++k)
+        if (!Veldra::WriteTerrainTileFile(folder / TileFileName(x, z, suffixes[k]), tiles[k], error))
+            return false;
+    return true;
+}
+
+bool WorldGenerator::Write(const std::filesystem::path& folder, std::string& error) const
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+    {
+        error = "cannot create " + folder.string() + ": " + ec.message();
+        return false;
+    }
+    const int count = m_settings.tilesX * m_settings.tilesZ;
+    const int workers = std::max(1, std::min(count, m_settings.threads > 0 ? m_settings.threads
+                                                                           : int(std::thread::hardware_concurrency())));
+    std::atomic<int> next{0};
+    std::mutex failureMutex;
+    std::string failure;
+    {
+        std::vector<std::jthread> pool;
+        for (int w = 0; w < workers; ++w)
+            pool.emplace_back(
+                [&]
+                {
+                    std::string tileError;
+                    for (int i = next++; i < count; i = next++)
+                        if (!WriteTile(folder, i % m_settings.tilesX, i / m_settings.tilesX, tileError))
+                        {
+                            std::lock_guard lock(failureMutex);
+                            failure = tileError;
+                        }
+                });
+    }
+    if (!failure.empty())
+    {
+        error = failure;
+        return false;
+    }
+
+    Veldra::TerrainSceneStorage storage;
+    storage.m_terrainTilesX = m_settings.tilesX;
+    storage.m_terrainTilesZ = m_settings.tilesZ;
+    storage.m_terrainTilesSize = m_settings.tileSize;
+    const double size = m_settings.tileSize;
+    for (int z = 0; z < m_settings.tilesZ; ++z)
+        for (int x = 0; x < m_settings.tilesX; ++x)
+        {
+            auto tile = std::make_shared<Veldra::TerrainScene>();
+            tile->m_pos = {x * size, 0.0, z * size};
+            tile->m_bounds.center({x * size + size * 0.5, 0.0, z * size + size * 0.5});
+            tile->m_bounds.size({size, 2.0 * m_settings.heightRange + 2.0 * size, size});
+            tile->m_scenePath = (folder / TileFileName(x, z, "Regular")).string();
+            tile->m_impostorScenePath = (folder / TileFileName(x, z, "Impostor")).string();
+            tile->m_colliderScenePath = (folder / TileFileName(x, z, "Collider")).string();
+            storage.m_terrainScenes.push_back(tile);
+        }
+    return storage.Save(folder / "world.json", error);
+}
+
+} // namespace tools

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tools
+{
+
+/// What a generated streamed world is made of. The same settings always give the same files.
+struct WorldSettings
+{
+    std::uint64_t seed = 1;
+    int tilesX = 16;
+    int tilesZ = 16;
+    /// Edge length of a tile, metres.
+    int tileSize = 256;
+    /// Height samples per tile side of the regular and collider scenes (2 m apart by default).
+    int resolution = 129;
+    /// Samples per side of the distant stand-in (impostor) scene.
+    int impostorResolution = 17;
+    /// Metres from the lowest valley floor to the highest peak the heights can reach.
+    float heightRange = 320.0f;
+    /// Metres of flat road surface.
+    float roadWidth = 10.0f;
+    /// Worker threads; 0 means one per core.
+    int threads = 0;
+};
+
+/// The generated world: mountains and valleys from seeded noise, and a road that loops round the
+/// middle of the world. Heights are a function of world position only, so every border sample is
+/// shared exactly by the two tiles that meet there.
+class WorldGenerator
+{
+public:
+    explicit WorldGenerator(WorldSettings settings) : m_settings(settings) {}
+
+    /// Ground height in metres above the world's zero at world (x, z); 0 .. heightRange.
+    float Height(double x, double z) const;
+    /// The point of the road at angle `angle` (radians) round the loop, on its surface.
+    void RoadPoint(double angle, double& x, double& y, double& z) const;
+    /// Metres along the world's x and z.
+    double WorldSizeX() const { return double(m_settings.tilesX) * m_settings.tileSize; }
+    double WorldSizeZ() const { return double(m_settings.tilesZ) * m_settings.tileSize; }
+
+    /// Writes every tile's regular, impostor and collider file and the world file "world.json"
+    /// into `folder`, tiles in parallel. False with a reason on failure.
+    bool Write(const std::filesystem::path& folder, std::string& error) const;
+    /// The tile file name: "Terrain_{x}_{z}-{suffix}.tile".
+    static std::string TileFileName(int x, int z, const std::string& suffix);
+
+private:
+    double RoadRadius(double angle) const;
+    double RoadHeight(double angle) const;
+    float Mountains(double x, double z) const;
+    bool WriteTile(const std::filesystem::path& folder, int x, int z, std::string& error) const;
+
+    WorldSettings m_settings;
+};
+
+} // namespace tools

@@ -1,0 +1,214 @@
+#pragma once
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "world/streaming/BoundsDouble.h"
+#include "world/streaming/LoadProgressEvent.h"
+#include "world/streaming/TerrainScene.h"
+#include "world/streaming/TerrainSceneStorage.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+class SceneManager;
+class Terrain;
+} // namespace engine
+
+namespace Veldra
+{
+
+class VeldraLoadingScreen;
+
+enum class CacheSizePreset : std::int32_t
+{
+    _Off = 0,
+    _1GB = 1,
+    _2GB = 2,
+    _3GB = 3,
+    _4GB = 4,
+    _5GB = 5,
+    _6GB = 6,
+    _7GB = 7,
+    _8GB = 8,
+    Custom = 9,
+};
+
+enum class CenterSceneViewLoadingOn : std::int32_t
+{
+    SceneViewCamera = 0,
+    WorldOrigin = 1,
+};
+
+enum class StitchDirection : std::int32_t
+{
+    North = 0,
+    South = 1,
+    West = 2,
+    East = 3,
+};
+
+/// The one component that owns the streamed world. Each request (from a terrain loader, or its
+/// own around the world origin) becomes reference changes on the tiles, nearest first; the tiles'
+/// state machines load, cache and unload their scenes under one shared throttle. It also tracks
+/// load progress at start-up and offers lookups over the tiles. Main thread only.
+class TerrainLoaderManager : public engine::Component
+{
+public:
+    using LoadProgressStartedCallback = std::function<void()>;
+    using LoadProgressUpdatedCallback = std::function<void(float)>;
+    using LoadProgressEndedCallback = std::function<void()>;
+    using LoadProgressTimeOutCallback = std::function<void(const std::vector<std::shared_ptr<TerrainScene>>&)>;
+
+    TerrainLoaderManager();
+    ~TerrainLoaderManager() override;
+
+    BoundsDoubleRef m_sceneViewOriginLoadingBounds;
+    BoundsDoubleRef m_sceneViewImpostorLoadingBounds;
+    BoundsDoubleRef m_sceneViewCameraLoadingBounds;
+    Veldra::CenterSceneViewLoadingOn m_centerSceneViewLoadingOn = CenterSceneViewLoadingOn::WorldOrigin;
+    engine::Ref<VeldraLoadingScreen> m_loadingScreen;
+    bool m_assembliesAreReloading = false;
+    int m_originTargetTileX = 0;
+    int m_originTargetTileZ = 0;
+    bool m_showOriginLoadingBounds = false;
+    bool m_showOriginTerrainBoxes = false;
+    CacheSizePreset m_cacheMemoryThresholdPreset = CacheSizePreset::_4GB;
+    /// Bytes of process memory below which an unneeded scene is cached.
+    std::int64_t m_cacheMemoryThreshold = 4294967296LL;
+    /// Milliseconds a cached scene is kept.
+    std::int64_t m_cacheKeepAliveTime = 300000;
+    bool m_cacheInRuntime = true;
+    bool m_cacheInEditor = true;
+    /// Least milliseconds between two scene loads or unloads, across all tiles.
+    std::int32_t m_terrainLoadingTresholdMS = 100;
+    std::int64_t m_lastTerrainLoadedTimeStamp = 0;
+    std::int64_t m_trackLoadingProgressTimeOut = 10000;
+    std::vector<TerrainSceneActionQueueEntry> m_terrainSceneActionQueue;
+    std::shared_ptr<Veldra::TerrainSceneStorage> m_terrainSceneStorage;
+    engine::Ref<engine::SceneObject> m_terrainGO;
+    bool m_showWorldMapTerrain = false;
+    bool m_showLocalTerrain = true;
+    bool m_runtimeInitialized = false;
+    std::string m_lastUsedGUID;
+    bool m_progressTrackingRunning = false;
+    std::int64_t m_lastLoadingProgressTimeStamp = 0;
+    float m_lastTrackedProgressValue = 0.0f;
+    LoadProgressEvent<> OnLoadProgressStarted;
+    LoadProgressEvent<float> OnLoadProgressUpdated;
+    LoadProgressEvent<> OnLoadProgressEnded;
+    LoadProgressEvent<const std::vector<std::shared_ptr<TerrainScene>>&> OnLoadProgressTimeOut;
+
+    /// The single manager; found by name or created when none is known.
+    static TerrainLoaderManager* Instance();
+    /// As Instance, but never creates one.
+    static TerrainLoaderManager* GetInstanceWithoutCreation();
+    static const std::vector<std::shared_ptr<TerrainScene>>& TerrainScenes();
+    static bool ColliderOnlyLoadingActive();
+    static bool TerrainSceneStorageCreated();
+    /// A manager with a storage that holds at least one tile.
+    static bool HasDynamicLoadedTerrains();
+
+    const std::shared_ptr<Veldra::TerrainSceneStorage>& TerrainSceneStorage() const { return m_terrainSceneStorage; }
+    /// A different storage first unloads everything of the old one.
+    void TerrainSceneStorage(std::shared_ptr<Veldra::TerrainSceneStorage> storage);
+    bool ShowLocalTerrain() const { return m_showLocalTerrain; }
+    void ShowLocalTerrain(bool value);
+    bool ShowWorldMapTerrain() const { return m_showWorldMapTerrain; }
+    void ShowWorldMapTerrain(bool value) { m_showWorldMapTerrain = value; }
+    Veldra::CenterSceneViewLoadingOn CenterSceneViewLoadingOn() const { return m_centerSceneViewLoadingOn; }
+    void CenterSceneViewLoadingOn(Veldra::CenterSceneViewLoadingOn value);
+    /// The parent of the local terrains ("Veldra Terrains"), created if missing.
+    engine::SceneObject* TerrainGO();
+
+    /// One evaluation for one requester (null: this manager's object). Boxes are in unshifted
+    /// world space; a null impostor box means none.
+    void UpdateTerrainLoadState(const BoundsDouble* loadingBoundsRegular, const BoundsDouble* loadingBoundsImpostor,
+                                engine::SceneObject* requestingObject, float minDistance, float maxDistance,
+                                float minThresholdMS, float maxThresholdMS);
+    void RefreshSceneViewLoadingRange();
+    void RefreshTerrainsWithCurrentData();
+    void UnloadAll(bool forceUnload);
+    void UnloadAllImpostors(bool forceUnload);
+    void EmptyCache();
+    void UpdateCaching();
+    bool CachingAllowed() const;
+    void ResetTimestamps();
+    std::shared_ptr<TerrainScene> GetTerrainSceneAtPosition(const Vector3Double& center) const;
+    std::shared_ptr<TerrainScene> TryGetNeighbor(const std::shared_ptr<TerrainScene>& terrainScene,
+                                                 StitchDirection direction) const;
+    double GetLoadingRange() const;
+    double GetImpostorLoadingRange() const;
+    engine::Vector3 GetLoadingSize() const;
+    engine::Vector3 GetImpostorLoadingSize() const;
+    Vector3Double GetLoadingCenter() const;
+    /// round-half-to-even(tileSize x 1.9 x 0.5), computed in floats.
+    static double GetDefaultLoadingRangeForTilesize(int tileSize);
+    void SwitchToWorldMap();
+    void SwitchToLocalMap(bool useInternalLoadingBounds);
+    void ResetStorage() { m_terrainSceneStorage.reset(); }
+    void Reset() {}
+    void SetLoadingRange() {}
+    void LoadStorageData() {}
+    void SaveStorageData() {}
+    /// The current world origin (the origin box's centre).
+    Vector3Double GetOrigin() const;
+
+    /// Follows the loading screen once, also among inactive objects.
+    void LookUpLoadingScreen();
+    void StartTrackingProgress();
+
+    // --- Engine and test seams --------------------------------------------------------------
+    /// Wall-clock milliseconds of the engine clock (or of the time source set for tests).
+    std::int64_t Now() const;
+    void SetTimeSource(std::function<std::int64_t()> source) { m_timeSource = std::move(source); }
+    /// Bytes of memory the process holds, for the cache policy (or the reader set for tests).
+    std::int64_t ReservedMemory() const;
+    void SetMemoryReader(std::function<std::int64_t()> reader) { m_memoryReader = std::move(reader); }
+    engine::SceneManager& Scenes() const;
+    /// Every load, cache and unload the tiles start, one line each ("load Terrain_0_0-Regular"),
+    /// in order; kept only while recording is on.
+    void RecordTileEvents(bool on) { m_recordEvents = on; }
+    const std::vector<std::string>& TileEvents() const { return m_tileEvents; }
+    /// Called by the tiles for each scene operation they start.
+    void NoteSceneOperation(const TerrainScene& tile, bool impostor, bool load);
+    /// Scene operations started so far, and loads started while the same path was in flight.
+    int SceneOperations() const { return m_sceneOperations; }
+
+protected:
+    void OnEnabled() override;
+    void OnFirstActive() override;
+    void OnFrame() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+    void OnQuit() override;
+
+private:
+    bool ClaimInstance();
+    void EvaluateTile(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* regular,
+                      const BoundsDouble* impostor, engine::SceneObject& requester, std::int64_t now,
+                      const float (&refresh)[4]);
+    void EvaluateImpostor(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* impostor, bool applies,
+                          engine::SceneObject& requester, float distance, std::int64_t now, bool& changed);
+    void EvaluateRegular(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble& regular,
+                         engine::SceneObject& requester, float distance, std::int64_t now, bool& changed);
+    void AddToTerrainSceneActionQueue(const std::shared_ptr<TerrainScene>& tile, ReferenceChange change,
+                                      float distance, bool forced);
+    void ApplyQueue(engine::SceneObject& requester);
+    bool Expired(LoadState state, std::int64_t cachedTimestamp, std::int64_t now) const;
+    void TrackProgress();
+    void DeactivateRuntimeObjects();
+
+    std::function<std::int64_t()> m_timeSource;
+    std::function<std::int64_t()> m_memoryReader;
+    bool m_recordEvents = false;
+    std::vector<std::string> m_tileEvents;
+    int m_sceneOperations = 0;
+    static engine::Ref<TerrainLoaderManager> instance;
+};
+
+} // namespace Veldra

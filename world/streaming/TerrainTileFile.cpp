@@ -1,0 +1,234 @@
+#include "world/streaming/TerrainTileFile.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <zlib.h>
+
+namespace Veldra
+{
+namespace
+{
+/// Little-endian byte writer and reader; the header is laid out by hand so the format does not
+/// depend on a compiler's struct padding.
+void PutU32(std::vector<unsigned char>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+void PutU64(std::vector<unsigned char>& out, std::uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+std::uint32_t GetU32(const unsigned char* p)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+std::uint64_t GetU64(const unsigned char* p)
+{
+    return static_cast<std::uint64_t>(GetU32(p)) | (static_cast<std::uint64_t>(GetU32(p + 4)) << 32);
+}
+
+std::uint32_t Checksum(const unsigned char* data, std::size_t length)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    // crc32 takes a 32-bit length; tiles are far below that, but feed it in pieces anyway.
+    while (length > 0)
+    {
+        const uInt piece = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
+        crc = crc32(crc, data, piece);
+        data += piece;
+        length -= piece;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+std::vector<unsigned char> EncodeHeader(const TerrainTileHeader& h)
+{
+    std::vector<unsigned char> out(std::begin(TerrainTileHeader::kMagic), std::end(TerrainTileHeader::kMagic));
+    PutU32(out, h.version);
+    PutU32(out, static_cast<std::uint32_t>(h.kind));
+    PutU32(out, std::bit_cast<std::uint32_t>(h.tileSize));
+    PutU32(out, h.resolution);
+    PutU32(out, std::bit_cast<std::uint32_t>(h.heightRange));
+    PutU64(out, h.dataLength);
+    PutU32(out, h.checksum);
+    return out;
+}
+
+bool DecodeHeader(const std::vector<unsigned char>& bytes, TerrainTileHeader& h, std::string& error)
+{
+    if (bytes.size() < TerrainTileHeader::kSize)
+    {
+        error = "truncated header (" + std::to_string(bytes.size()) + " bytes)";
+        return false;
+    }
+    if (std::memcmp(bytes.data(), TerrainTileHeader::kMagic, sizeof TerrainTileHeader::kMagic) != 0)
+    {
+        error = "not a tile file";
+        return false;
+    }
+    const unsigned char* p = bytes.data() + 8;
+    h.version = GetU32(p);
+    h.kind = static_cast<TerrainTileKind>(GetU32(p + 4));
+    h.tileSize = std::bit_cast<float>(GetU32(p + 8));
+    h.resolution = GetU32(p + 12);
+    h.heightRange = std::bit_cast<float>(GetU32(p + 16));
+    h.dataLength = GetU64(p + 20);
+    h.checksum = GetU32(p + 28);
+    if (h.version != TerrainTileHeader::kVersion)
+    {
+        error = "format version " + std::to_string(h.version) + ", expected " +
+                std::to_string(TerrainTileHeader::kVersion);
+        return false;
+    }
+    if (static_cast<std::uint32_t>(h.kind) > static_cast<std::uint32_t>(TerrainTileKind::Collider))
+    {
+        error = "unknown tile kind " + std::to_string(static_cast<std::uint32_t>(h.kind));
+        return false;
+    }
+    if (!(h.tileSize > 0.0f) || !std::isfinite(h.tileSize) || !(h.heightRange >= 0.0f) ||
+        !std::isfinite(h.heightRange) || h.resolution < 2 || h.resolution > TerrainTileHeader::kMaxResolution)
+    {
+        error = "bad tile size, height range or resolution";
+        return false;
+    }
+    if (h.dataLength > TerrainTileHeader::kMaxDataLength || bytes.size() - TerrainTileHeader::kSize != h.dataLength)
+    {
+        error = "data length " + std::to_string(h.dataLength) + " but " +
+                std::to_string(bytes.size() - TerrainTileHeader::kSize) + " bytes follow the header";
+        return false;
+    }
+    return true;
+}
+
+void AttachGrid(std::vector<engine::ObjectDescription>& objects, const engine::HeightGrid& grid)
+{
+    for (engine::ObjectDescription& o : objects)
+    {
+        for (engine::ComponentDescription& c : o.components)
+            if (c.type == "Terrain")
+                c.payload = grid;
+        AttachGrid(o.children, grid);
+    }
+}
+} // namespace
+
+bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileContent& content, std::string& error)
+{
+    const engine::HeightGrid& grid = content.grid;
+    std::vector<unsigned char> data;
+    data.reserve(grid.Heights().size() * 2 + content.objectsText.size());
+    for (float h : grid.Heights())
+    {
+        const auto q = static_cast<std::uint16_t>(std::lround(std::clamp(h, 0.0f, 1.0f) * 65535.0f));
+        data.push_back(static_cast<unsigned char>(q));
+        data.push_back(static_cast<unsigned char>(q >> 8));
+    }
+    data.insert(data.end(), content.objectsText.begin(), content.objectsText.end());
+
+    TerrainTileHeader header;
+    header.kind = content.kind;
+    header.tileSize = grid.Size().x;
+    header.resolution = static_cast<std::uint32_t>(grid.Resolution());
+    header.heightRange = grid.Size().y;
+    header.dataLength = data.size();
+    header.checksum = Checksum(data.data(), data.size());
+    const std::vector<unsigned char> head = EncodeHeader(header);
+
+    const std::filesystem::path temporary = path.string() + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        if (!out.flush())
+        {
+            error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec)
+    {
+        error = "cannot rename " + temporary.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsigned char>& bytes, std::string& error)
+{
+    TerrainTileHeader h;
+    if (!DecodeHeader(bytes, h, error))
+        return std::nullopt;
+    const unsigned char* data = bytes.data() + TerrainTileHeader::kSize;
+    if (Checksum(data, h.dataLength) != h.checksum)
+    {
+        error = "checksum mismatch";
+        return std::nullopt;
+    }
+    const std::uint64_t samples = static_cast<std::uint64_t>(h.resolution) * h.resolution;
+    if (samples * 2 > h.dataLength)
+    {
+        error = "heights run past the data";
+        return std::nullopt;
+    }
+    std::vector<float> heights(samples);
+    for (std::uint64_t i = 0; i < samples; ++i)
+        heights[i] = static_cast<float>(data[2 * i] | (data[2 * i + 1] << 8)) / 65535.0f;
+    engine::HeightGrid grid(static_cast<int>(h.resolution), {h.tileSize, h.heightRange, h.tileSize});
+    grid.SetHeights(std::move(heights));
+
+    const std::string text(reinterpret_cast<const char*>(data + samples * 2),
+                           static_cast<std::size_t>(h.dataLength - samples * 2));
+    std::string parseError;
+    std::optional<engine::SceneDescription> scene = engine::ParseSceneText(text, parseError);
+    if (!scene)
+    {
+        error = "bad object list: " + parseError;
+        return std::nullopt;
+    }
+    AttachGrid(scene->objects, grid);
+    return scene;
+}
+
+std::optional<engine::SceneDescription> ReadTerrainTileFile(const std::filesystem::path& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+    {
+        error = "cannot open the file";
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length < 0 || static_cast<std::uint64_t>(length) > TerrainTileHeader::kMaxDataLength + TerrainTileHeader::kSize)
+    {
+        error = "file too large";
+        return std::nullopt;
+    }
+    in.seekg(0);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(length));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
+    {
+        error = "cannot read the file";
+        return std::nullopt;
+    }
+    return ParseTerrainTile(bytes, error);
+}
+
+void RegisterTerrainTileFormat()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { engine::SceneFileReaders::Register(".tile", ReadTerrainTileFile); });
+}
+
+} // namespace Veldra
