@@ -29,8 +29,6 @@ constexpr float HalfFloatMax = 65504.0f;
 // Largest size on screen of a terrain cell before the terrain switches to finer detail, pixels.
 constexpr float TerrainCellPixels = 24.0f;
 
-// The shader name of water surfaces.
-constexpr std::string_view WaterShaderName = "HVS/HV_Water";
 // Shadow map tile sizes of the quality settings' resolutions.
 constexpr int ShadowTileSizes[] = {512, 1024, 2048, 4096};
 // Colour of steep terrain: bare rock shows where slopes are too steep for grass.
@@ -58,7 +56,7 @@ float FogAmount(const RenderSettings& s, float d)
 bool IsWater(const MeshShape& shape)
 {
     const std::shared_ptr<Material>& material = shape.GetMaterial();
-    return material && material->ShaderName() == WaterShaderName;
+    return material && material->ShaderName() == WaterRenderer::ShaderName;
 }
 
 std::uint64_t KeyOf(Handle handle)
@@ -121,11 +119,12 @@ bool SceneRenderer::Build()
     m_sky = SkyRenderer::Create(gl);
     m_canvas = CanvasRenderer::Create(gl);
     m_post = PostProcessStack::Create(gl);
+    m_waterRenderer = WaterRenderer::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_sky && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_sky && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -281,6 +280,9 @@ void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int
         m_lit->program->Use();
         m_profile.EndPass(gl, "Sky", 1);
     }
+    DrawWater();
+    m_profile.EndPass(gl, "Water", static_cast<int>(m_water.size()));
+    m_lit->program->Use();
     DrawTransparentShapes();
     m_profile.EndPass(gl, "Transparent", static_cast<int>(m_transparent.size()));
     gl.Disable(GL_DEPTH_TEST);
@@ -300,6 +302,8 @@ void SceneRenderer::SetView(const Camera& camera, int width, int height, const V
         Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
                              camera.NearClipPlane(), camera.FarClipPlane());
     m_projection = part ? part->crop * wholeProjection : wholeProjection;
+    // Shadows are fitted to the whole view, so the pieces of a picture share one shadow map.
+    m_aspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
     m_viewProjection = m_projection * m_view;
     m_pixelAngle =
         2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(viewHeight);
@@ -421,7 +425,7 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     eye.right = node.Right();
     eye.up = node.Up();
     eye.tanHalfFovY = std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f);
-    eye.aspect = 1.0f / (m_projection.At(0, 0) / m_projection.At(1, 1));
+    eye.aspect = m_aspect;
     eye.nearPlane = camera.NearClipPlane();
     const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
     m_shadowMap->Fit(eye, std::max(distance, eye.nearPlane * 2.0f), m_lighting->shadowCaster->Direction());
@@ -595,6 +599,7 @@ void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
 {
     m_opaque.clear();
     m_transparent.clear();
+    m_water.clear();
     for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
         const float distance = Vector3::Distance(m_cameraPosition, shape->Node().Position());
@@ -603,7 +608,10 @@ void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
             ++m_counts.shapesCulled;
             continue;
         }
-        (shape->GetColor().a < 1.0f ? m_transparent : m_opaque).push_back({shape, distance});
+        if (IsWater(*shape))
+            m_water.push_back(shape);
+        else
+            (shape->GetColor().a < 1.0f ? m_transparent : m_opaque).push_back({shape, distance});
     }
     // Nearest first, so nearer shapes hide the pixels of farther ones before they are shaded.
     std::sort(m_opaque.begin(), m_opaque.end(),
@@ -621,6 +629,70 @@ bool SceneRenderer::OutsideView(const MeshShape& shape) const
         0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     const Vector3 extent{radius, radius, radius};
     return BoxOutsideView(m_viewProjection, node.Position() - extent, node.Position() + extent);
+}
+
+void SceneRenderer::DrawWater()
+{
+    if (m_water.empty())
+        return;
+    const RenderSettings& settings = *m_lighting->settings;
+    const std::string& name = settings.skyboxMaterial;
+    const SkyboxMaterial* skyMaterial = name.empty() ? nullptr : SkyboxMaterial::Find(name);
+    const SkyboxMaterial& sky = skyMaterial ? *skyMaterial : SkyboxMaterial::Default();
+    WaterRenderer::Scene scene;
+    scene.viewProjection = m_viewProjection;
+    scene.cameraPosition = m_cameraPosition;
+    scene.time = static_cast<float>(m_engine.Time().gameTime);
+    if (m_lighting->count > 0)
+    {
+        const auto& d = m_lighting->directions;
+        const auto& c = m_lighting->colors;
+        scene.sunDirection = Vector3{-d[0], -d[1], -d[2]}.Normalized();
+        scene.sunColor = {c[0], c[1], c[2], 1};
+    }
+    else
+        scene.sunColor = {0, 0, 0, 1};
+    scene.ambient = m_lighting->ambient;
+    const Color tint = sky.Tint();
+    const float exposure = sky.Exposure();
+    const auto tinted = [&](Color c) {
+        return Color{c.r * tint.r * exposure, c.g * tint.g * exposure, c.b * tint.b * exposure, 1};
+    };
+    scene.skyColor = tinted(sky.SkyColor());
+    scene.horizonColor = tinted(sky.HorizonColor());
+    scene.fogMode = settings.fog ? static_cast<int>(settings.fogMode) : 0;
+    scene.fogColor = settings.fogColor;
+    scene.fogDensity = settings.fogDensity;
+    scene.fogStart = settings.fogStartDistance;
+    scene.fogEnd = settings.fogEndDistance;
+    scene.maxValue = m_maxValue;
+    m_waterRenderer->Begin(scene);
+    for (const MeshShape* shape : m_water)
+    {
+        const SceneNode& node = shape->Node();
+        const Matrix4 model = Matrix4::FromTransform(node.Position(), node.Rotation(), node.LossyScale());
+        m_waterRenderer->Draw(ShapeMesh(*shape), model, *shape->GetMaterial(), shape->GetColor(),
+                              GroundUnder(node.Position()));
+        ++m_counts.shapesDrawn;
+    }
+    m_waterRenderer->End();
+}
+
+WaterRenderer::Ground SceneRenderer::GroundUnder(Vector3 position)
+{
+    for (auto& [key, entry] : m_terrainMeshes)
+    {
+        if (!entry.owner || entry.grid == nullptr)
+            continue;
+        const Vector3 size = entry.grid->Size();
+        const Vector3 lo = entry.origin;
+        if (position.x < lo.x || position.z < lo.z || position.x > lo.x + size.x || position.z > lo.z + size.z)
+            continue;
+        if (!entry.heights)
+            entry.heights = std::make_unique<WaterRenderer::HeightTexture>(m_surface.Gl(), *entry.grid);
+        return {entry.heights->Id(), lo, size};
+    }
+    return {};
 }
 
 void SceneRenderer::DrawTransparentShapes()
@@ -665,10 +737,13 @@ const MeshBuffer& SceneRenderer::ShapeMesh(const MeshShape& shape) const
 SceneRenderer::TerrainEntry* SceneRenderer::TerrainMeshFor(const TerrainSource& source)
 {
     TerrainEntry& entry = m_terrainMeshes[KeyOf(source.owner->GetHandle())];
+    entry.origin = source.origin;
+    entry.grid = source.grid;
     if (entry.mesh && entry.revision == source.revision)
         return &entry;
     entry.owner = source.owner;
     entry.revision = source.revision;
+    entry.heights.reset();
     entry.mesh = TerrainMesh::Create(m_surface.Gl(), *source.grid);
     return entry.mesh ? &entry : nullptr;
 }

@@ -15,6 +15,7 @@
 #include "platform/render/SurfacePrograms.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/render/TerrainMesh.h"
+#include "platform/render/WaterRenderer.h"
 
 #include <array>
 #include <cstdint>
@@ -104,6 +105,9 @@ private:
         Ref<Component> owner;
         std::uint64_t revision = 0;
         std::unique_ptr<TerrainMesh> mesh;
+        const HeightGrid* grid = nullptr;
+        Vector3 origin;                                       ///< where it was last drawn
+        std::unique_ptr<WaterRenderer::HeightTexture> heights; ///< made when water lies over it
     };
     struct TextureTarget
     {
@@ -131,6 +135,8 @@ private:
     /// Draws the solid shapes and collects the see-through ones.
     void DrawOpaqueShapes(const Camera& camera);
     void DrawTransparentShapes();
+    void DrawWater();
+    WaterRenderer::Ground GroundUnder(Vector3 position);
     bool OutsideView(const MeshShape& shape) const;
     void DrawShape(const MeshShape& shape);
     void UseSurfaceProgram();
@@ -168,12 +174,15 @@ private:
     // Kept between frames so that sorting them allocates nothing once they have grown.
     std::vector<ShapeItem> m_opaque;
     std::vector<ShapeItem> m_transparent;
+    std::vector<const MeshShape*> m_water;
+    std::unique_ptr<WaterRenderer> m_waterRenderer;
     DrawCounts m_counts;
     Vector3 m_cameraPosition;
     Vector3 m_cameraForward;
     Matrix4 m_view;
     Matrix4 m_projection;
     Matrix4 m_viewProjection;
+    float m_aspect = 1.0f; ///< of the whole view, width / height
     std::unique_ptr<Lighting> m_lighting;
     FrameProfile m_profile;
     float m_maxValue = 1.0f;

@@ -4,12 +4,15 @@
 #include "platform/engine/render/MeshShape.h"
 #include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/ResolutionScaler.h"
+#include "platform/render/WaterRenderer.h"
 #include "tests/platform/render/RendererFixture.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
 
 namespace
 {
@@ -300,4 +303,59 @@ TEST(ResolutionScalerTest, ShrinksOnSlowFramesAndGrowsBackSlowly)
     EXPECT_FLOAT_EQ(scaler.Scale(), 1.0f);
 }
 
+} // namespace
+
+namespace
+{
+using namespace engine;
+
+class WaterSurfaceTest : public testing_support::RendererFixture
+{
+protected:
+    // Flat ground at 0 m seen from 40 m up; a water surface 0.2 m deep on the left, 8 m deep on the right.
+    void BuildPools()
+    {
+        SceneObject* eye = Make("Main Camera");
+        eye->Node().SetPosition({0, 40, -30});
+        eye->Node().SetRotation(Quaternion::Euler(55, 0, 0));
+        eye->AddComponent<Camera>();
+        Make("Ground")->AddComponent<HeightGridShape>()->SetGrid(HeightGrid(65, {200, 20, 200}, {-100, 0, -100}));
+        Make("Sun")->AddComponent<Light>()->Node().SetRotation(Quaternion::Euler(50, 30, 0));
+        m_material = std::make_shared<Material>("Test Water", WaterRenderer::ShaderName);
+        for (auto [name, x, y] : {std::tuple{"Shallow", -12.0f, 0.2f}, std::tuple{"Deep", 12.0f, 8.0f}})
+        {
+            SceneObject* pool = Make(name);
+            pool->Node().SetPosition({x, y, 0});
+            pool->Node().SetLocalScale({22, 1, 30});
+            MeshShape* shape = pool->AddComponent<MeshShape>();
+            shape->SetKind(MeshKind::Plane);
+            shape->SetColor({0.05f, 0.2f, 0.4f, 0.9f});
+            shape->SetMaterial(m_material);
+        }
+    }
+    std::shared_ptr<Material> m_material;
+};
+
+TEST_F(WaterSurfaceTest, DepthColoursFoamAndReflectionComeFromTheMaterial)
+{
+    BuildPools();
+    const Image frame = Frame();
+    const Color shallow = frame.GetPixel(420, 420);
+    const Color deep = frame.GetPixel(860, 420);
+    EXPECT_GT(deep.b, deep.r + 0.1f) << "deep water is blue";
+    EXPECT_GT(Brightness(shallow), Brightness(deep) + 0.1f) << "shallows foam and show the ground";
+
+    m_material->SetFloat("_FoamStrength", 0.0f);
+    const Image noFoam = Frame();
+    EXPECT_LT(Brightness(noFoam.GetPixel(420, 420)), Brightness(shallow) - 0.05f) << "no foam";
+    // Seen at a grazing angle the deep pool mirrors the bright sky.
+    SceneObject* eye = E().FindObject("Main Camera");
+    eye->Node().SetPosition({12, 10, -20});
+    eye->Node().SetRotation(Quaternion::Euler(12, 0, 0));
+    const Color mirrored = Frame().GetPixel(640, 360);
+    m_material->SetFloat("_ReflectionStrength", 0.0f);
+    const Color unreflective = Frame().GetPixel(640, 360);
+    EXPECT_GT(Brightness(mirrored), Brightness(unreflective) + 0.1f) << "the sky's reflection";
+    EXPECT_EQ(m_renderer->LastCameraCounts().shapesDrawn, 2);
+}
 } // namespace
