@@ -301,9 +301,8 @@ void SceneRenderer::SetView(const Camera& camera, int width, int height, const V
     const Matrix4 wholeProjection =
         Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
                              camera.NearClipPlane(), camera.FarClipPlane());
+    m_viewAspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
     m_projection = part ? part->crop * wholeProjection : wholeProjection;
-    // Shadows are fitted to the whole view, so the pieces of a picture share one shadow map.
-    m_aspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
     m_viewProjection = m_projection * m_view;
     m_pixelAngle =
         2.0f * std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f) / static_cast<float>(viewHeight);
@@ -425,7 +424,7 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     eye.right = node.Right();
     eye.up = node.Up();
     eye.tanHalfFovY = std::tan(camera.FieldOfView() * Quaternion::kDegToRad * 0.5f);
-    eye.aspect = m_aspect;
+    eye.aspect = m_viewAspect; // of the whole picture, so every piece of it casts the same shadows
     eye.nearPlane = camera.NearClipPlane();
     const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
     m_shadowMap->Fit(eye, std::max(distance, eye.nearPlane * 2.0f), m_lighting->shadowCaster->Direction());

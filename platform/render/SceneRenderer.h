@@ -181,8 +181,8 @@ private:
     Vector3 m_cameraForward;
     Matrix4 m_view;
     Matrix4 m_projection;
+    float m_viewAspect = 1.0f; ///< width over height of the whole picture being drawn
     Matrix4 m_viewProjection;
-    float m_aspect = 1.0f; ///< of the whole view, width / height
     std::unique_ptr<Lighting> m_lighting;
     FrameProfile m_profile;
     float m_maxValue = 1.0f;

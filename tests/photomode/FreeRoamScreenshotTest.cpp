@@ -78,7 +78,6 @@ protected:
     void TearDown() override
     {
         m_renderer.reset();
-        FrameCapture::Clear();
     }
 
     /// Takes a shot of `width` x `height` with F12 and, in the same frame, a reference picture of
@@ -96,7 +95,7 @@ protected:
         request.format = format == Format::Exr ? PixelFormat::RgbaFloat : PixelFormat::Rgb8;
         request.maxTileSize = maxTile;
         request.onCaptured = [&reference](const Image& image) { reference = image; };
-        FrameCapture::Request(std::move(request));
+        FrameCapture::Of(E()).Request(std::move(request));
         E().GetInput().TapKey(KeyCode::F12);
         E().Step();
         shotter->FinishPendingShots();

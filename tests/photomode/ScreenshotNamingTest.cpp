@@ -38,7 +38,6 @@ protected:
     }
     ~ScreenshotNamingTest() override
     {
-        FrameCapture::Clear();
         ::unsetenv("TZ");
         ::tzset();
     }
