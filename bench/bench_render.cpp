@@ -122,17 +122,30 @@ void ReportPasses(benchmark::State& state, Engine& engine, SceneRenderer& render
     renderer.Profile().SetEnabled(false);
 }
 
-void RunFrames(benchmark::State& state, const FrameSetup& setup)
+// An off-screen surface, an engine and its renderer; destroyed renderer first, surface last.
+struct Rig
 {
     LogCapture quiet;
     std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create();
-    if (!surface)
-    {
-        state.SkipWithError("no off-screen OpenGL context");
-        return;
-    }
     Engine engine;
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Create(engine, *surface);
+    std::unique_ptr<SceneRenderer> renderer = surface ? SceneRenderer::Create(engine, *surface) : nullptr;
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (!renderer)
+            state.SkipWithError("no off-screen OpenGL context");
+        return renderer != nullptr;
+    }
+};
+
+void RunFrames(benchmark::State& state, const FrameSetup& setup)
+{
+    Rig rig;
+    if (!rig.Ready(state))
+        return;
+    Engine& engine = rig.engine;
+    OffscreenSurface* surface = rig.surface.get();
+    std::unique_ptr<SceneRenderer>& renderer = rig.renderer;
     if (setup.scene)
     {
         BuildTruckScene(engine);
@@ -152,7 +165,6 @@ void RunFrames(benchmark::State& state, const FrameSetup& setup)
     state.counters["ratio"] = median / FrameBudgetSeconds;
     state.counters["terrain_triangles"] = renderer->LastCameraCounts().terrainTriangles;
     ReportPasses(state, engine, *renderer, *surface);
-    renderer.reset();
 }
 
 void BM_EmptyFrameBaseline(benchmark::State& state)
@@ -177,15 +189,11 @@ void BM_LevelFrameShadowsAndEffects(benchmark::State& state)
 // ratio is the slowest frame over the median one: a hitch shows as a high ratio.
 void BM_DriveHitch(benchmark::State& state)
 {
-    LogCapture quiet;
-    std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create();
-    if (!surface)
-    {
-        state.SkipWithError("no off-screen OpenGL context");
+    Rig rig;
+    if (!rig.Ready(state))
         return;
-    }
-    Engine engine;
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Create(engine, *surface);
+    Engine& engine = rig.engine;
+    OffscreenSurface* surface = rig.surface.get();
     BuildTruckScene(engine);
     ApplySetup(engine, {true, true, false});
     SceneObject* camera = engine.FindObject("Main Camera");
@@ -209,7 +217,6 @@ void BM_DriveHitch(benchmark::State& state)
     state.counters["median_ms"] = median * 1000.0;
     state.counters["slowest_ms"] = frames.back() * 1000.0;
     state.counters["ratio"] = frames.back() / median;
-    renderer.reset();
 }
 
 } // namespace
