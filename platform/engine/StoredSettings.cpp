@@ -195,8 +195,9 @@ void StoredSettings::Store(std::string_view key, std::optional<Value> value)
         changed.erase(std::string(key));
     if (FormatSettingsText(changed).size() > MaxFileBytes)
     {
-        Log::Warning("Stored setting " + Quoted(key) + " not written: the settings file would be larger than " +
-                     std::to_string(MaxFileBytes) + " bytes");
+        Log::Warning("Stored setting " + Quoted(key) +
+                     " not written: the settings file would be larger than " + std::to_string(MaxFileBytes) +
+                     " bytes");
         return;
     }
     m_values = std::move(changed);
@@ -210,8 +211,9 @@ bool StoredSettings::Save()
     // Either way the changes stay pending and go out with the next write, or when the settings close.
     if (lock.Busy())
     {
-        Log::Warning("Stored settings file " + Quoted(m_file) +
-                     " not written yet: another process holds its lock; the change is written with the next one");
+        Log::Warning(
+            "Stored settings file " + Quoted(m_file) +
+            " not written yet: another process holds its lock; the change is written with the next one");
         return false;
     }
     if (!lock.Held())
@@ -255,11 +257,12 @@ bool StoredSettings::Save()
         if (!aside)
         {
             Log::Error("Stored settings file " + Quoted(m_file) +
-                       " not written: it is damaged or unreadable and could not be kept aside (" + error + ")");
+                       " not written: it is damaged or unreadable and could not be kept aside (" + error +
+                       ")");
             return false;
         }
-        Log::Warning("Stored settings file " + Quoted(m_file) + " was damaged or unreadable; its old content is kept in " +
-                     Quoted(*aside));
+        Log::Warning("Stored settings file " + Quoted(m_file) +
+                     " was damaged or unreadable; its old content is kept in " + Quoted(*aside));
     }
     const std::string error = WriteFileAtomically(m_file, bytes);
     if (!error.empty())
@@ -295,15 +298,16 @@ void StoredSettings::ReportProblems(const ParsedSettings& parsed) const
 {
     if (parsed.corrupt)
     {
-        Log::Warning("Stored settings file " + Quoted(m_file) + " is corrupt (" + parsed.problems.back().reason +
+        Log::Warning("Stored settings file " + Quoted(m_file) + " is corrupt (" +
+                     parsed.problems.back().reason +
                      "); using empty settings, and it is kept aside before the next write");
         return;
     }
     for (const SettingsProblem& problem : parsed.problems)
     {
         if (!problem.key.empty())
-            Log::Warning("Stored setting " + Quoted(problem.key) + " in " + Quoted(m_file) + " is skipped: " +
-                         problem.reason);
+            Log::Warning("Stored setting " + Quoted(problem.key) + " in " + Quoted(m_file) +
+                         " is skipped: " + problem.reason);
         else
             Log::Warning("Stored settings file " + Quoted(m_file) + " is damaged (" + problem.reason +
                          "); the rest is kept, and the file is kept aside before the next write");

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <string>
-#include <string_view>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace engine
 {

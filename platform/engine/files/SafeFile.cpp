@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -28,8 +28,7 @@ std::string ErrnoText(int error)
 }
 
 // Runs a system call unless a test injected a fault for its step; on failure errno is set.
-template <typename Call>
-auto Checked(FileStep step, Call call) -> decltype(call())
+template <typename Call> auto Checked(FileStep step, Call call) -> decltype(call())
 {
     if (const int injected = TakeFileFault(step))
     {
@@ -96,7 +95,9 @@ int CreateLockedTemporary(const fs::path& file, std::string& path)
         const int fd = Checked(FileStep::CreateTemporary, [&] { return ::mkostemp(path.data(), O_CLOEXEC); });
         if (fd < 0)
             return -1;
-        struct stat status{};
+        struct stat status
+        {
+        };
         if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
             return fd;
         ::close(fd);
@@ -142,7 +143,8 @@ std::vector<AsideName> AsideCopies(const fs::path& file, const std::string& pref
         copies.push_back(std::move(copy));
     }
     // Oldest first: the stamps sort as text in time order, then the numbers within one second.
-    std::sort(copies.begin(), copies.end(), [](const AsideName& a, const AsideName& b)
+    std::sort(copies.begin(), copies.end(),
+              [](const AsideName& a, const AsideName& b)
               { return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number; });
     return copies;
 }
@@ -168,8 +170,8 @@ fs::path HiddenFileBeside(const fs::path& file, std::string_view suffix)
 FileRead ReadFileCapped(const fs::path& file, std::size_t maxBytes)
 {
     FileRead result;
-    const int fd = Checked(FileStep::OpenForReading,
-                           [&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
+    const int fd = Checked(FileStep::OpenForReading, [&]
+                           { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
     if (fd < 0)
     {
         result.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Unreadable;
@@ -177,7 +179,9 @@ FileRead ReadFileCapped(const fs::path& file, std::size_t maxBytes)
         return result;
     }
     result.status = FileRead::Status::Unreadable;
-    struct stat status{};
+    struct stat status
+    {
+    };
     if (::fstat(fd, &status) != 0)
         result.error = ErrnoText(errno);
     else if (!S_ISREG(status.st_mode))
@@ -190,7 +194,8 @@ FileRead ReadFileCapped(const fs::path& file, std::size_t maxBytes)
     // The file may grow while it is read: one byte beyond the cap is enough to know.
     std::string bytes;
     if (result.status == FileRead::Status::Ok)
-        bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 4096)));
+        bytes.resize(std::min(maxBytes + 1,
+                              std::max<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 4096)));
     std::size_t size = 0;
     while (result.status == FileRead::Status::Ok)
     {
@@ -268,8 +273,12 @@ int RemoveStaleTemporaries(const fs::path& file)
             continue;
         // Locked by a live writer: not stale. Checking the inode under the lock makes sure the
         // name still means the file that was locked.
-        struct stat opened{};
-        struct stat named{};
+        struct stat opened
+        {
+        };
+        struct stat named
+        {
+        };
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
             ::lstat(entry.path().c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
             opened.st_dev == named.st_dev && S_ISREG(opened.st_mode) && ::unlink(entry.path().c_str()) == 0)
@@ -279,7 +288,8 @@ int RemoveStaleTemporaries(const fs::path& file)
     return removed;
 }
 
-std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view label, int keep, std::string& error)
+std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view label, int keep,
+                                     std::string& error)
 {
     const std::string prefix = file.filename().string() + "." + std::string(label) + "-";
     const std::string stamp = UtcStamp();
@@ -297,8 +307,9 @@ std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view labe
         // and file systems without hard links are renamed instead.
         int result = Checked(FileStep::SetAside, [&] { return ::link(file.c_str(), aside.c_str()); });
         if (result != 0 && errno != EEXIST && errno != ENOENT)
-            result = Checked(FileStep::SetAside, [&]
-                             { return ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE); });
+            result = Checked(
+                FileStep::SetAside, [&]
+                { return ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE); });
         if (result == 0)
         {
             PruneAsideCopies(file, prefix, keep);
