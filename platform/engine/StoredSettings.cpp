@@ -222,11 +222,37 @@ bool StoredSettings::Save()
         return false;
     }
 
+    bool keepAside = false;
+    SettingsValues merged = MergedWithTheFile(keepAside);
+    const std::string bytes = FormatSettingsText(merged);
+    if (bytes.size() > MaxFileBytes)
+    {
+        Log::Error("Stored settings file " + Quoted(m_file) + " not written: it would be larger than " +
+                   std::to_string(MaxFileBytes) + " bytes");
+        return false;
+    }
+    if (keepAside && !KeepTheFileAside())
+        return false;
+    const std::string error = WriteFileAtomically(m_file, bytes);
+    if (!error.empty())
+    {
+        // The values stay in memory for this session and go out with the next successful write.
+        Log::Error("Stored settings file " + Quoted(m_file) + " could not be written (" + error + ")");
+        return false;
+    }
+    m_values = std::move(merged);
+    m_pending.clear();
+    m_pendingClear = false;
+    return true;
+}
+
+SettingsValues StoredSettings::MergedWithTheFile(bool& keepAside) const
+{
     // Under the lock the file is what other processes last wrote: start from it and apply only this
     // instance's own changes.
     const FileRead disk = ReadFileCapped(m_file, MaxFileBytes);
     SettingsValues merged;
-    bool keepAside = disk.status == FileRead::Status::Unreadable;
+    keepAside = disk.status == FileRead::Status::Unreadable;
     if (disk.status == FileRead::Status::Ok)
     {
         ParsedSettings parsed = ParseSettingsText(disk.bytes);
@@ -240,40 +266,23 @@ bool StoredSettings::Save()
             merged.insert_or_assign(key, *value);
         else
             merged.erase(key);
+    return merged;
+}
 
-    const std::string bytes = FormatSettingsText(merged);
-    if (bytes.size() > MaxFileBytes)
+bool StoredSettings::KeepTheFileAside() const
+{
+    // What this process cannot read or rewrite faithfully is never overwritten: its bytes are kept
+    // under another name first.
+    std::string error;
+    const std::optional<fs::path> aside = SetFileAside(m_file, "corrupt", KeptCorruptCopies, error);
+    if (!aside)
     {
-        Log::Error("Stored settings file " + Quoted(m_file) + " not written: it would be larger than " +
-                   std::to_string(MaxFileBytes) + " bytes");
+        Log::Error("Stored settings file " + Quoted(m_file) +
+                   " not written: it is damaged or unreadable and could not be kept aside (" + error + ")");
         return false;
     }
-    if (keepAside)
-    {
-        // What this process cannot read or rewrite faithfully is never overwritten: its bytes are
-        // kept under another name first.
-        std::string error;
-        const std::optional<fs::path> aside = SetFileAside(m_file, "corrupt", KeptCorruptCopies, error);
-        if (!aside)
-        {
-            Log::Error("Stored settings file " + Quoted(m_file) +
-                       " not written: it is damaged or unreadable and could not be kept aside (" + error +
-                       ")");
-            return false;
-        }
-        Log::Warning("Stored settings file " + Quoted(m_file) +
-                     " was damaged or unreadable; its old content is kept in " + Quoted(*aside));
-    }
-    const std::string error = WriteFileAtomically(m_file, bytes);
-    if (!error.empty())
-    {
-        // The values stay in memory for this session and go out with the next successful write.
-        Log::Error("Stored settings file " + Quoted(m_file) + " could not be written (" + error + ")");
-        return false;
-    }
-    m_values = std::move(merged);
-    m_pending.clear();
-    m_pendingClear = false;
+    Log::Warning("Stored settings file " + Quoted(m_file) +
+                 " was damaged or unreadable; its old content is kept in " + Quoted(*aside));
     return true;
 }
 
