@@ -1,5 +1,6 @@
 #include "app/WindowedGame.h"
 
+#include "app/ProfileOverlay.h"
 #include "content/GameBuildList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -140,10 +141,14 @@ std::optional<int> WindowedGame::Play()
 
     game.Scenes().Load(0);
     FramePacer pacer;
+    ProfileOverlay overlay(game, renderer->Profile());
     ScreenReport report(m_out);
     while (!game.App().QuitRequested())
     {
         window->PumpEvents(game);
+        if (game.GetInput().GetKeyDown(engine::KeyCode::F3))
+            overlay.Toggle();
+        overlay.Update();
         game.Step();
         report.Update(game);
         const int target = game.App().TargetFrameRate();
