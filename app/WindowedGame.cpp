@@ -1,7 +1,7 @@
 #include "app/WindowedGame.h"
 
+#include "app/ProfileOverlay.h"
 #include "app/SessionRecorder.h"
-
 #include "content/GameBuildList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -151,10 +151,14 @@ std::optional<int> WindowedGame::Play()
     if (recorder)
         recorder->Begin(game, m_settings.seed);
     FramePacer pacer;
+    ProfileOverlay overlay(game, renderer->Profile());
     ScreenReport report(m_out);
     while (!game.App().QuitRequested())
     {
         window->PumpEvents(game);
+        if (game.GetInput().GetKeyDown(engine::KeyCode::F3))
+            overlay.Toggle();
+        overlay.Update();
         game.Step();
         if (recorder)
             recorder->AfterFrame(game);

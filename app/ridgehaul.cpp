@@ -135,9 +135,10 @@ int main(int argc, char** argv)
     else
         settings.settingsFile = engine::StoredSettings::DefaultFile();
 
-    // A scenario (or a run asked for screenshots) is played headless on the simulated clock;
-    // otherwise the player gets a window where a display exists.
-    if (!line->headless && line->scenarioFile.empty() && line->screenshotsDir.empty())
+    // A scenario (or a run asked for screenshots or its sound) is played headless on the simulated
+    // clock; otherwise the player gets a window where a display exists.
+    if (!line->headless && line->scenarioFile.empty() && line->screenshotsDir.empty() &&
+        line->soundFile.empty())
     {
         app::WindowedSettings windowed;
         windowed.settingsFile = settings.settingsFile;
@@ -162,6 +163,7 @@ int main(int argc, char** argv)
         settings.screenshotsFolder = line->screenshotsDir;
     }
 
+    settings.soundFile = line->soundFile;
     app::ScenarioRunner runner(std::cout, std::move(settings));
     return runner.RunText(text, name);
 }

@@ -231,7 +231,7 @@ void ScreenShotter::TakeScreenshotAndSave()
     };
     m_namesInFlight.insert(file);
     ++m_pending;
-    engine::FrameCapture::Request(std::move(request));
+    engine::FrameCapture::Of(GetEngine()).Request(std::move(request));
 }
 
 void ScreenShotter::Captured(const engine::Image& image, const std::filesystem::path& file)

@@ -66,7 +66,8 @@ protected:
         E().App().SetDocumentsFolder(m_folder.Path() / "Documents");
         content::GameBuildList::AddTo(E().Scenes());
         E().Scenes().Load("FreeRoam");
-        E().StepFrames(3);
+        // The world streams in around the truck; shots compare frames, so let the tiles settle.
+        E().StepSeconds(10.0);
         m_renderer = SceneRenderer::Create(E(), *s_surface);
         ASSERT_NE(m_renderer, nullptr);
         shotter = E().FindComponent<ScreenShotter>();
@@ -78,7 +79,6 @@ protected:
     void TearDown() override
     {
         m_renderer.reset();
-        FrameCapture::Clear();
     }
 
     /// Takes a shot of `width` x `height` with F12 and, in the same frame, a reference picture of
@@ -96,7 +96,7 @@ protected:
         request.format = format == Format::Exr ? PixelFormat::RgbaFloat : PixelFormat::Rgb8;
         request.maxTileSize = maxTile;
         request.onCaptured = [&reference](const Image& image) { reference = image; };
-        FrameCapture::Request(std::move(request));
+        FrameCapture::Of(E()).Request(std::move(request));
         E().GetInput().TapKey(KeyCode::F12);
         E().Step();
         shotter->FinishPendingShots();
