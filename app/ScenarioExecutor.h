@@ -66,6 +66,11 @@ private:
     StepOutcome Do(const ExpectTimeScaleStep& step);
     StepOutcome Do(const ExpectFuelStep& step);
     StepOutcome Do(const FuelStep& step);
+    // The streamed world's steps (StreamingSteps.cpp).
+    StepOutcome Do(const DriveRoadStep& step);
+    StepOutcome Do(const ExpectTileStep& step);
+    StepOutcome Do(const ExpectTileCountStep& step);
+    StepOutcome Do(const ExpectGroundStep& step);
     StepOutcome Do(const ExpectPlayingStep& step);
     StepOutcome Do(const ExpectTextStep& step);
     StepOutcome Do(const ExpectShownStep& step);

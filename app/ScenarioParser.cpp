@@ -289,6 +289,17 @@ StepAction ParseRelease(Words& w)
 
 StepAction ParseDrive(Words& w)
 {
+    if (w.Accept("road"))
+    {
+        DriveRoadStep road;
+        if (!w.Accept("for"))
+            throw Bad{"the road drive is \"drive road for SECONDS [crossing BORDERS]\""};
+        road.seconds = w.Number("the driving time", 0.0, ScenarioParser::kMaxSeconds);
+        if (w.Accept("crossing"))
+            road.minBorders = static_cast<int>(w.Number("the number of tile borders", 0.0, 100000.0));
+        w.End();
+        return road;
+    }
     DriveToGoalStep step;
     if (w.Accept("into"))
         step.zone = w.Text("the name of the zone to drive into");
@@ -459,6 +470,33 @@ StepAction ParseExpect(Words& w)
         w.End();
         return step;
     }
+    if (what == "tile")
+    {
+        ExpectTileStep step;
+        step.name = w.Text("a tile name");
+        step.state = w.Keyword("loaded, cached or unloaded");
+        if (step.state != "loaded" && step.state != "cached" && step.state != "unloaded")
+            throw Bad{"a tile is loaded, cached or unloaded, not \"" + step.state + "\""};
+        w.End();
+        return step;
+    }
+    if (what == "tiles")
+    {
+        if (!w.Accept("loaded"))
+            throw Bad{"the tile count is \"expect tiles loaded [< <= > >=] N\""};
+        ExpectTileCountStep step;
+        step.comparison = ParseComparison(w);
+        step.value = w.Number("the number of tiles", 0.0, 1e6);
+        w.End();
+        return step;
+    }
+    if (what == "ground")
+    {
+        if (!w.Accept("loaded"))
+            throw Bad{"the ground check is \"expect ground loaded\""};
+        w.End();
+        return ExpectGroundStep{};
+    }
     if (what == "playing")
     {
         ExpectPlayingStep step{w.Text("a sound's clip name"), true};
@@ -481,7 +519,7 @@ StepAction ParseExpect(Words& w)
     }
     throw Bad{"unknown expectation \"" + what +
               "\" (menu, stack, log, no log, setting, scene, timescale, fuel, playing, not playing, text, "
-              "shown, hidden)"};
+              "shown, hidden, tile, tiles, ground)"};
 }
 
 StepAction ParseCall(Words& w)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <cmath>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -212,7 +213,26 @@ bool WorldGenerator::Write(const std::filesystem::path& folder, std::string& err
             tile->m_colliderScenePath = (folder / TileFileName(x, z, "Collider")).string();
             storage.m_terrainScenes.push_back(tile);
         }
-    return storage.Save(folder / "world.json", error);
+    return storage.Save(folder / "world.json", error) && WriteRoute(folder / "route.json", error);
+}
+
+bool WorldGenerator::WriteRoute(const std::filesystem::path& path, std::string& error) const
+{
+    // Points about 4 m apart round the whole loop, start first; the start faces along the road.
+    const double length = kTau * RoadRadius(0.0);
+    const int count = std::max(8, static_cast<int>(length / 4.0));
+    nlohmann::json points = nlohmann::json::array();
+    for (int i = 0; i <= count; ++i)
+    {
+        double x, y, z;
+        RoadPoint(kTau * i / count, x, y, z);
+        points.push_back({x, y, z});
+    }
+    std::ofstream out(path, std::ios::trunc);
+    out << nlohmann::json{{"route", points}}.dump() << '\n';
+    if (!out.flush())
+        error = "cannot write " + path.string();
+    return bool(out);
 }
 
 } // namespace tools

@@ -7,6 +7,7 @@
 #include "content/levels/GameControllerScreen.h"
 #include "content/levels/LevelEndLatch.h"
 #include "content/levels/ToolkitCanvas.h"
+#include "content/levels/StreamedWorld.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "gameplay/CheckIfFirstTime.h"
@@ -327,6 +328,41 @@ void BuildSun(engine::Engine& engine)
     render.fogColor = {0.74f, 0.80f, 0.87f, 1.0f};
 }
 
+/// What every driving scene has besides its ground: helpers, the driving screen, the
+/// cross-promotion panel, the camera and the sun.
+void BuildDrivingAids(engine::Engine& engine, const LevelProfile& level, Vector3 truckPosition)
+{
+    BuildHelpers(engine);
+    GameControllerScreen::Build(engine, level.startFuel);
+    BuildCrossPromotion(engine);
+    BuildCamera(engine, truckPosition);
+    BuildSun(engine);
+    if (!level.mission)
+        ToolkitCanvas::Build(engine);
+}
+
+/// Free roam on the streamed world: the truck starts on the world's road and streams the tiles
+/// around it. False when the world's files are missing; the caller then builds the mountain.
+bool BuildStreamedFreeRoam(engine::Engine& engine, const LevelProfile& level,
+                           const std::shared_ptr<const engine::Template>& truck)
+{
+    StreamedWorld::Start start;
+    if (&level != &LevelProfile::FreeRoam() || !StreamedWorld::Available() || !StreamedWorld::Build(engine, start))
+        return false;
+    const Vector3 truckPosition = start.position + Vector3{0.0f, TruckTemplate::kRideHeight + 0.05f, 0.0f};
+    engine::SceneObject* spot = engine.CreateObject(LevelScene::kTruckPosition);
+    spot->Node().SetPosition(truckPosition);
+    spot->Node().SetRotation(start.rotation);
+    SceneSetup::AddConfigured<SpawnPlayer>(engine, "SpawnPlayer",
+                                           [&](SpawnPlayer& spawn)
+                                           {
+                                               spawn.truck = StreamedWorld::StreamingTruck(truck);
+                                               spawn.truckPosition = spot;
+                                           });
+    BuildDrivingAids(engine, level, truckPosition);
+    return true;
+}
+
 } // namespace
 
 const MountainTerrain& LevelScene::TerrainOf(const LevelProfile& level)
@@ -342,6 +378,8 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
                        const std::shared_ptr<const engine::Template>& truck)
 {
     SceneSetup::EnsurePointerInput(engine);
+    if (BuildStreamedFreeRoam(engine, level, truck))
+        return;
     const MountainTerrain& terrain = TerrainOf(level);
     BuildTerrain(engine, terrain);
     BuildRoadSurface(engine, terrain);
@@ -373,13 +411,7 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
         BuildOutOfBounds(engine, terrain);
     else
         BuildWorldWalls(engine, terrain);
-    BuildHelpers(engine);
-    GameControllerScreen::Build(engine, level.startFuel);
-    BuildCrossPromotion(engine);
-    BuildCamera(engine, truckPosition);
-    BuildSun(engine);
-    if (!level.mission)
-        ToolkitCanvas::Build(engine);
+    BuildDrivingAids(engine, level, truckPosition);
 }
 
 } // namespace content

@@ -277,8 +277,8 @@ ParsedSettings ParseSettingsText(std::string_view text)
 std::string FormatSettingsText(const SettingsValues& values)
 {
     Json document = Json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&document, &key](const auto& v) { document[key] = v; }, value);
+    for (const auto& entry : values)
+        std::visit([&document, &entry](const auto& v) { document[entry.first] = v; }, entry.second);
     return document.dump(2) + "\n";
 }
 

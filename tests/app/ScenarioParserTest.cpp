@@ -133,7 +133,7 @@ TEST(ScenarioParserTest, MalformedLinesReportTheirLineAndReason)
         {"setting set levelAt", "missing value"},
         {"setting set levelAt two", "value \"two\" is neither a number nor a quoted text"},
         {"expect weather sunny", "unknown expectation \"weather\" (menu, stack, log, no log, setting, scene, "
-                                 "timescale, fuel, playing, not playing, text, shown, hidden)"},
+                                 "timescale, fuel, playing, not playing, text, shown, hidden, tile, tiles, ground)"},
         {"expect not log x", "\"expect not\" is followed by playing"},
         {"expect playing", "missing a sound's clip name"},
         {"expect text FuelText", "missing the text"},

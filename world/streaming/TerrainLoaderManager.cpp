@@ -290,6 +290,9 @@ void TerrainLoaderManager::ApplyQueue(SceneObject& requester)
 {
     // A tile's change may raise events whose handlers start another evaluation; work on a copy.
     const std::vector<TerrainSceneActionQueueEntry> queue = m_terrainSceneActionQueue;
+    // A tile reads a limit of 0 as "keep yours", so a zero limit would still cache under the tile's
+    // own 4 GiB; a manager limit of 0 means no caching, so those removals are forced.
+    const bool noCache = m_cacheMemoryThreshold <= 0;
     for (const TerrainSceneActionQueueEntry& e : queue)
         switch (e.m_referenceChange)
         {
@@ -300,10 +303,10 @@ void TerrainLoaderManager::ApplyQueue(SceneObject& requester)
             e.m_terrainScene->AddRegularReference(&requester);
             break;
         case ReferenceChange::RemoveImpostorReference:
-            e.m_terrainScene->RemoveImpostorReference(&requester, m_cacheMemoryThreshold, e.m_forced);
+            e.m_terrainScene->RemoveImpostorReference(&requester, m_cacheMemoryThreshold, e.m_forced || noCache);
             break;
         case ReferenceChange::RemoveRegularReference:
-            e.m_terrainScene->RemoveRegularReference(&requester, m_cacheMemoryThreshold, e.m_forced);
+            e.m_terrainScene->RemoveRegularReference(&requester, m_cacheMemoryThreshold, e.m_forced || noCache);
             break;
         }
 }

@@ -46,7 +46,7 @@ fs::path FolderOf(const fs::path& file)
 
 std::string TemporaryPrefix(const fs::path& file)
 {
-    return "." + file.filename().string() + ".";
+    return HiddenFileBeside(file, ".").filename().string();
 }
 
 // mkostemp's six random characters after the prefix, and nothing else.
@@ -92,7 +92,7 @@ int CreateLockedTemporary(const fs::path& file, std::string& path)
 {
     for (int attempt = 0; attempt < 3; ++attempt)
     {
-        path = (FolderOf(file) / (TemporaryPrefix(file) + "XXXXXX")).string();
+        path = HiddenFileBeside(file, ".XXXXXX").string();
         const int fd = Checked(FileStep::CreateTemporary, [&] { return ::mkostemp(path.data(), O_CLOEXEC); });
         if (fd < 0)
             return -1;
@@ -156,6 +156,14 @@ void PruneAsideCopies(const fs::path& file, const std::string& prefix, int keep)
         fs::remove_all(copies[i].path, ec);
 }
 } // namespace
+
+fs::path HiddenFileBeside(const fs::path& file, std::string_view suffix)
+{
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about "." + name + suffix.
+    std::string name(".");
+    name.append(file.filename().string()).append(suffix);
+    return FolderOf(file) / name;
+}
 
 FileRead ReadFileCapped(const fs::path& file, std::size_t maxBytes)
 {
@@ -281,7 +289,10 @@ std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view labe
             number = std::max(number, copy.number + 1);
     for (int attempts = 0; attempts < 100; ++attempts, ++number)
     {
-        fs::path aside = FolderOf(file) / (prefix + stamp + (number == 1 ? "" : "-" + std::to_string(number)));
+        std::string name = prefix + stamp;
+        if (number > 1)
+            name.append("-").append(std::to_string(number));
+        const fs::path aside = FolderOf(file) / name;
         // A hard link keeps the file in its place until the caller replaces it atomically; folders
         // and file systems without hard links are renamed instead.
         int result = Checked(FileStep::SetAside, [&] { return ::link(file.c_str(), aside.c_str()); });
