@@ -139,8 +139,6 @@ std::optional<int> WindowedGame::Play()
         return 1;
     }
 
-    // A slow machine keeps its frame rate by drawing the scene smaller; the menus stay sharp.
-    game.App().Quality().dynamicResolution = true;
     game.Scenes().Load(0);
     FramePacer pacer;
     ProfileOverlay overlay(game, renderer->Profile());
