@@ -4,6 +4,7 @@
 #include "photomode/PhotoModeMinAndMaxValues.h"
 #include "photomode/PhotoModeValueFields.h"
 #include "photomode/PhotoModeValues.h"
+#include "photomode/SavedValuesAtOpening.h"
 #include "photomode/SceneProfileLink.h"
 #include "photomode/VeldraAPI.h"
 #include "platform/engine/PlayerLocale.h"
@@ -313,4 +314,54 @@ TEST_F(PhotoModeValuesTest, OneDecimalTextReadsBackInThePlayersFormat)
     engine::PlayerLocale::Set(std::locale::classic());
     for (const char* bad : {"", "abc", "1,234.5", "1 000", "1.2.3", "-", ".", "inf", "nan", "1e5", "1e99"})
         EXPECT_FALSE(FieldNumberText::Parse(bad).has_value()) << bad;
+}
+
+TEST_F(PhotoModeValuesTest, SavedValuesComeBackOnlyForThisPipelineAndLighting)
+{
+    using R = EnvironmentRenderer;
+    using A = SavedValuesAction;
+    struct Case
+    {
+        const char* what;
+        R savedUnder;
+        int savedLighting;
+        int sceneLighting;
+        bool everSaved;
+        bool loadFromLastSaved;
+        A expect;
+    };
+    const Case cases[] = {
+        {"same pipeline and lighting", R::HighDefinition, 0, 0, true, true, A::LoadSaved},
+        {"saved under another pipeline", R::Universal, 0, 0, true, true, A::KeepCurrent},
+        {"saved with lighting profile 2, now 0", R::HighDefinition, 2, 0, true, true, A::OverwriteSaved},
+        {"never saved", R::HighDefinition, 0, 0, false, true, A::KeepCurrent},
+        {"player turned loading off", R::HighDefinition, 0, 0, true, false, A::KeepCurrent},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FixedLighting lighting(c.sceneLighting);
+        SceneProfileLink::Register(&lighting);
+        PhotoModeProfile profile;
+        profile.m_everBeenSaved = c.everSaved;
+        profile.LastRenderPipeline = c.savedUnder;
+        profile.m_profile->m_selectedVeldraLightingProfile = c.savedLighting;
+        profile.m_profile->m_fieldOfView = 33.0f;
+        PhotoModeValues current;
+        const PhotoModeValues before = *profile.m_profile;
+        EXPECT_EQ(ApplySavedValuesAtOpening(current, &profile, true, c.loadFromLastSaved, R::HighDefinition),
+                  c.expect);
+        EXPECT_FLOAT_EQ(current.m_fieldOfView, c.expect == A::LoadSaved ? 33.0f : 60.0f);
+        if (c.expect == A::OverwriteSaved)
+            EXPECT_EQ(profile.m_profile->m_selectedVeldraLightingProfile, 0);
+        else
+            EXPECT_EQ(*profile.m_profile, before) << "nothing is saved at opening";
+    }
+    SceneProfileLink::Register(nullptr);
+    PhotoModeProfile saved;
+    saved.m_everBeenSaved = true;
+    EXPECT_EQ(SavedValuesAtOpening(&saved, true, true, R::BuiltIn), A::KeepCurrent) << "no scene profile";
+    FixedLighting none(-1);
+    SceneProfileLink::Register(&none);
+    EXPECT_EQ(SavedValuesAtOpening(&saved, false, true, R::BuiltIn), A::KeepCurrent) << "no UI configuration";
 }
