@@ -1,6 +1,10 @@
 # The two commands a newcomer needs: `make run` plays the game, `make test` runs every test.
 # Both install missing Debian packages first (scripts/bootstrap).
-.PHONY: run test build bench bootstrap format clean
+# `make bench` builds the optimised release preset and runs every benchmark; `make fuzz` builds the
+# libFuzzer programs with clang (installing it when missing) and runs each for FUZZ_SECONDS.
+.PHONY: run test build bench fuzz release bootstrap format clean tsan soak
+
+FUZZ_SECONDS ?= 60
 
 bootstrap:
 	@scripts/bootstrap
@@ -20,8 +24,30 @@ test: bootstrap
 	@cmake --build --preset asan
 	@ctest --preset asan
 
-bench: build
-	@for b in build/default/bench/bench_*; do echo "== $$b"; $$b; done
+release: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+bench: release
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+fuzz:
+	@scripts/bootstrap --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@scripts/run-fuzzers $(FUZZ_SECONDS)
+
+# Not part of `make test`: the whole suite and the streaming soak under ThreadSanitizer.
+tsan: bootstrap
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan
+	@ctest --preset tsan
+
+# Not part of `make test`: an hour of simulated free-roam streaming in the sanitizer build.
+soak: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset soak
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

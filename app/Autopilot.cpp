@@ -3,6 +3,7 @@
 #include "app/DrivingControls.h"
 #include "content/levels/LevelProfile.h"
 #include "content/levels/LevelScene.h"
+#include "content/levels/StreamedWorld.h"
 #include "gameplay/WinScreenTrigger.h"
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/VehicleController.h"
@@ -85,6 +86,8 @@ std::vector<engine::Vector3> Autopilot::Route(engine::Engine& engine)
             if (!road.empty())
                 return road;
         }
+    if (scene == content::LevelProfile::FreeRoam().sceneName && !content::StreamedWorld::Route().empty())
+        return content::StreamedWorld::Route();
     if (const auto* goal = engine.FindComponent<Quillmar::WinScreenTrigger>())
         return {goal->Object().Node().Position()};
     return {};

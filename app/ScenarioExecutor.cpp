@@ -1,9 +1,11 @@
 #include "app/ScenarioExecutor.h"
 
 #include "app/Autopilot.h"
+#include "app/StreamingSteps.h"
 #include "app/DrivingControls.h"
 #include "app/StoredValue.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Quoted.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/mobile/MobileServices.h"
 #include "platform/ui/Button.h"
@@ -26,7 +28,7 @@ constexpr double kNumberTolerance = 1e-3;
 
 std::string Quote(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return engine::Quoted(text);
 }
 
 std::string FormatNumber(double value)
@@ -241,7 +243,9 @@ StepOutcome ScenarioExecutor::Do(const ClickStep& step)
 StepOutcome ScenarioExecutor::Do(const ControlStep& step)
 {
     DrivingControls controls(m_engine);
-    if (!controls.Available())
+    // Letting go of a control on a screen hidden under a menu is what the player does too.
+    const bool lettingGo = !step.hold && controls.HiddenUnderAMenu();
+    if (!controls.Available() && !lettingGo)
         return StepOutcome::Fail("the driving controls cannot be used: " + controls.Missing());
     switch (step.control)
     {
@@ -521,6 +525,72 @@ StepOutcome ScenarioExecutor::Do(const CallStep& step)
     }
     StepFrames(1);
     return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const InputEventStep& step)
+{
+    engine::Input& input = m_engine.GetInput();
+    using Kind = InputEventStep::Kind;
+    switch (step.kind)
+    {
+    case Kind::KeyDown:
+        input.PressKey(step.key);
+        break;
+    case Kind::KeyUp:
+        input.ReleaseKey(step.key);
+        break;
+    case Kind::MouseDown:
+        input.SetMousePosition(step.position);
+        input.PressMouseButton(step.button);
+        break;
+    case Kind::MouseUp:
+        input.SetMousePosition(step.position);
+        input.ReleaseMouseButton(step.button);
+        break;
+    case Kind::MouseMove:
+        input.SetMousePosition(step.position);
+        break;
+    }
+    return StepOutcome::Pass();
+}
+
+} // namespace app
+
+// --- The streamed world --------------------------------------------------------------------------
+
+namespace app
+{
+
+StepOutcome ScenarioExecutor::Do(const DriveRoadStep& step)
+{
+    return StreamingSteps::DriveRoad(m_engine, step.seconds, step.minBorders);
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectTileStep& step)
+{
+    const std::string state = StreamingSteps::TileState(step.name);
+    if (state.empty())
+        return StepOutcome::Fail("there is no streamed tile " + Quote(step.name));
+    if (state != step.state)
+        return StepOutcome::Fail("the tile " + Quote(step.name) + " is " + state + ", not " + step.state);
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectTileCountStep& step)
+{
+    const int loaded = StreamingSteps::LoadedTiles();
+    if (loaded < 0)
+        return StepOutcome::Fail("the world is not streamed");
+    if (!Compare(loaded, step.comparison, step.value))
+        return StepOutcome::Fail(std::to_string(loaded) + " tiles are loaded, not " +
+                                 std::string(ComparisonText(step.comparison)) + FormatNumber(step.value));
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const ExpectGroundStep&)
+{
+    const std::string problem = StreamingSteps::GroundProblem(m_engine);
+    return problem.empty() ? StepOutcome::Pass() : StepOutcome::Fail(problem);
 }
 
 } // namespace app

@@ -66,10 +66,16 @@ private:
     StepOutcome Do(const ExpectTimeScaleStep& step);
     StepOutcome Do(const ExpectFuelStep& step);
     StepOutcome Do(const FuelStep& step);
+    // The streamed world's steps (StreamingSteps.cpp).
+    StepOutcome Do(const DriveRoadStep& step);
+    StepOutcome Do(const ExpectTileStep& step);
+    StepOutcome Do(const ExpectTileCountStep& step);
+    StepOutcome Do(const ExpectGroundStep& step);
     StepOutcome Do(const ExpectPlayingStep& step);
     StepOutcome Do(const ExpectTextStep& step);
     StepOutcome Do(const ExpectShownStep& step);
     StepOutcome Do(const CallStep& step);
+    StepOutcome Do(const InputEventStep& step);
     /// The fuel module of the truck tagged "Vehicle", or null with the reason in `why`.
     engine::vehicle::FuelModule* TruckFuel(std::string& why) const;
 

@@ -289,6 +289,17 @@ StepAction ParseRelease(Words& w)
 
 StepAction ParseDrive(Words& w)
 {
+    if (w.Accept("road"))
+    {
+        DriveRoadStep road;
+        if (!w.Accept("for"))
+            throw Bad{"the road drive is \"drive road for SECONDS [crossing BORDERS]\""};
+        road.seconds = w.Number("the driving time", 0.0, ScenarioParser::kMaxSeconds);
+        if (w.Accept("crossing"))
+            road.minBorders = static_cast<int>(w.Number("the number of tile borders", 0.0, 100000.0));
+        w.End();
+        return road;
+    }
     DriveToGoalStep step;
     if (w.Accept("into"))
         step.zone = w.Text("the name of the zone to drive into");
@@ -459,6 +470,33 @@ StepAction ParseExpect(Words& w)
         w.End();
         return step;
     }
+    if (what == "tile")
+    {
+        ExpectTileStep step;
+        step.name = w.Text("a tile name");
+        step.state = w.Keyword("loaded, cached or unloaded");
+        if (step.state != "loaded" && step.state != "cached" && step.state != "unloaded")
+            throw Bad{"a tile is loaded, cached or unloaded, not \"" + step.state + "\""};
+        w.End();
+        return step;
+    }
+    if (what == "tiles")
+    {
+        if (!w.Accept("loaded"))
+            throw Bad{"the tile count is \"expect tiles loaded [< <= > >=] N\""};
+        ExpectTileCountStep step;
+        step.comparison = ParseComparison(w);
+        step.value = w.Number("the number of tiles", 0.0, 1e6);
+        w.End();
+        return step;
+    }
+    if (what == "ground")
+    {
+        if (!w.Accept("loaded"))
+            throw Bad{"the ground check is \"expect ground loaded\""};
+        w.End();
+        return ExpectGroundStep{};
+    }
     if (what == "playing")
     {
         ExpectPlayingStep step{w.Text("a sound's clip name"), true};
@@ -481,7 +519,57 @@ StepAction ParseExpect(Words& w)
     }
     throw Bad{"unknown expectation \"" + what +
               "\" (menu, stack, log, no log, setting, scene, timescale, fuel, playing, not playing, text, "
-              "shown, hidden)"};
+              "shown, hidden, tile, tiles, ground)"};
+}
+
+StepAction ParseInput(Words& w)
+{
+    InputEventStep step;
+    const std::string device = w.Keyword("key or mouse");
+    if (device == "key")
+    {
+        const std::string name = w.Text("a key");
+        const std::optional<engine::KeyCode> key = KeyNames::Parse(name);
+        if (!key)
+            throw Bad{"unknown key \"" + name + "\""};
+        step.key = *key;
+        if (w.Accept("down"))
+            step.kind = InputEventStep::Kind::KeyDown;
+        else if (w.Accept("up"))
+            step.kind = InputEventStep::Kind::KeyUp;
+        else
+            throw Bad{"a key goes down or up"};
+        w.End();
+        return step;
+    }
+    if (device != "mouse")
+        throw Bad{"input comes from a key or the mouse, not \"" + device + "\""};
+    step.kind = InputEventStep::Kind::MouseMove;
+    if (!w.Accept("at"))
+    {
+        const std::string button = w.Keyword("a mouse button");
+        if (button == "left")
+            step.button = engine::MouseButton::Left;
+        else if (button == "right")
+            step.button = engine::MouseButton::Right;
+        else if (button == "middle")
+            step.button = engine::MouseButton::Middle;
+        else
+            throw Bad{"unknown mouse button \"" + button + "\" (left, right or middle)"};
+        if (w.Accept("down"))
+            step.kind = InputEventStep::Kind::MouseDown;
+        else if (w.Accept("up"))
+            step.kind = InputEventStep::Kind::MouseUp;
+        else
+            throw Bad{"a mouse button goes down or up"};
+        if (!w.Accept("at"))
+            throw Bad{"a mouse event says where: at X Y"};
+    }
+    const double x = w.Number("the x position", -1e5, 1e5);
+    const double y = w.Number("the y position", -1e5, 1e5);
+    step.position = {static_cast<float>(x), static_cast<float>(y)};
+    w.End();
+    return step;
 }
 
 StepAction ParseCall(Words& w)
@@ -529,6 +617,7 @@ constexpr std::array kSteps{
     StepKeyword{"drive", ParseDrive},   StepKeyword{"fuel", ParseFuel},
     StepKeyword{"ads", ParseAds},       StepKeyword{"setting", ParseSetting},
     StepKeyword{"expect", ParseExpect}, StepKeyword{"call", ParseCall},
+    StepKeyword{"input", ParseInput},
 };
 
 /// Takes a trailing "within SECONDS" off an expectation's words.

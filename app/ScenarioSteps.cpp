@@ -12,7 +12,9 @@ bool ScenarioStep::IsExpectation() const
            std::holds_alternative<ExpectTimeScaleStep>(action) ||
            std::holds_alternative<ExpectFuelStep>(action) ||
            std::holds_alternative<ExpectPlayingStep>(action) ||
-           std::holds_alternative<ExpectTextStep>(action) || std::holds_alternative<ExpectShownStep>(action);
+           std::holds_alternative<ExpectTextStep>(action) || std::holds_alternative<ExpectShownStep>(action) ||
+           std::holds_alternative<ExpectTileStep>(action) || std::holds_alternative<ExpectTileCountStep>(action) ||
+           std::holds_alternative<ExpectGroundStep>(action);
 }
 
 } // namespace app

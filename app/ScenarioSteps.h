@@ -164,6 +164,35 @@ struct ExpectFuelStep
     double value = 0.0;
 };
 
+/// `drive road for 60 [crossing 3]`: in the streamed world, the autopilot follows the road for this
+/// many seconds; it fails when the truck is over a tile that is not loaded in any frame, or when it
+/// crossed fewer tile borders than asked.
+struct DriveRoadStep
+{
+    double seconds = 60.0;
+    int minBorders = 0;
+};
+
+/// `expect tile "Terrain_3_5" loaded|cached|unloaded`: the state of a streamed tile's regular scene
+/// (by the start of its terrain name).
+struct ExpectTileStep
+{
+    std::string name;
+    std::string state; ///< "loaded", "cached" or "unloaded"
+};
+
+/// `expect tiles loaded > 3`: the number of streamed tiles whose regular scene is loaded.
+struct ExpectTileCountStep
+{
+    Comparison comparison = Comparison::Equal;
+    double value = 0.0;
+};
+
+/// `expect ground loaded`: the truck's front and rear wheels stand over loaded tiles.
+struct ExpectGroundStep
+{
+};
+
 /// `expect playing "Music"`, `expect not playing "Engine"`: whether a sound with this clip name is
 /// heard (playing, not muted, its group not at the floor, the audio not paused).
 struct ExpectPlayingStep
@@ -203,12 +232,31 @@ struct CallStep
     std::string name; ///< LoadLevelName
 };
 
+/// `input key 273 down`, `input key 273 up`, `input mouse left down at 640 360`,
+/// `input mouse left up at 640 360`, `input mouse at 640 360`: one raw input event, fed for the
+/// next frame without running one (a recorded session's events; `wait N frames` runs the frames).
+struct InputEventStep
+{
+    enum class Kind
+    {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+    } kind = Kind::KeyDown;
+    engine::KeyCode key = engine::KeyCode::None;
+    engine::MouseButton button = engine::MouseButton::Left;
+    engine::Vector2 position; ///< mouse events, screen pixels, origin bottom-left
+};
+
 /// What one step does.
 using StepAction =
     std::variant<WaitStep, PressButtonStep, KeyStep, ClickStep, ControlStep, DriveToGoalStep, AdReadinessStep,
                  AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep, ExpectStackStep, ExpectLogStep,
                  ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep, FuelStep,
-                 ExpectPlayingStep, ExpectTextStep, ExpectShownStep, CallStep>;
+                 ExpectPlayingStep, ExpectTextStep, ExpectShownStep, CallStep, DriveRoadStep, ExpectTileStep,
+                 ExpectTileCountStep, ExpectGroundStep, InputEventStep>;
 
 /// One line of a scenario.
 struct ScenarioStep

@@ -43,8 +43,8 @@ public:
     double WorldSizeX() const { return double(m_settings.tilesX) * m_settings.tileSize; }
     double WorldSizeZ() const { return double(m_settings.tilesZ) * m_settings.tileSize; }
 
-    /// Writes every tile's regular, impostor and collider file and the world file "world.json"
-    /// into `folder`, tiles in parallel. False with a reason on failure.
+    /// Writes every tile's regular, impostor and collider file, the world file "world.json" and the
+    /// road's middle line "route.json" into `folder`, tiles in parallel. False with a reason on failure.
     bool Write(const std::filesystem::path& folder, std::string& error) const;
     /// The tile file name: "Terrain_{x}_{z}-{suffix}.tile".
     static std::string TileFileName(int x, int z, const std::string& suffix);
@@ -53,6 +53,7 @@ private:
     double RoadRadius(double angle) const;
     double RoadHeight(double angle) const;
     float Mountains(double x, double z) const;
+    bool WriteRoute(const std::filesystem::path& path, std::string& error) const;
     bool WriteTile(const std::filesystem::path& folder, int x, int z, std::string& error) const;
 
     WorldSettings m_settings;

@@ -30,14 +30,14 @@ struct EngineOptions
     std::filesystem::path settingsFile;
     /// No window: links are only logged.
     bool headless = true;
+    /// Seed of the engine's random source (the game's --seed).
+    std::uint64_t seed = 1;
     /// Runs Validate() after every frame (tests and debug builds).
 #ifdef NDEBUG
     bool validateEveryFrame = false;
 #else
     bool validateEveryFrame = true;
 #endif
-    /// Seed of the engine's random source (the game's --seed).
-    std::uint64_t seed = 1;
 };
 
 /// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,

@@ -22,7 +22,8 @@ std::string BusyTenMinutes()
     for (std::string line; std::getline(tour, line);)
         if (line != "ads interstitial unavailable" && line != "press Quit")
             text += line + "\n";
-    text += "press Resume\npress Pause\nwait 6\npress \"Main Menu\"\nwait 3\n";
+    // The pause at the end of the tour may bring an interstitial: wait for it to go.
+    text += "wait 6\npress Resume\npress Pause\nwait 6\npress \"Main Menu\"\nwait 3\n";
     for (int i = 0; i < 45; ++i)
         text += "press Play\nwait 6\npress Back\nwait 6\n";
     return text;

@@ -133,7 +133,7 @@ TEST(ScenarioParserTest, MalformedLinesReportTheirLineAndReason)
         {"setting set levelAt", "missing value"},
         {"setting set levelAt two", "value \"two\" is neither a number nor a quoted text"},
         {"expect weather sunny", "unknown expectation \"weather\" (menu, stack, log, no log, setting, scene, "
-                                 "timescale, fuel, playing, not playing, text, shown, hidden)"},
+                                 "timescale, fuel, playing, not playing, text, shown, hidden, tile, tiles, ground)"},
         {"expect not log x", "\"expect not\" is followed by playing"},
         {"expect playing", "missing a sound's clip name"},
         {"expect text FuelText", "missing the text"},
@@ -142,6 +142,9 @@ TEST(ScenarioParserTest, MalformedLinesReportTheirLineAndReason)
         {"call LoadLevel", "missing a build index or a quoted scene name"},
         {"call OpenMenu Pause", "\"call OpenMenu\" takes none (an empty menu reference)"},
         {"call CloseMenu twice", "unexpected \"twice\" at the end"},
+        {"input pad 1 down", "input comes from a key or the mouse, not \"pad\""},
+        {"input key Up sideways", "a key goes down or up"},
+        {"input mouse left down", "a mouse event says where: at X Y"},
         {"expect stack", "missing menu names, bottom first (or none)"},
         {"expect menu MainMenu within", "unexpected \"within\" at the end"},
         {"expect menu MainMenu within soon", "\"within\" takes a number of seconds between 0 and 3600"},

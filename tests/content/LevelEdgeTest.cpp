@@ -1,4 +1,6 @@
 #include "LevelTest.h"
+#include "content/levels/StreamedWorld.h"
+#include "world/streaming/TerrainLoaderManager.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +55,26 @@ TEST_F(LevelEdgeTest, ATruckPastAMissionsEdgeOrFallingUnderItLosesTheLevel)
 
 TEST_F(LevelEdgeTest, FreeRoamsWallsKeepTheTruckOnTheWorld)
 {
+    // The streamed world's east wall: the truck starts on the road near it, heading east at full
+    // throttle for twenty seconds once its ground is in.
     const LevelProfile& level = LevelProfile::FreeRoam();
-    // Near the east edge, heading east at full throttle for ten seconds.
-    const float half = LevelScene::TerrainOf(level).grid.Size().x * 0.5f;
-    StartAt(level, half - 30.0f, 0.0f, 90.0f, 0.5f);
-    Pedal(content::GameControllerScreen::kThrottle)->Press();
-    E().StepFrames(600);
+    ASSERT_TRUE(content::StreamedWorld::Available());
+    m_level = &level;
+    LoadLevel(level.sceneName);
+    Quillmar::UI::GameMenu::Open();
+    const auto* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
+    ASSERT_NE(manager, nullptr);
+    const float east = float(manager->m_terrainSceneStorage->m_terrainTilesX * manager->m_terrainSceneStorage->m_terrainTilesSize);
+    engine::SceneObject* start = Find(LevelScene::kTruckPosition);
+    start->Node().SetRotation(engine::Quaternion::AngleAxis(90.0f, engine::Vector3::Up()));
+    E().StepSeconds(3.5);
     ASSERT_NE(Truck(), nullptr);
-    EXPECT_LT(Truck()->Node().Position().x, half + 1.0f);
-    EXPECT_GT(Truck()->Node().Position().y, LevelScene::TerrainOf(level).grid.Position().y - 5.0f);
+    Pedal(content::GameControllerScreen::kThrottle)->Press();
+    E().StepFrames(1200);
+    ASSERT_NE(Truck(), nullptr);
+    EXPECT_LT(Truck()->Node().Position().x, east + 1.0f);
+    EXPECT_GT(Truck()->Node().Position().y, -5.0f) << "it never fell through the world";
+    EXPECT_NE(Find(content::StreamedWorld::kWorldEdge), nullptr);
     EXPECT_EQ(TopMenu(), "GameMenu") << "nothing ends a free drive";
 }
 

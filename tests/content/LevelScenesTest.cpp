@@ -1,4 +1,6 @@
 #include "LevelTest.h"
+#include "content/levels/StreamedWorld.h"
+#include "world/streaming/TerrainLoaderManager.h"
 #include "content/levels/ChaseCamera.h"
 #include "gameplay/CheckIfFirstTime.h"
 #include "gameplay/ControllerManager.h"
@@ -78,12 +80,21 @@ protected:
 TEST_P(LevelScenesTest, HoldsTheGroundTheTruckAndTheHelpers)
 {
     EXPECT_EQ(E().Scenes().ActiveScene().Name(), m_level->sceneName);
-    auto* terrain = On<engine::Terrain>(LevelScene::kTerrain);
-    ASSERT_NE(terrain, nullptr);
-    EXPECT_NE(On<engine::HeightFieldCollider>(LevelScene::kTerrain), nullptr);
-    const engine::Vector3 start = LevelScene::TerrainOf(*m_level).Start();
-    EXPECT_NEAR(terrain->SampleHeight(start.x, start.z), start.y, 0.01f)
-        << "the terrain sits where it was made";
+    engine::Vector3 start;
+    if (m_level == &LevelProfile::FreeRoam() && content::StreamedWorld::Available())
+    {
+        // Free roam's ground is the streamed world; the truck starts on its road.
+        EXPECT_TRUE(Veldra::TerrainLoaderManager::HasDynamicLoadedTerrains());
+        start = content::StreamedWorld::Route().front();
+    }
+    else
+    {
+        auto* terrain = On<engine::Terrain>(LevelScene::kTerrain);
+        ASSERT_NE(terrain, nullptr);
+        EXPECT_NE(On<engine::HeightFieldCollider>(LevelScene::kTerrain), nullptr);
+        start = LevelScene::TerrainOf(*m_level).Start();
+        EXPECT_NEAR(terrain->SampleHeight(start.x, start.z), start.y, 0.01f) << "the terrain sits where it was made";
+    }
 
     auto* spawn = E().FindComponent<SpawnPlayer>();
     ASSERT_NE(spawn, nullptr);

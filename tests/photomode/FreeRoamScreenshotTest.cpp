@@ -66,7 +66,8 @@ protected:
         E().App().SetDocumentsFolder(m_folder.Path() / "Documents");
         content::GameBuildList::AddTo(E().Scenes());
         E().Scenes().Load("FreeRoam");
-        E().StepFrames(3);
+        // The world streams in around the truck; shots compare frames, so let the tiles settle.
+        E().StepSeconds(10.0);
         m_renderer = SceneRenderer::Create(E(), *s_surface);
         ASSERT_NE(m_renderer, nullptr);
         shotter = E().FindComponent<ScreenShotter>();

@@ -30,7 +30,8 @@ AudioRecorder::AudioRecorder(Engine& engine) : m_system(&AudioSystem::Of(engine)
 
 AudioRecorder::~AudioRecorder()
 {
-    m_system->RemoveRecorder(*this);
+    if (m_system)
+        m_system->RemoveRecorder(*this);
 }
 
 double AudioRecorder::Seconds() const

@@ -177,3 +177,12 @@ TEST_F(AudioOutputTest, ASilentClipNameOpensNoDevice)
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_EQ(engine::AudioSystem::Find(E()), nullptr);
 }
+
+TEST_F(AudioOutputTest, ARecorderOutlivingItsEngineKeepsWhatItHeard)
+{
+    auto recorder = std::make_unique<engine::AudioRecorder>(E());
+    E().StepFrames(6);
+    MakeEngine(); // the old engine and its device go first
+    EXPECT_EQ(recorder->Samples().size(), 6u * 800u * 2u);
+    recorder.reset();
+}
