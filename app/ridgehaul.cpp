@@ -82,6 +82,13 @@ int main(int argc, char** argv)
         return app::kExitPassed;
     }
 
+    if (!line->recordFile.empty() && (line->headless || !line->scenarioFile.empty() || !line->screenshotsDir.empty()))
+    {
+        std::cerr << "ridgehaul: --record records a windowed session; it does not go with --headless, "
+                     "--scenario or --screenshots\n";
+        return app::kExitMalformed;
+    }
+
     // Numbers on screen follow the player's language; nothing else does (see PlayerLocale).
     if (const std::string why = engine::PlayerLocale::SetFromEnvironment(); !why.empty())
         std::cerr << "ridgehaul: the environment's locale is not available (" << why
@@ -133,7 +140,11 @@ int main(int argc, char** argv)
     if (!line->headless && line->scenarioFile.empty() && line->screenshotsDir.empty() &&
         line->soundFile.empty())
     {
-        app::WindowedGame game(std::cout, {settings.settingsFile, settings.seed});
+        app::WindowedSettings windowed;
+        windowed.settingsFile = settings.settingsFile;
+        windowed.seed = settings.seed;
+        windowed.recordFile = line->recordFile;
+        app::WindowedGame game(std::cout, std::move(windowed));
         if (const std::optional<int> played = game.Play())
             return *played;
     }
