@@ -1,6 +1,10 @@
 # The two commands a newcomer needs: `make run` plays the game, `make test` runs every test.
 # Both install missing Debian packages first (scripts/bootstrap).
-.PHONY: run test build bench bootstrap format clean tsan soak
+# `make bench` builds the optimised release preset and runs every benchmark; `make fuzz` builds the
+# libFuzzer programs with clang (installing it when missing) and runs each for FUZZ_SECONDS.
+.PHONY: run test build bench fuzz release bootstrap format clean tsan soak
+
+FUZZ_SECONDS ?= 60
 
 bootstrap:
 	@scripts/bootstrap
@@ -20,6 +24,19 @@ test: bootstrap
 	@cmake --build --preset asan
 	@ctest --preset asan
 
+release: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release
+
+bench: release
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+fuzz:
+	@scripts/bootstrap --fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@scripts/run-fuzzers $(FUZZ_SECONDS)
+
 # Not part of `make test`: the whole suite and the streaming soak under ThreadSanitizer.
 tsan: bootstrap
 	@cmake --preset tsan >/dev/null
@@ -31,9 +48,6 @@ soak: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset soak
-
-bench: build
-	@for b in build/default/bench/bench_*; do echo "== $$b"; $$b; done
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -35,9 +35,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(line.dataDir))
                 return std::nullopt;
         }
+        else if (option == "--record")
+        {
+            if (!value(line.recordFile))
+                return std::nullopt;
+        }
         else if (option == "--screenshots")
         {
             if (!value(line.screenshotsDir))
+                return std::nullopt;
+        }
+        else if (option == "--sound-file")
+        {
+            if (!value(line.soundFile))
                 return std::nullopt;
         }
         else if (option == "--seed")
@@ -64,7 +74,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage()
 {
     return "usage: ridgehaul [--headless] [--scenario FILE] [--data-dir DIR] [--seed N]\n"
-           "                [--screenshots DIR]\n"
+           "                [--screenshots DIR] [--sound-file FILE] [--record FILE]\n"
            "  --headless       run without a window, on the simulated clock, faster than real time\n"
            "  --scenario FILE  play the scenario in FILE (see docs/scenarios.md); without one the\n"
            "                   game plays the splash screen into the main menu\n"
@@ -74,6 +84,10 @@ std::string CommandLine::Usage()
            "  --screenshots DIR\n"
            "                   headless: write a picture of each scene and of the last frame into\n"
            "                   DIR (created when missing)\n"
+           "  --record FILE    windowed: record the session's input into FILE as a scenario that\n"
+           "                   plays headless to the same outcome\n"
+           "  --sound-file FILE\n"
+           "                   headless: write the sound the run played into FILE (16-bit WAV)\n"
            "exit codes: 0 every expectation held, 1 one failed, 2 malformed scenario or arguments\n";
 }
 

@@ -19,6 +19,10 @@ struct CommandLine
     std::string dataDir;
     /// --screenshots DIR: headless runs keep pictures of the run's scenes and last frame in DIR.
     std::string screenshotsDir;
+    /// --record FILE: a windowed session is recorded into FILE as a scenario.
+    std::string recordFile;
+    /// --sound-file FILE: headless runs write what they played to FILE (a WAV file).
+    std::string soundFile;
     /// --seed N: seeds the engine's random source, 0 .. 4294967295.
     std::uint32_t seed = 1;
     /// --help: print the usage and stop.

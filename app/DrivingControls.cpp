@@ -1,8 +1,11 @@
 #include "app/DrivingControls.h"
 
+#include "content/levels/GameControllerScreen.h"
 #include "gameplay/VehicleInputManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/SteeringWheel.h"
+#include "shell/GameMenu.h"
+#include "shell/MenuManager.h"
 
 #include <algorithm>
 
@@ -12,13 +15,28 @@ namespace
 {
 /// Steering amounts smaller than this leave the buttons released: buttons only steer fully.
 constexpr float kButtonThreshold = 0.25f;
+
+std::string Quote(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
 } // namespace
 
 DrivingControls::DrivingControls(engine::Engine& engine)
     : m_input(engine.FindComponent<VehicleInputManager>())
 {
     if (!m_input)
+    {
         m_reason = "no driving screen is active";
+        // The in-game menu holds the level's screen; under another menu it is hidden with it.
+        if (auto* menu = Quillmar::UI::GameMenu::Instance())
+            if (engine::SceneObject* slot = menu->Object().FindChild(content::GameControllerScreen::kMenuSlot))
+                m_input = slot->GetComponentInChildren<VehicleInputManager>(true);
+        m_hidden = m_input != nullptr;
+        if (m_hidden)
+            m_reason = "the driving screen is hidden under the menu " +
+                       Quote(Quillmar::UI::MenuManager::TopMenuName());
+    }
     else if (!engine.FindWithTag("Vehicle"))
         m_reason = "there is no truck (no object is tagged \"Vehicle\")";
 }

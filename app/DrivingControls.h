@@ -29,6 +29,9 @@ public:
     bool Available() const { return m_reason.empty(); }
     /// Why the controls are not available.
     const std::string& Missing() const { return m_reason; }
+    /// Whether a level's driving screen exists but is hidden under a menu: its controls can still be
+    /// let go of (a hidden pedal counts as released), not pressed.
+    bool HiddenUnderAMenu() const { return m_hidden; }
 
     /// Holds (true) or releases the throttle button.
     void Throttle(bool held);
@@ -43,6 +46,7 @@ private:
 
     VehicleInputManager* m_input = nullptr;
     std::string m_reason;
+    bool m_hidden = false;
 };
 
 } // namespace app

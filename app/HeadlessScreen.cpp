@@ -85,12 +85,23 @@ std::string HeadlessScreen::Finish()
     if (m_folder.empty())
         return {};
     RequestPicture("end-" + FileSafe(std::string(m_game.Scenes().ActiveScene().Name())));
+    // The last frame is measured pass by pass for the summary.
+    m_renderer->Profile().SetEnabled(true);
     m_renderer->RenderFrame();
+    m_renderer->Profile().SetEnabled(false);
     std::size_t written = 0;
     std::error_code error;
     for (const std::filesystem::path& picture : m_pictures)
         written += std::filesystem::is_regular_file(picture, error) ? 1 : 0;
-    return std::to_string(written) + " screenshot" + (written == 1 ? "" : "s") + " in " + m_folder.string();
+    std::string passes;
+    for (const engine::FrameProfile::Pass& pass : m_renderer->Profile().Passes())
+    {
+        char line[96];
+        std::snprintf(line, sizeof line, "%s %.2f ms", pass.name.c_str(), pass.milliseconds);
+        passes += (passes.empty() ? "" : ", ") + std::string(line);
+    }
+    return std::to_string(written) + " screenshot" + (written == 1 ? "" : "s") + " in " + m_folder.string() +
+           "\nLast frame's render passes: " + passes;
 }
 
 } // namespace app

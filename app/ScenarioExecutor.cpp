@@ -5,6 +5,7 @@
 #include "app/DrivingControls.h"
 #include "app/StoredValue.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Quoted.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/mobile/MobileServices.h"
 #include "platform/ui/Button.h"
@@ -27,7 +28,7 @@ constexpr double kNumberTolerance = 1e-3;
 
 std::string Quote(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return engine::Quoted(text);
 }
 
 std::string FormatNumber(double value)
@@ -242,7 +243,9 @@ StepOutcome ScenarioExecutor::Do(const ClickStep& step)
 StepOutcome ScenarioExecutor::Do(const ControlStep& step)
 {
     DrivingControls controls(m_engine);
-    if (!controls.Available())
+    // Letting go of a control on a screen hidden under a menu is what the player does too.
+    const bool lettingGo = !step.hold && controls.HiddenUnderAMenu();
+    if (!controls.Available() && !lettingGo)
         return StepOutcome::Fail("the driving controls cannot be used: " + controls.Missing());
     switch (step.control)
     {
@@ -521,6 +524,33 @@ StepOutcome ScenarioExecutor::Do(const CallStep& step)
     }
     }
     StepFrames(1);
+    return StepOutcome::Pass();
+}
+
+StepOutcome ScenarioExecutor::Do(const InputEventStep& step)
+{
+    engine::Input& input = m_engine.GetInput();
+    using Kind = InputEventStep::Kind;
+    switch (step.kind)
+    {
+    case Kind::KeyDown:
+        input.PressKey(step.key);
+        break;
+    case Kind::KeyUp:
+        input.ReleaseKey(step.key);
+        break;
+    case Kind::MouseDown:
+        input.SetMousePosition(step.position);
+        input.PressMouseButton(step.button);
+        break;
+    case Kind::MouseUp:
+        input.SetMousePosition(step.position);
+        input.ReleaseMouseButton(step.button);
+        break;
+    case Kind::MouseMove:
+        input.SetMousePosition(step.position);
+        break;
+    }
     return StepOutcome::Pass();
 }
 

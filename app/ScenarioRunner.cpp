@@ -6,6 +6,7 @@
 #include "app/ScenarioParser.h"
 #include "content/GameBuildList.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/audio/AudioRecorder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,11 +61,18 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
     // Declared after the engine, so it ends first on every way out.
     std::unique_ptr<HeadlessScreen> screen =
         m_settings.drawOffscreen ? HeadlessScreen::Attach(*game, m_settings.screenshotsFolder) : nullptr;
-    auto finishScreen = [&screen, &log]
+    std::unique_ptr<engine::AudioRecorder> sound =
+        m_settings.soundFile.empty() ? nullptr : std::make_unique<engine::AudioRecorder>(*game);
+    auto finishScreen = [&screen, &log, &sound, this]
     {
         if (screen)
             if (const std::string where = screen->Finish(); !where.empty())
                 log.Note(where);
+        if (sound)
+            log.Note(sound->SaveWav(m_settings.soundFile)
+                         ? "the run's sound is in " + m_settings.soundFile.string()
+                         : "could not write the run's sound to " + m_settings.soundFile.string());
+        sound.reset();
     };
 
     if (m_settings.buildList)

@@ -38,6 +38,8 @@ struct RunSettings
     bool drawOffscreen = false;
     /// With drawOffscreen: the existing folder the run's own screenshots go into; empty: none.
     std::filesystem::path screenshotsFolder;
+    /// The WAV file the run's sound is written to at its end; empty: none.
+    std::filesystem::path soundFile;
 };
 
 /// Plays a scenario headless: starts an engine on the simulated clock with the game's build list,

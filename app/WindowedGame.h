@@ -18,6 +18,9 @@ struct WindowedSettings
     /// Size of the window when it opens, pixels; the player may resize it.
     int width = 1280;
     int height = 720;
+    /// When set, the session is recorded into this scenario file and runs on the simulated frame
+    /// clock (each frame 1/60 s of game time, paced to real time), so a headless replay matches it.
+    std::filesystem::path recordFile;
 };
 
 /// Plays the game in a desktop window: the game's build list from build index 0 (the splash

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
 #include "app/WindowedGame.h"
+#include "platform/engine/PlayerLocale.h"
 #include "platform/engine/StoredSettings.h"
 
 #include <cstdlib>
@@ -81,6 +82,18 @@ int main(int argc, char** argv)
         return app::kExitPassed;
     }
 
+    if (!line->recordFile.empty() && (line->headless || !line->scenarioFile.empty() || !line->screenshotsDir.empty()))
+    {
+        std::cerr << "ridgehaul: --record records a windowed session; it does not go with --headless, "
+                     "--scenario or --screenshots\n";
+        return app::kExitMalformed;
+    }
+
+    // Numbers on screen follow the player's language; nothing else does (see PlayerLocale).
+    if (const std::string why = engine::PlayerLocale::SetFromEnvironment(); !why.empty())
+        std::cerr << "ridgehaul: the environment's locale is not available (" << why
+                  << "); numbers on screen use the classic format\n";
+
     std::string text(app::ScenarioRunner::kStartUpScenario);
     std::string name = "start-up";
     if (!line->scenarioFile.empty())
@@ -122,11 +135,16 @@ int main(int argc, char** argv)
     else
         settings.settingsFile = engine::StoredSettings::DefaultFile();
 
-    // A scenario (or a run asked for screenshots) is played headless on the simulated clock;
-    // otherwise the player gets a window where a display exists.
-    if (!line->headless && line->scenarioFile.empty() && line->screenshotsDir.empty())
+    // A scenario (or a run asked for screenshots or its sound) is played headless on the simulated
+    // clock; otherwise the player gets a window where a display exists.
+    if (!line->headless && line->scenarioFile.empty() && line->screenshotsDir.empty() &&
+        line->soundFile.empty())
     {
-        app::WindowedGame game(std::cout, {settings.settingsFile, settings.seed});
+        app::WindowedSettings windowed;
+        windowed.settingsFile = settings.settingsFile;
+        windowed.seed = settings.seed;
+        windowed.recordFile = line->recordFile;
+        app::WindowedGame game(std::cout, std::move(windowed));
         if (const std::optional<int> played = game.Play())
             return *played;
     }
@@ -145,6 +163,7 @@ int main(int argc, char** argv)
         settings.screenshotsFolder = line->screenshotsDir;
     }
 
+    settings.soundFile = line->soundFile;
     app::ScenarioRunner runner(std::cout, std::move(settings));
     return runner.RunText(text, name);
 }

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/PlayerLocale.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/FuelModule.h"
@@ -61,7 +62,7 @@ std::string FuelSystemManager::GaugeText(float amount)
     // Adding 0 turns a rounded -0 into 0, so a tank just below half a unit never shows "-0".
     const double rounded = RoundHalfToEven(amount) + 0.0;
     std::ostringstream out;
-    out.imbue(std::locale());
+    out.imbue(engine::PlayerLocale::Get());
     out << std::fixed << std::setprecision(0) << rounded;
     return out.str();
 }

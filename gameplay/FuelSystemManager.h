@@ -35,7 +35,7 @@ public:
     void OnRestartPressed();
 
     /// The gauge's number for a fuel amount: rounded to the nearest integer with halves going to
-    /// the even neighbour (2.5 shows 2, 3.5 shows 4), written in the current locale's number format.
+    /// the even neighbour (2.5 shows 2, 3.5 shows 4), written in the player's number format (engine::PlayerLocale).
     static std::string GaugeText(float amount);
 
 protected:

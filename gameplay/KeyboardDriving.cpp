@@ -6,6 +6,8 @@
 #include "shell/GameMenu.h"
 #include "shell/MenuManager.h"
 
+#include <algorithm>
+
 namespace
 {
 using engine::KeyCode;
@@ -43,14 +45,19 @@ void KeyboardDriving::OnFrame()
     SetBrake(shown && EitherHeld(input, KeyCode::DownArrow, KeyCode::S));
     const int left = shown && EitherHeld(input, KeyCode::LeftArrow, KeyCode::A) ? 1 : 0;
     const int right = shown && EitherHeld(input, KeyCode::RightArrow, KeyCode::D) ? 1 : 0;
-    SetSteering(right - left);
+    const float before = m_steering;
+    // Game time, as the truck itself moves: a frozen game does not steer.
+    EaseSteering(right - left, GetEngine().Time().deltaTime);
+    if (m_steering != before || (m_steering == 0.0f && m_turningWheel))
+        ApplySteering();
 }
 
 void KeyboardDriving::OnDisabled()
 {
     SetThrottle(false);
     SetBrake(false);
-    SetSteering(0);
+    m_steering = 0.0f;
+    ApplySteering();
 }
 
 void KeyboardDriving::SetThrottle(bool held)
@@ -71,21 +78,29 @@ void KeyboardDriving::SetBrake(bool held)
         held ? manager->OnBrakeInputPressed() : manager->OnBrakeInputReleased();
 }
 
-void KeyboardDriving::SetSteering(int direction)
+void KeyboardDriving::EaseSteering(int direction, float dt)
 {
-    if (direction == m_steering)
-        return;
-    m_steering = direction;
+    const float target = static_cast<float>(direction);
+    // Turning towards a lock (or across to the other one) goes at the lock rate; centring is quicker.
+    const bool centring = direction == 0 || (m_steering != 0.0f && (target > 0.0f) != (m_steering > 0.0f));
+    const float rate = centring ? 1.0f / kSecondsToCentre : 1.0f / kSecondsToFullLock;
+    const float step = rate * dt;
+    m_steering += std::clamp(target - m_steering, -step, step);
+}
+
+void KeyboardDriving::ApplySteering()
+{
     VehicleInputManager* manager = controls.Get();
     if (!manager)
         return;
     engine::vehicle::SteeringWheel* wheel = manager->steeringWheel.Get();
     if (wheel && wheel->Object().ActiveInHierarchy())
     {
-        if (direction != 0)
+        if (m_steering != 0.0f)
         {
-            wheel->Press();
-            wheel->SetAngle(static_cast<float>(direction) * wheel->MaximumAngle());
+            if (!m_turningWheel)
+                wheel->Press();
+            wheel->SetAngle(m_steering * wheel->MaximumAngle());
             m_turningWheel = true;
         }
         else if (m_turningWheel)
@@ -95,11 +110,8 @@ void KeyboardDriving::SetSteering(int direction)
         }
         return;
     }
+    if (m_turningWheel || m_steering != 0.0f || m_steeredTruck)
+        manager->SetSteeringInput(m_steering);
     m_turningWheel = false;
-    if (direction < 0)
-        manager->SteerLeft();
-    else if (direction > 0)
-        manager->SteerRight();
-    else
-        manager->DefaultSteer();
+    m_steeredTruck = m_steering != 0.0f;
 }

@@ -35,6 +35,9 @@ public:
     void SteerRight();
     /// Steering buttons released: steering 0.
     void DefaultSteer();
+    /// Steering -1..1 between the buttons' full locks, for controls that turn gradually (the
+    /// keyboard eases in and out with it while the buttons are the control type).
+    void SetSteeringInput(float value) { SetSteering(value); }
 
 protected:
     void OnFirstActive() override;

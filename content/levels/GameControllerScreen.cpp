@@ -3,6 +3,7 @@
 #include "content/Widgets.h"
 #include "content/art/InterfaceArt.h"
 #include "content/levels/HoldButton.h"
+#include "content/levels/Speedometer.h"
 #include "content/levels/SteeringWheelTouch.h"
 #include "gameplay/ControllerManager.h"
 #include "gameplay/FuelSystemManager.h"
@@ -106,6 +107,22 @@ void BuildFuelGauge(engine::Engine& e, engine::SceneObject& screen, float startF
     Widgets::Label(e, "FuelCaption", "Fuel", gauge, {-40.0f, 34.0f}, 20);
 }
 
+/// After the fuel gauge, so the gauge's number stays the first text label of the screen.
+void BuildSpeedometer(engine::Engine& e, engine::SceneObject& screen)
+{
+    engine::SceneObject* dial = e.CreateObject(GameControllerScreen::kSpeedometer, &screen);
+    Place(*dial, {0.0f, -290.0f}, {260.0f, 90.0f});
+    dial->AddComponent<engine::ui::Image>()->SetColor(kGaugeBack);
+    auto* meter = dial->AddComponent<Speedometer>();
+    engine::ui::Text* speed = Widgets::Label(e, GameControllerScreen::kSpeedText, Speedometer::SpeedText(0.0f),
+                                             dial, {-30.0f, 0.0f}, 34);
+    speed->SetRaycastTarget(false);
+    engine::ui::Text* gear = Widgets::Label(e, GameControllerScreen::kGearText, "D", dial, {95.0f, 0.0f}, 40);
+    gear->SetRaycastTarget(false);
+    meter->speedText = speed;
+    meter->gearText = gear;
+}
+
 void BuildSteeringWheel(engine::Engine& e, engine::SceneObject& screen, VehicleInputManager& input,
                         ControllerManager& controls)
 {
@@ -133,6 +150,21 @@ void BuildSteeringButtons(engine::Engine& e, engine::SceneObject& screen, Vehicl
     controls.button = buttons;
 }
 
+/// Lives in the level scene and removes the level's driving screen from the in-game menu (which
+/// is kept across loads) when the scene goes.
+class DrivingScreenOwner : public engine::Component
+{
+public:
+    engine::Ref<engine::SceneObject> screen;
+
+protected:
+    void OnDestroyed() override
+    {
+        if (engine::SceneObject* s = screen.Get())
+            GetEngine().Destroy(s);
+    }
+};
+
 void OnPausePressed()
 {
     if (auto* menu = Quillmar::UI::GameMenu::Instance())
@@ -143,11 +175,17 @@ void OnPausePressed()
 
 engine::SceneObject* GameControllerScreen::Build(engine::Engine& engine, float startFuel)
 {
+    engine::SceneObject* slot = nullptr;
+    if (auto* menu = Quillmar::UI::GameMenu::Instance())
+        slot = menu->Object().FindChild(kMenuSlot);
     // Built dormant: the managers' fields are set before anything on the screen starts.
-    engine::SceneObject* screen = Widgets::Canvas(engine, kName, nullptr, -1);
+    engine::SceneObject* screen = Widgets::Canvas(engine, kName, slot, -1);
+    if (slot)
+        engine.CreateObject("Driving Screen Owner")->AddComponent<DrivingScreenOwner>()->screen = screen;
     screen->SetActive(false);
     screen->SetTag(kName);
     BuildFuelGauge(engine, *screen, startFuel);
+    BuildSpeedometer(engine, *screen);
 
     screen->AddComponent<engine::vehicle::MobileInputProvider>();
     auto* input = screen->AddComponent<VehicleInputManager>();

@@ -1,12 +1,12 @@
 #include "content/levels/LevelEndLatch.h"
 
 #include "gameplay/LoseTrigger.h"
-#include "gameplay/VehicleInputManager.h"
 #include "gameplay/WinScreenTrigger.h"
 #include "gameplay/ZoneEntry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/mobile/MobileServices.h"
+#include "platform/vehicle/VehicleInputHandler.h"
 
 namespace content
 {
@@ -44,11 +44,13 @@ void LevelEndLatch::CloseEveryZone()
 
 void LevelEndLatch::ReleasePedals()
 {
-    for (auto* controls : GetEngine().FindComponents<VehicleInputManager>())
-    {
-        controls->OnThrottleInputReleased();
-        controls->OnBrakeInputReleased();
-    }
+    // On the truck itself: the driving screen is hidden under the menu the zone has just opened.
+    for (engine::SceneObject* truck : GetEngine().FindAllWithTag("Vehicle"))
+        if (auto* input = truck->GetComponent<engine::vehicle::VehicleInputHandler>())
+        {
+            input->SetThrottle(0.0f);
+            input->SetBrakes(0.0f);
+        }
 }
 
 } // namespace content

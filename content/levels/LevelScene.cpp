@@ -75,8 +75,8 @@ engine::SceneObject* InstantiateAt(engine::Engine& engine,
 }
 
 /// A child shape for the renderer; zones keep their own scale at 1 so the collider keeps its size.
-void AddShape(engine::Engine& engine, engine::SceneObject& parent, const char* name, Vector3 localCentre,
-              Vector3 size, engine::MeshKind kind, Color color)
+engine::MeshShape* AddShape(engine::Engine& engine, engine::SceneObject& parent, const char* name,
+                            Vector3 localCentre, Vector3 size, engine::MeshKind kind, Color color)
 {
     engine::SceneObject* shape = engine.CreateObject(name, &parent);
     shape->Node().SetLocalPosition(localCentre);
@@ -84,6 +84,26 @@ void AddShape(engine::Engine& engine, engine::SceneObject& parent, const char* n
     auto* mesh = shape->AddComponent<engine::MeshShape>();
     mesh->SetKind(kind);
     mesh->SetColor(color);
+    return mesh;
+}
+
+// A mountain lake: clear shallows, a deep blue middle, a light swell and foam along the banks.
+std::shared_ptr<engine::Material> LakeMaterial()
+{
+    auto material = std::make_shared<engine::Material>("Lake Water", "HVS/HV_Water");
+    material->SetColor("_EdgeWaterColor", {0.30f, 0.55f, 0.52f, 0.30f});
+    material->SetColor("_UnderWaterColor", {0.05f, 0.20f, 0.35f, 0.92f});
+    material->SetFloat("_TransparentDepth", 2.5f);
+    material->SetFloat("_EdgeWaterDist", 0.5f);
+    material->SetFloat("_WaveLength", 7.0f);
+    material->SetFloat("_WaveSteepness", 0.10f);
+    material->SetFloat("_WaveSpeed", 0.8f);
+    material->SetVector("_WaveDirection", {1.0f, 0.0f, 0.35f});
+    material->SetFloat("_FoamDepth", 0.6f);
+    material->SetFloat("_FoamStrength", 0.8f);
+    material->SetFloat("_ReflectionStrength", 1.0f);
+    material->SetFloat("_Smoothness", 0.85f);
+    return material;
 }
 
 /// A trigger box with a sound, the zone component T and the latch that ends the level once. Built dormant so the zone finds its
@@ -159,9 +179,10 @@ void BuildWater(engine::Engine& engine, const MountainTerrain& terrain)
     const Vector3 size{span, 3.0f, span};
     engine::SceneObject* water = MakeZone<LoseTrigger>(engine, LevelScene::kWater, "Splash",
                                                        terrain.waterCentre + Vector3{0, -1.2f, 0}, size);
-    AddShape(engine, *water, "Water Surface", {0.0f, 1.2f, 0.0f},
+    engine::MeshShape* surface = AddShape(engine, *water, "Water Surface", {0.0f, 1.2f, 0.0f},
              {terrain.waterRadius * 2.0f, 1.0f, terrain.waterRadius * 2.0f}, engine::MeshKind::Plane,
              kWaterColor);
+    surface->SetMaterial(LakeMaterial());
     water->SetActive(true);
 }
 
@@ -299,6 +320,12 @@ void BuildSun(engine::Engine& engine)
     auto* sun = object->AddComponent<engine::Light>();
     sun->SetType(engine::LightType::Directional);
     sun->SetIntensity(1.1f);
+    // Mountain haze: far slopes fade into the pale sky at the horizon.
+    engine::RenderSettings& render = engine.App().Render();
+    render.fog = true;
+    render.fogMode = engine::FogMode::ExponentialSquared;
+    render.fogDensity = 0.0016f;
+    render.fogColor = {0.74f, 0.80f, 0.87f, 1.0f};
 }
 
 /// What every driving scene has besides its ground: helpers, the driving screen, the

@@ -72,7 +72,7 @@ std::shared_ptr<const engine::Template> TooltipTemplate()
             tooltip->m_contentText = content;
             tooltip->m_layoutElement = layout;
             tooltip->m_contentWrapLimit = 60;
-            box->SetActive(false);
+            // The box stays active in the template: it hides itself when it is created.
             auto* manager = root->AddComponent<Veldra::TooltipManager>();
             manager->m_tooltip = tooltip;
             manager->m_tooltipProfile = std::make_shared<Veldra::TooltipProfile>();

@@ -1,7 +1,9 @@
 #include "content/menus/MenuTemplates.h"
 
 #include "content/audio/GameMixer.h"
+#include "content/levels/GameControllerScreen.h"
 #include "content/menus/InPlayReporter.h"
+#include "content/menus/LevelTransitionTemplate.h"
 #include "content/menus/MenuTemplate.h"
 #include "gameplay/ButtonSwitch.h"
 #include "gameplay/ButtonSwitchBackgroundMusic.h"
@@ -98,10 +100,23 @@ void AddSettingsSwitches(engine::Engine& e, engine::SceneObject& root, SettingsM
     AddMusicSwitch(e, root);
 }
 
-/// The in-game menu is up while the player drives: the ad network hears of it.
-void ReportPlay(engine::Engine&, engine::SceneObject& root, GameMenu&)
+/// The in-game menu holds the level's driving screen (each level mounts its own in the slot), so
+/// the controls hide and show with the menu stack; while it is up the ad network knows the player
+/// is driving.
+void HoldDrivingScreen(engine::Engine& e, engine::SceneObject& root, GameMenu&)
 {
+    engine::SceneObject* slot = e.CreateObject(GameControllerScreen::kMenuSlot, &root);
+    engine::RectLayout& rect = slot->Node().MakeRect();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
     root.AddComponent<InPlayReporter>();
+}
+
+/// Next Level and Replay play the level transition while the level loads.
+void SetTransition(engine::Engine&, engine::SceneObject&, LevelCompleteMenu& menu)
+{
+    menu.transitionFaderTemplate = LevelTransitionTemplate::Get();
 }
 
 /// The quit confirmation sits above every menu.
@@ -139,10 +154,10 @@ engine::TemplateRef<SettingsMenu> SettingsMenuTemplate()
 
 engine::TemplateRef<GameMenu> GameMenuTemplate()
 {
-    // Nothing to draw: the driving screen of each level shows through, and its pause button calls
-    // this menu's handler.
+    // No backdrop: the level shows around the driving screen, whose pause button calls this menu's
+    // handler.
     static const auto kTemplate =
-        Build<GameMenu>({"GameMenu", "", {}, ReportPlay, MenuTemplate<GameMenu>::Cover::None});
+        Build<GameMenu>({"GameMenu", "", {}, HoldDrivingScreen, MenuTemplate<GameMenu>::Cover::None});
     return kTemplate;
 }
 
@@ -165,7 +180,8 @@ engine::TemplateRef<LevelCompleteMenu> LevelCompleteMenuTemplate()
                                   "Level Complete",
                                   {{"Next Level", 0, &LevelCompleteMenu::OnNextLevelPressed},
                                    {"Replay", 1, &LevelCompleteMenu::OnRePlayPressed},
-                                   {"Main Menu", 2, &LevelCompleteMenu::OnMainMenuPressed}}});
+                                   {"Main Menu", 2, &LevelCompleteMenu::OnMainMenuPressed}},
+                                  SetTransition});
     return kTemplate;
 }
 

@@ -9,7 +9,12 @@ namespace engine
 {
 namespace
 {
-Engine* g_current = nullptr;
+// Engines in order of creation; the last one is current. Main thread only.
+std::vector<Engine*>& LiveEngines()
+{
+    static std::vector<Engine*> engines;
+    return engines;
+}
 
 // Game time is summed from float frame steps; a wait that is due within this margin is due now,
 // so that a 1 s wait at 60 frames per second ends on the 60th frame rather than the 61st.
@@ -19,21 +24,24 @@ constexpr int kMaxPhysicsStepsPerFrame = 8;
 
 Engine* Engine::Current()
 {
-    return g_current;
+    const std::vector<Engine*>& engines = LiveEngines();
+    return engines.empty() ? nullptr : engines.back();
 }
 
 Engine::Engine(EngineOptions options)
-    : m_services(*this), m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
+    : m_services(*this),
+      m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
       m_app(options.headless),
       m_settings(options.settingsFile.empty() ? StoredSettings::DefaultFile() : options.settingsFile),
       m_scenes(*this), m_random(options.seed)
 {
+    m_validateEveryFrame = options.validateEveryFrame;
     if (auto* simulated = dynamic_cast<SimulatedClock*>(m_clock.get()))
     {
         m_time.fixedStep = static_cast<float>(simulated->Step());
         m_scenes.m_deterministicLoads = true;
     }
-    g_current = this;
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine()
@@ -50,8 +58,7 @@ Engine::~Engine()
     m_routines.clear();
     // Components reach their services until they are gone; the services go right after them.
     m_services.Clear();
-    if (g_current == this)
-        g_current = nullptr;
+    std::erase(LiveEngines(), this);
 }
 
 // --- Objects ---------------------------------------------------------------------------------
@@ -286,6 +293,7 @@ void Engine::AttachComponent(SceneObject& object, std::unique_ptr<Component> com
             continue;
         c.m_passIndex[pass] = m_passes[pass].size();
         m_passes[pass].push_back(&c);
+        m_passRunnable[pass].push_back(0);
     }
     object.m_components.push_back(std::move(component));
     if (!object.m_live || !object.m_activeInHierarchy || object.m_destroyRequested)
@@ -370,7 +378,7 @@ void Engine::DeactivateTree(SceneObject& object)
 void Engine::EnableComponent(Component& c)
 {
     c.m_enabledState = true;
-    c.m_runnable = c.m_started;
+    SetRunnable(c, c.m_started);
     AddToKindList(c);
     if (!c.m_started && !c.m_startQueued)
     {
@@ -385,9 +393,17 @@ void Engine::DisableComponent(Component& c)
     if (!c.m_enabledState)
         return;
     c.m_enabledState = false;
-    c.m_runnable = false;
+    SetRunnable(c, false);
     RemoveFromKindList(c);
     c.OnDisabled();
+}
+
+void Engine::SetRunnable(Component& c, bool runnable)
+{
+    c.m_runnable = runnable;
+    for (int pass = 0; pass < kFramePassCount; ++pass)
+        if (c.m_class.passes & (1u << pass))
+            m_passRunnable[pass][c.m_passIndex[pass]] = runnable ? 1 : 0;
 }
 
 void Engine::AddToKindList(Component& c)
@@ -416,16 +432,21 @@ void Engine::RemoveFromKindList(Component& c)
 
 void Engine::RequestDestroy(SceneObject& object)
 {
-    if (object.m_destroyRequested)
+    if (object.m_destroyQueued)
         return;
-    std::function<void(SceneObject&)> mark = [&](SceneObject& o)
-    {
-        o.m_destroyRequested = true;
-        for (const auto& child : o.m_children)
-            mark(*child);
-    };
-    mark(object);
+    object.m_destroyQueued = true;
+    if (!object.m_destroyRequested)
+        RefreshDestroyMarks(object, false);
     m_destroyQueue.emplace_back(&object);
+}
+
+void Engine::RefreshDestroyMarks(SceneObject& object, bool underDestroyed)
+{
+    // An object awaits destruction when it was queued itself or lies under one that was; moving
+    // it to another parent keeps only its own request.
+    object.m_destroyRequested = object.m_destroyQueued || underDestroyed;
+    for (const auto& child : object.m_children)
+        RefreshDestroyMarks(*child, object.m_destroyRequested);
 }
 
 void Engine::RunDestroyHandlers(SceneObject& object)
@@ -448,6 +469,7 @@ void Engine::DestroyNow(SceneObject& object)
 {
     Ref<SceneObject> guard(&object);
     object.m_destroyRequested = true;
+    object.m_destroyQueued = true;
     if (object.m_live)
     {
         DeactivateTree(object);
@@ -476,7 +498,10 @@ void Engine::ForgetComponent(Component& c)
         m_dispatch[c.m_dispatchIndex] = nullptr;
     for (int pass = 0; pass < kFramePassCount; ++pass)
         if (c.m_passIndex[pass] < m_passes[pass].size() && m_passes[pass][c.m_passIndex[pass]] == &c)
+        {
             m_passes[pass][c.m_passIndex[pass]] = nullptr;
+            m_passRunnable[pass][c.m_passIndex[pass]] = 0;
+        }
     m_dispatchHasHoles = true;
 }
 
@@ -523,8 +548,13 @@ void Engine::CompactDispatch()
     {
         std::vector<Component*>& list = m_passes[pass];
         std::erase(list, nullptr);
+        std::vector<std::uint8_t>& runnable = m_passRunnable[pass];
+        runnable.resize(list.size());
         for (std::size_t i = 0; i < list.size(); ++i)
+        {
             list[i]->m_passIndex[pass] = i;
+            runnable[i] = list[i]->m_runnable ? 1 : 0;
+        }
     }
     m_dispatchHasHoles = false;
 }
@@ -592,8 +622,14 @@ void Engine::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldP
         object.m_node.SetPosition(worldPosition);
         object.m_node.SetRotation(worldRotation);
     }
+    if (object.m_destroyRequested || (parent && parent->m_destroyRequested))
+        RefreshDestroyMarks(object, parent && parent->m_destroyRequested);
     if (!object.m_live)
         return;
+    // A new root of a scene that is being unloaded goes with that scene, or the unload would wait
+    // for it forever.
+    if (!parent && object.m_scene && !object.m_scene->IsLoaded() && object.m_scene != m_scenes.m_kept.get())
+        RequestDestroy(object);
     const bool nowActive = object.m_activeSelf && (!parent || parent->m_activeInHierarchy);
     if (nowActive && !wasActive)
         ActivateTree(object);
@@ -644,12 +680,28 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine)
     return id;
 }
 
+void Engine::CountWait(RoutineEntry& entry, bool counted)
+{
+    if (entry.counted == counted)
+        return;
+    entry.counted = counted;
+    const int delta = counted ? 1 : -1;
+    if (entry.wait == WaitKind::EndOfFrame)
+        m_endOfFrameWaiters += delta;
+    else if (entry.wait == WaitKind::None || entry.wait == WaitKind::NextFrame)
+        m_frameWaiters += delta;
+    else if (counted && entry.wait == WaitKind::GameTime)
+        m_earliestGameWait = std::min(m_earliestGameWait, entry.until);
+    else if (counted && entry.wait == WaitKind::RealTime)
+        m_earliestRealWait = std::min(m_earliestRealWait, entry.until);
+}
+
 void Engine::EndRoutine(RoutineEntry& entry)
 {
     entry.handle.destroy();
     entry.handle = {};
-    if (entry.wait == WaitKind::EndOfFrame)
-        --m_endOfFrameWaiters;
+    m_routinesEnded = true;
+    CountWait(entry, false);
     entry.wait = WaitKind::None;
     if (Component* owner = entry.owner.Get())
         --owner->m_routineCount;
@@ -658,6 +710,7 @@ void Engine::EndRoutine(RoutineEntry& entry)
 void Engine::ResumeRoutine(std::size_t index)
 {
     Routine::Handle handle = m_routines[index].handle;
+    CountWait(m_routines[index], false);
     m_routines[index].running = true;
     ++m_routineDepth;
     handle.resume();
@@ -672,10 +725,10 @@ void Engine::ResumeRoutine(std::size_t index)
     }
     // The pass scans these copies, not the coroutine frames scattered over the heap.
     const Routine::promise_type& p = handle.promise();
-    m_endOfFrameWaiters += int(p.wait == WaitKind::EndOfFrame) - int(entry.wait == WaitKind::EndOfFrame);
     entry.wait = p.wait;
     entry.until = p.until;
     entry.waitFrame = p.waitFrame;
+    CountWait(entry, true);
 }
 
 void Engine::StopRoutine(Component& owner, RoutineId id)
@@ -712,6 +765,16 @@ void Engine::RunRoutines(bool endOfFrame)
 {
     if (endOfFrame && m_endOfFrameWaiters == 0)
         return;
+    // Most frames nothing is due: every routine waits for a time still ahead.
+    if (!endOfFrame && m_frameWaiters == 0 && m_time.gameTime + kTimeEpsilon < m_earliestGameWait &&
+        m_time.realTime + kTimeEpsilon < m_earliestRealWait)
+        return;
+    if (!endOfFrame)
+    {
+        // Rebuilt by this scan: the entries left waiting and those resumed (through CountWait).
+        m_earliestGameWait = kNoWait;
+        m_earliestRealWait = kNoWait;
+    }
     // Only routines that existed when the pass began run in it; new ones wait for the next pass.
     const std::size_t count = m_routines.size();
     for (std::size_t i = 0; i < count; ++i)
@@ -741,7 +804,13 @@ void Engine::RunRoutines(bool endOfFrame)
             }
         }
         if (!ready)
+        {
+            if (!endOfFrame && entry.wait == WaitKind::GameTime)
+                m_earliestGameWait = std::min(m_earliestGameWait, entry.until);
+            else if (!endOfFrame && entry.wait == WaitKind::RealTime)
+                m_earliestRealWait = std::min(m_earliestRealWait, entry.until);
             continue;
+        }
         if (!entry.owner)
             EndRoutine(entry); // the owner went away without stopping it
         else
@@ -751,8 +820,11 @@ void Engine::RunRoutines(bool endOfFrame)
 
 void Engine::CompactRoutines()
 {
-    if (m_routineDepth == 0)
-        std::erase_if(m_routines, [](const RoutineEntry& e) { return !e.handle; });
+    // Most frames no routine ends: skip the pass over every waiting one.
+    if (m_routineDepth > 0 || !m_routinesEnded)
+        return;
+    std::erase_if(m_routines, [](const RoutineEntry& e) { return !e.handle; });
+    m_routinesEnded = false;
 }
 
 void Engine::RunTimers()
@@ -795,14 +867,13 @@ template <class Fn> void Engine::RunPass(FramePass pass, Fn&& fn)
 {
     // A fixed count: components added during the pass join in the next frame. Destroyed
     // components leave null slots, compacted at frame end.
-    std::vector<Component*>& list = m_passes[static_cast<int>(pass)];
+    // Handlers may add components, which reallocates the vectors: index them on every turn.
+    const std::vector<Component*>& list = m_passes[static_cast<int>(pass)];
+    const std::vector<std::uint8_t>& runnable = m_passRunnable[static_cast<int>(pass)];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
-    {
-        Component* c = list[i];
-        if (c && c->m_runnable)
-            fn(*c);
-    }
+        if (runnable[i])
+            fn(*list[i]);
 }
 
 void Engine::RunFirstActivations()
@@ -818,7 +889,7 @@ void Engine::RunFirstActivations()
         if (c->m_started || !c->m_enabledState)
             continue; // a component disabled before its first frame is queued again when enabled
         c->m_started = true;
-        c->m_runnable = true;
+        SetRunnable(*c, true);
         c->OnFirstActive();
     }
 }
@@ -864,6 +935,8 @@ void Engine::Step()
     ProcessDestroyQueue();
     m_scenes.PerformPendingLoad();
     CompactRoutines();
+    if (m_validateEveryFrame)
+        m_validationFailures += Validate();
 }
 
 void Engine::StepFrames(int frames)
@@ -877,11 +950,6 @@ void Engine::StepSeconds(double seconds)
     const double end = m_time.realTime + seconds - kTimeEpsilon;
     while (m_time.realTime < end)
         Step();
-}
-
-int Engine::Validate() const
-{
-    return 0;
 }
 
 void Engine::RunQuitHandlers()

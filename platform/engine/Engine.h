@@ -32,6 +32,12 @@ struct EngineOptions
     bool headless = true;
     /// Seed of the engine's random source (the game's --seed).
     std::uint64_t seed = 1;
+    /// Runs Validate() after every frame (tests and debug builds).
+#ifdef NDEBUG
+    bool validateEveryFrame = false;
+#else
+    bool validateEveryFrame = true;
+#endif
 };
 
 /// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,
@@ -159,6 +165,8 @@ public:
     /// marks, parent links, routine counts, ...) and logs an error for each broken link; returns
     /// the number found. A debug aid: tests run it after every frame.
     int Validate() const;
+    /// Broken links found by the checks after each frame (EngineOptions::validateEveryFrame).
+    int ValidationFailures() const { return m_validationFailures; }
 
 private:
     friend class SceneObject;
@@ -173,6 +181,7 @@ private:
         Routine::Handle handle;
         bool running = false; ///< inside its resume; it is destroyed once it suspends
         bool stopRequested = false;
+        bool counted = false; ///< its wait is in the waiter counts
         // What the routine waits for, copied from its promise whenever it suspends.
         WaitKind wait = WaitKind::None;
         double until = 0.0;
@@ -199,11 +208,13 @@ private:
     void DeactivateTree(SceneObject& object);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
+    void SetRunnable(Component& c, bool runnable);
     void AddToKindList(Component& c);
     void RemoveFromKindList(Component& c);
     void MakeLive(SceneObject& object);
     void MarkTreeLive(SceneObject& object);
     void RequestDestroy(SceneObject& object);
+    void RefreshDestroyMarks(SceneObject& object, bool underDestroyed);
     void DestroyNow(SceneObject& object);
     void DestroyComponentNow(Component& component);
     void RunDestroyHandlers(SceneObject& object);
@@ -220,6 +231,7 @@ private:
     void StopAllRoutines(const Component& owner);
     void ResumeRoutine(std::size_t index);
     void EndRoutine(RoutineEntry& entry);
+    void CountWait(RoutineEntry& entry, bool counted);
     void RunRoutines(bool endOfFrame);
     void RunTimers();
     void CompactRoutines();
@@ -244,6 +256,9 @@ private:
     bool m_dispatchHasHoles = false;
     /// Per pass: the components whose class handles it, in creation order; null once destroyed.
     std::vector<Component*> m_passes[kFramePassCount];
+    /// Per pass, beside m_passes: 1 where the component is runnable. The pass loop reads this
+    /// dense array instead of touching every component's memory.
+    std::vector<std::uint8_t> m_passRunnable[kFramePassCount];
     /// Per kind: the enabled components of that kind, sorted by creation serial.
     std::vector<std::vector<Component*>> m_live;
     std::uint64_t m_nextSerial = 1;
@@ -256,8 +271,15 @@ private:
 
     std::vector<RoutineEntry> m_routines;
     RoutineId m_nextRoutineId = 1;
-    int m_endOfFrameWaiters = 0; ///< routines suspended until the end of the frame
-    int m_routineDepth = 0;      ///< nested resumes under way; the list is compacted only at 0
+    int m_endOfFrameWaiters = 0;  ///< routines suspended until the end of the frame
+    int m_frameWaiters = 0;       ///< routines that run again in the next routine pass
+    bool m_routinesEnded = false; ///< some entry of m_routines ended since the last compaction
+    /// No routine waiting on game (real) time is due before this; lets a pass where nothing is
+    /// due skip the scan. Only ever too early, never too late.
+    double m_earliestGameWait = kNoWait;
+    double m_earliestRealWait = kNoWait;
+    static constexpr double kNoWait = 1e300;
+    int m_routineDepth = 0; ///< nested resumes under way; the list is compacted only at 0
     std::vector<TimerEntry> m_timers;
 
     double m_physicsAccumulator = 0.0;
@@ -265,6 +287,8 @@ private:
     std::function<void()> m_render;
     std::function<void()> m_mixAudio;
     bool m_quitHandlersRan = false;
+    bool m_validateEveryFrame = false;
+    int m_validationFailures = 0;
 };
 
 } // namespace engine

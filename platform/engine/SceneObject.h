@@ -151,7 +151,8 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_live = false; ///< part of a scene (not a template copy under construction)
-    bool m_destroyRequested = false;
+    bool m_destroyRequested = false; ///< queued itself, or under an object that is
+    bool m_destroyQueued = false;    ///< its own destruction was requested
     bool m_keepRequested = false; ///< keep across loads once live
     SceneNode m_node;
     SceneObject* m_parent = nullptr;

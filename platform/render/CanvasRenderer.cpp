@@ -45,6 +45,8 @@ void main()
 // Sizes of cached fonts beyond which all are dropped (animated font sizes would otherwise grow the
 // cache without bound).
 constexpr std::size_t MaxFonts = 16;
+// Tallest glyphs rasterised, pixels; taller text enlarges these.
+constexpr int MaxRasterHeight = 96;
 
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
@@ -197,31 +199,39 @@ void CanvasRenderer::DrawText(const ui::Text& text, const ui::CanvasItem& item, 
     const int pixelHeight = static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * scale));
     if (color.a <= 0.0f || text.GetText().empty() || pixelHeight < 1)
         return;
-    const FontAtlas* font = FontFor(pixelHeight);
+    // Very large text is drawn from a smaller rasterisation, enlarged: one size of that height
+    // would fill most of the texture by itself.
+    const int rasterHeight = std::min(pixelHeight, MaxRasterHeight);
+    const float k = static_cast<float>(pixelHeight) / static_cast<float>(rasterHeight);
+    const FontAtlas* font = FontFor(rasterHeight);
     if (font == nullptr)
         return;
     ++m_stats.widgets;
     const Rect& rect = item.screenRect;
     const std::vector<std::string_view> lines = SplitLines(text.GetText());
     // The block of lines sits in the middle of the rectangle; y grows upwards on screen.
-    const float blockHeight = font->LineHeight() * static_cast<float>(lines.size());
-    float baseline = rect.YMin() + rect.height * 0.5f + blockHeight * 0.5f - font->Ascent();
+    const float lineHeight = font->LineHeight() * k;
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    float baseline = rect.YMin() + rect.height * 0.5f + blockHeight * 0.5f - font->Ascent() * k;
     for (std::string_view line : lines)
     {
-        const float lineWidth = font->LineWidth(line);
-        float pen = rect.XMin();
+        const float lineWidth = font->LineWidth(line) * k;
+        float start = rect.XMin();
         if (text.Alignment() == ui::TextAlignment::Center)
-            pen = rect.XMin() + (rect.width - lineWidth) * 0.5f;
+            start = rect.XMin() + (rect.width - lineWidth) * 0.5f;
         else if (text.Alignment() == ui::TextAlignment::Right)
-            pen = rect.XMax() - lineWidth;
-        pen = std::round(pen);
+            start = rect.XMax() - lineWidth;
+        start = std::round(start);
         const float base = std::round(baseline);
+        float pen = 0.0f; // raster pixels along the line
         for (std::size_t i = 0; i < line.size();)
         {
             const FontAtlas::Quad q = font->Place(FontAtlas::NextCodepoint(line, i), pen);
-            AddQuad(item, {q.x0, base - q.y1, q.x1, base - q.y0, q.u0, q.v1, q.u1, q.v0}, color, q.x1);
+            const float x1 = start + q.x1 * k;
+            AddQuad(item, {start + q.x0 * k, base - q.y1 * k, x1, base - q.y0 * k, q.u0, q.v1, q.u1, q.v0},
+                    color, x1);
         }
-        baseline -= font->LineHeight();
+        baseline -= lineHeight;
     }
 }
 

@@ -6,11 +6,13 @@
 #include "platform/engine/render/HeightGridShape.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
+#include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/BoxTests.h"
 #include "platform/render/CaptureTiles.h"
 #include "platform/render/ImageEncoder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -27,8 +29,6 @@ constexpr float HalfFloatMax = 65504.0f;
 // Largest size on screen of a terrain cell before the terrain switches to finer detail, pixels.
 constexpr float TerrainCellPixels = 24.0f;
 
-// The shader name of water surfaces.
-constexpr std::string_view WaterShaderName = "HVS/HV_Water";
 // Shadow map tile sizes of the quality settings' resolutions.
 constexpr int ShadowTileSizes[] = {512, 1024, 2048, 4096};
 // Colour of steep terrain: bare rock shows where slopes are too steep for grass.
@@ -56,7 +56,7 @@ float FogAmount(const RenderSettings& s, float d)
 bool IsWater(const MeshShape& shape)
 {
     const std::shared_ptr<Material>& material = shape.GetMaterial();
-    return material && material->ShaderName() == WaterShaderName;
+    return material && material->ShaderName() == WaterRenderer::ShaderName;
 }
 
 std::uint64_t KeyOf(Handle handle)
@@ -118,11 +118,13 @@ bool SceneRenderer::Build()
     }
     m_sky = SkyRenderer::Create(gl);
     m_canvas = CanvasRenderer::Create(gl);
+    m_post = PostProcessStack::Create(gl);
+    m_waterRenderer = WaterRenderer::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_sky && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_sky && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -139,6 +141,7 @@ void SceneRenderer::RenderFrame()
 {
     if (!m_surface.BeginFrame())
         return;
+    const auto frameStart = std::chrono::steady_clock::now();
     m_profile.BeginFrame(m_surface.Gl());
     DropStaleResources();
     const std::vector<Camera*> cameras = Camera::AllByDepth(m_engine);
@@ -155,7 +158,9 @@ void SceneRenderer::RenderFrame()
         if (camera->TargetTexture() == nullptr)
         {
             camera->SetScreenSize(width, height);
+            m_sceneScale = m_scaler.Scale();
             RenderCamera(*camera, m_surface.Framebuffer(), width, height, false);
+            m_sceneScale = 1.0f;
             screenDrawn = true;
         }
     const GlFunctions& gl = m_surface.Gl();
@@ -171,6 +176,7 @@ void SceneRenderer::RenderFrame()
     m_profile.EndPass(gl, "UI");
     ServeCaptures();
     m_surface.Present();
+    UpdateResolutionScale(frameStart);
 }
 
 void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr,
@@ -178,7 +184,80 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, 
 {
     const GlFunctions& gl = m_surface.Gl();
     m_counts = {};
-    m_maxValue = targetHdr && camera.AllowHDR() ? HalfFloatMax : 1.0f;
+    const PostProcessLayer* layer = camera.Object().GetComponent<PostProcessLayer>();
+    if (layer && !layer->Enabled())
+        layer = nullptr;
+    PostProcessStack::Frame frame;
+    frame.layer = layer;
+    frame.outputWidth = width;
+    frame.outputHeight = height;
+    frame.sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * m_sceneScale)));
+    frame.sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * m_sceneScale)));
+    frame.samples = SampleCount(camera);
+    // Effects work on the scene's real brightness; tone mapping brings it down at the end.
+    frame.highDynamicRange = camera.AllowHDR() && layer != nullptr;
+    frame.outputHighDynamicRange = targetHdr && camera.AllowHDR();
+    frame.nearPlane = camera.NearClipPlane();
+    frame.farPlane = camera.FarClipPlane();
+    frame.deltaTime = std::clamp(m_engine.Time().realDeltaTime, 1e-3f, 0.25f);
+    const bool scaled = frame.sceneWidth != width || frame.sceneHeight != height;
+    if (!PostProcessStack::Needed(layer, scaled, frame.samples))
+    {
+        m_maxValue = frame.outputHighDynamicRange ? HalfFloatMax : 1.0f;
+        DrawScene(camera, framebuffer, width, height, part);
+        return;
+    }
+    const GLuint scene = m_post->BeginScene(frame);
+    if (scene == 0)
+        return;
+    m_maxValue = frame.highDynamicRange || frame.outputHighDynamicRange ? HalfFloatMax : 1.0f;
+    DrawScene(camera, scene, frame.sceneWidth, frame.sceneHeight, part);
+    m_post->Finish(frame, framebuffer);
+    m_profile.EndPass(gl, "Effects", m_post->LastPassCount());
+}
+
+int SceneRenderer::SampleCount(const Camera& camera)
+{
+    const int wanted = m_engine.App().Quality().antiAliasing;
+    if (!camera.AllowMSAA() || wanted < 2)
+        return 1;
+    if (m_maxSamples < 0)
+    {
+        GLint samples = 1;
+        m_surface.Gl().GetIntegerv(GL_MAX_SAMPLES, &samples);
+        m_maxSamples = std::max(1, static_cast<int>(samples));
+    }
+    int samples = 1;
+    while (samples * 2 <= std::min(wanted, m_maxSamples))
+        samples *= 2;
+    if (samples < wanted && !m_warnedSamples)
+    {
+        Log::Warning("Multi-sampling with " + std::to_string(wanted) + " samples is beyond the driver; using " +
+                     std::to_string(samples));
+        m_warnedSamples = true;
+    }
+    return samples;
+}
+
+void SceneRenderer::UpdateResolutionScale(std::chrono::steady_clock::time_point frameStart)
+{
+    const QualitySettings& quality = m_engine.App().Quality();
+    if (!quality.dynamicResolution)
+    {
+        m_scaler.Reset();
+        return;
+    }
+    const int fps = m_engine.App().TargetFrameRate();
+    const double budget = 1.0 / (fps > 0 ? fps : 60);
+    // The swap of a window waits for the picture; off screen, wait here so the time is real.
+    m_surface.Gl().Finish();
+    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    m_scaler.Update(frameSeconds, budget, quality.minimumResolutionScale);
+}
+
+void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int height, const ViewPart* part)
+{
+    const GlFunctions& gl = m_surface.Gl();
     SetView(camera, width, height, part);
     GatherLighting();
     DrawShadows(camera);
@@ -202,6 +281,9 @@ void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, 
         m_lit->program->Use();
         m_profile.EndPass(gl, "Sky", 1);
     }
+    DrawWater();
+    m_profile.EndPass(gl, "Water", static_cast<int>(m_water.size()));
+    m_lit->program->Use();
     DrawTransparentShapes();
     m_profile.EndPass(gl, "Transparent", static_cast<int>(m_transparent.size()));
     gl.Disable(GL_DEPTH_TEST);
@@ -517,6 +599,7 @@ void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
 {
     m_opaque.clear();
     m_transparent.clear();
+    m_water.clear();
     for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
         const float distance = Vector3::Distance(m_cameraPosition, shape->Node().Position());
@@ -525,7 +608,10 @@ void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
             ++m_counts.shapesCulled;
             continue;
         }
-        (shape->GetColor().a < 1.0f ? m_transparent : m_opaque).push_back({shape, distance});
+        if (IsWater(*shape))
+            m_water.push_back(shape);
+        else
+            (shape->GetColor().a < 1.0f ? m_transparent : m_opaque).push_back({shape, distance});
     }
     // Nearest first, so nearer shapes hide the pixels of farther ones before they are shaded.
     std::sort(m_opaque.begin(), m_opaque.end(),
@@ -543,6 +629,70 @@ bool SceneRenderer::OutsideView(const MeshShape& shape) const
         0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     const Vector3 extent{radius, radius, radius};
     return BoxOutsideView(m_viewProjection, node.Position() - extent, node.Position() + extent);
+}
+
+void SceneRenderer::DrawWater()
+{
+    if (m_water.empty())
+        return;
+    const RenderSettings& settings = *m_lighting->settings;
+    const std::string& name = settings.skyboxMaterial;
+    const SkyboxMaterial* skyMaterial = name.empty() ? nullptr : SkyboxMaterial::Find(name);
+    const SkyboxMaterial& sky = skyMaterial ? *skyMaterial : SkyboxMaterial::Default();
+    WaterRenderer::Scene scene;
+    scene.viewProjection = m_viewProjection;
+    scene.cameraPosition = m_cameraPosition;
+    scene.time = static_cast<float>(m_engine.Time().gameTime);
+    if (m_lighting->count > 0)
+    {
+        const auto& d = m_lighting->directions;
+        const auto& c = m_lighting->colors;
+        scene.sunDirection = Vector3{-d[0], -d[1], -d[2]}.Normalized();
+        scene.sunColor = {c[0], c[1], c[2], 1};
+    }
+    else
+        scene.sunColor = {0, 0, 0, 1};
+    scene.ambient = m_lighting->ambient;
+    const Color tint = sky.Tint();
+    const float exposure = sky.Exposure();
+    const auto tinted = [&](Color c) {
+        return Color{c.r * tint.r * exposure, c.g * tint.g * exposure, c.b * tint.b * exposure, 1};
+    };
+    scene.skyColor = tinted(sky.SkyColor());
+    scene.horizonColor = tinted(sky.HorizonColor());
+    scene.fogMode = settings.fog ? static_cast<int>(settings.fogMode) : 0;
+    scene.fogColor = settings.fogColor;
+    scene.fogDensity = settings.fogDensity;
+    scene.fogStart = settings.fogStartDistance;
+    scene.fogEnd = settings.fogEndDistance;
+    scene.maxValue = m_maxValue;
+    m_waterRenderer->Begin(scene);
+    for (const MeshShape* shape : m_water)
+    {
+        const SceneNode& node = shape->Node();
+        const Matrix4 model = Matrix4::FromTransform(node.Position(), node.Rotation(), node.LossyScale());
+        m_waterRenderer->Draw(ShapeMesh(*shape), model, *shape->GetMaterial(), shape->GetColor(),
+                              GroundUnder(node.Position()));
+        ++m_counts.shapesDrawn;
+    }
+    m_waterRenderer->End();
+}
+
+WaterRenderer::Ground SceneRenderer::GroundUnder(Vector3 position)
+{
+    for (auto& [key, entry] : m_terrainMeshes)
+    {
+        if (!entry.owner || entry.grid == nullptr)
+            continue;
+        const Vector3 size = entry.grid->Size();
+        const Vector3 lo = entry.origin;
+        if (position.x < lo.x || position.z < lo.z || position.x > lo.x + size.x || position.z > lo.z + size.z)
+            continue;
+        if (!entry.heights)
+            entry.heights = std::make_unique<WaterRenderer::HeightTexture>(m_surface.Gl(), *entry.grid);
+        return {entry.heights->Id(), lo, size};
+    }
+    return {};
 }
 
 void SceneRenderer::DrawTransparentShapes()
@@ -587,10 +737,13 @@ const MeshBuffer& SceneRenderer::ShapeMesh(const MeshShape& shape) const
 SceneRenderer::TerrainEntry* SceneRenderer::TerrainMeshFor(const TerrainSource& source)
 {
     TerrainEntry& entry = m_terrainMeshes[KeyOf(source.owner->GetHandle())];
+    entry.origin = source.origin;
+    entry.grid = source.grid;
     if (entry.mesh && entry.revision == source.revision)
         return &entry;
     entry.owner = source.owner;
     entry.revision = source.revision;
+    entry.heights.reset();
     entry.mesh = TerrainMesh::Create(m_surface.Gl(), *source.grid);
     return entry.mesh ? &entry : nullptr;
 }

@@ -6,6 +6,8 @@
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/FrameProfile.h"
 #include "platform/render/MeshBuffer.h"
+#include "platform/render/PostProcessStack.h"
+#include "platform/render/ResolutionScaler.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
@@ -13,8 +15,10 @@
 #include "platform/render/SurfacePrograms.h"
 #include "platform/render/SkyRenderer.h"
 #include "platform/render/TerrainMesh.h"
+#include "platform/render/WaterRenderer.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -75,6 +79,10 @@ public:
     };
     const DrawCounts& LastCameraCounts() const { return m_counts; }
 
+    /// Fraction of the window's size screen cameras draw the scene at (1 unless the quality
+    /// settings' dynamic resolution lowered it).
+    float ResolutionScale() const { return m_scaler.Scale(); }
+
     /// Per-pass timings of the last frame while profiling is on (see FrameProfile).
     FrameProfile& Profile() { return m_profile; }
     const FrameProfile& Profile() const { return m_profile; }
@@ -98,6 +106,9 @@ private:
         Ref<Component> owner;
         std::uint64_t revision = 0;
         std::unique_ptr<TerrainMesh> mesh;
+        const HeightGrid* grid = nullptr;
+        Vector3 origin;                                       ///< where it was last drawn
+        std::unique_ptr<WaterRenderer::HeightTexture> heights; ///< made when water lies over it
     };
     struct TextureTarget
     {
@@ -106,6 +117,9 @@ private:
     };
 
     void GatherLighting();
+    void DrawScene(Camera& camera, GLuint framebuffer, int width, int height, const ViewPart* part);
+    int SampleCount(const Camera& camera);
+    void UpdateResolutionScale(std::chrono::steady_clock::time_point frameStart);
     void SetView(const Camera& camera, int width, int height, const ViewPart* part);
     void DrawShadows(const Camera& camera);
     void DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection);
@@ -122,6 +136,8 @@ private:
     /// Draws the solid shapes and collects the see-through ones.
     void DrawOpaqueShapes(const Camera& camera);
     void DrawTransparentShapes();
+    void DrawWater();
+    WaterRenderer::Ground GroundUnder(Vector3 position);
     bool OutsideView(const MeshShape& shape) const;
     void DrawShape(const MeshShape& shape);
     void UseSurfaceProgram();
@@ -142,6 +158,11 @@ private:
     std::unique_ptr<SurfacePrograms> m_programs;
     const SurfacePrograms::Variant* m_lit = nullptr; ///< the surface variant of the camera being drawn
     std::unique_ptr<ShadowMap> m_shadowMap;
+    std::unique_ptr<PostProcessStack> m_post;
+    ResolutionScaler m_scaler;
+    float m_sceneScale = 1.0f; ///< of the camera being drawn
+    int m_maxSamples = -1;     ///< the driver's, asked once
+    bool m_warnedSamples = false;
     bool m_shadowsDrawn = false;
     GLint m_depthModel = -1;
     GLint m_depthViewProjection = -1;
@@ -154,6 +175,8 @@ private:
     // Kept between frames so that sorting them allocates nothing once they have grown.
     std::vector<ShapeItem> m_opaque;
     std::vector<ShapeItem> m_transparent;
+    std::vector<const MeshShape*> m_water;
+    std::unique_ptr<WaterRenderer> m_waterRenderer;
     DrawCounts m_counts;
     Vector3 m_cameraPosition;
     Vector3 m_cameraForward;

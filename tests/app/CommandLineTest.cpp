@@ -10,13 +10,15 @@ namespace
 TEST(CommandLineTest, ReadsEveryOption)
 {
     std::string error;
-    const auto line = CommandLine::Parse(
-        {"--headless", "--scenario", "tour.scn", "--data-dir", "/tmp/x", "--seed", "42"}, error);
+    const auto line = CommandLine::Parse({"--headless", "--scenario", "tour.scn", "--data-dir", "/tmp/x",
+                                          "--seed", "42", "--sound-file", "run.wav"},
+                                         error);
     ASSERT_TRUE(line.has_value()) << error;
     EXPECT_TRUE(line->headless);
     EXPECT_EQ(line->scenarioFile, "tour.scn");
     EXPECT_EQ(line->dataDir, "/tmp/x");
     EXPECT_EQ(line->seed, 42u);
+    EXPECT_EQ(line->soundFile, "run.wav");
 }
 
 TEST(CommandLineTest, RefusesMistakesWithAReason)

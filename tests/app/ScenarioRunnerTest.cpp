@@ -136,6 +136,23 @@ TEST_F(GameExecutableTest, TheSoundScenarioPasses)
     EXPECT_NE(run.output.find("sound.scn: passed"), std::string::npos) << run.output;
 }
 
+TEST_F(GameExecutableTest, TheSoundOfAHeadlessRunGoesIntoAWaveFile)
+{
+    const std::string wav = (folder.Path() / "run.wav").string();
+    const GameRun run =
+        RunGame("--scenario " + Write("menu.scn", "expect scene Main_Menu within 10\nwait 1\n") +
+                " --sound-file " + wav);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("the run's sound is in " + wav), std::string::npos) << run.output;
+    std::ifstream in(wav, std::ios::binary);
+    std::string header(12, '\0');
+    in.read(header.data(), 12);
+    EXPECT_EQ(header.substr(0, 4), "RIFF");
+    EXPECT_EQ(header.substr(8, 4), "WAVE");
+    // 16-bit stereo at 48 kHz for the whole run: the splash and a second of the main menu.
+    EXPECT_GT(std::filesystem::file_size(wav), 4 * 48000 * 4u);
+}
+
 TEST_F(GameExecutableTest, ExitCodesTellPassedFailedAndMalformedApart)
 {
     const struct

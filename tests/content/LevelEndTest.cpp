@@ -1,4 +1,6 @@
 #include "LevelTest.h"
+#include "content/menus/LevelTransitionTemplate.h"
+#include "platform/ui/Image.h"
 #include "platform/vehicle/VehicleInputHandler.h"
 #include "shell/LevelCompleteMenu.h"
 #include "shell/LevelLoseMenu.h"
@@ -90,6 +92,29 @@ TEST_F(LevelEndTest, ALevelEndMenuLetsGoOfThePedalsAndReloadingTheLevelArmsItsZo
     StepFrames(30);
     PassThrough(LevelScene::kCliff);
     EXPECT_EQ(TopMenu(), "LevelLoseMenu") << "the reloaded level ends again";
+}
+
+TEST_F(LevelEndTest, NextLevelAndReplayPlayTheTransitionAcrossTheLoad)
+{
+    using Handler = void (Quillmar::UI::LevelCompleteMenu::*)();
+    for (const Handler handler :
+         {&Quillmar::UI::LevelCompleteMenu::OnNextLevelPressed, &Quillmar::UI::LevelCompleteMenu::OnRePlayPressed})
+    {
+        PassThrough(LevelScene::kGoal);
+        ASSERT_EQ(TopMenu(), "LevelCompleteMenu");
+        (Quillmar::UI::LevelCompleteMenu::Instance()->*handler)();
+        StepFrames(2); // the load has happened
+        engine::SceneObject* transition = Find(content::LevelTransitionTemplate::kName);
+        ASSERT_NE(transition, nullptr) << "the transition outlives the scene it was made in";
+        auto* curtain = transition->FindChild("Curtain")->GetComponent<engine::ui::Image>();
+        float darkest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame, StepFrames(1))
+            darkest = std::max(darkest, curtain->RenderAlpha());
+        EXPECT_GT(darkest, 0.9f) << "the curtain closes";
+        StepFrames(60);
+        EXPECT_EQ(Find(content::LevelTransitionTemplate::kName), nullptr) << "and goes once it has opened";
+        StepFrames(30); // the new level's truck settles
+    }
 }
 
 } // namespace

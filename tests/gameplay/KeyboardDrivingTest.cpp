@@ -57,7 +57,7 @@ protected:
 
 TEST_F(KeyboardDrivingTest, ArrowsAndLettersWorkThePedalsAndTheSteeringButtons)
 {
-    wheel->Object().SetActive(false); // steering buttons chosen: the keys call the button handlers
+    wheel->Object().SetActive(false); // steering buttons chosen: the keys steer the truck directly
     struct Case
     {
         std::vector<KeyCode> down, up;
@@ -80,23 +80,34 @@ TEST_F(KeyboardDrivingTest, ArrowsAndLettersWorkThePedalsAndTheSteeringButtons)
         Keys(c.down, c.up);
         EXPECT_FLOAT_EQ(Input().Throttle(), c.throttle);
         EXPECT_FLOAT_EQ(Input().Brakes(), c.brakes);
+        // Long enough to swing from one full lock to the other.
+        Seconds(KeyboardDriving::kSecondsToCentre + KeyboardDriving::kSecondsToFullLock + 0.05);
         EXPECT_FLOAT_EQ(Input().Steering(), c.steering);
     }
 }
 
-TEST_F(KeyboardDrivingTest, SteeringKeysTurnTheShownWheelWhichSpringsBackOnRelease)
+TEST_F(KeyboardDrivingTest, SteeringEasesInAndOutWithTheWheelAndWithTheButtons)
 {
-    Keys({KeyCode::RightArrow});
-    EXPECT_TRUE(wheel->IsHeld());
-    EXPECT_FLOAT_EQ(wheel->ClampedValue(), 1.0f);
-    Seconds(0.1);
-    EXPECT_FLOAT_EQ(Input().Steering(), 1.0f);
+    for (const bool wheelShown : {true, false})
+    {
+        SCOPED_TRACE(wheelShown ? "wheel" : "buttons");
+        wheel->Object().SetActive(wheelShown);
+        Keys({KeyCode::RightArrow});
+        EXPECT_EQ(wheel->IsHeld(), wheelShown);
+        Seconds(KeyboardDriving::kSecondsToFullLock * 0.5);
+        E().Step(); // the wheel's value reaches the truck at the next physics step
+        EXPECT_GT(Input().Steering(), 0.3f) << "turning in";
+        EXPECT_LT(Input().Steering(), 0.7f) << "not snapped to full lock";
+        Seconds(KeyboardDriving::kSecondsToFullLock * 0.5 + 0.05);
+        EXPECT_FLOAT_EQ(Input().Steering(), 1.0f);
 
-    Keys({}, {KeyCode::RightArrow});
-    EXPECT_FALSE(wheel->IsHeld());
-    Seconds(1.0);
-    EXPECT_FLOAT_EQ(wheel->Angle(), 0.0f);
-    EXPECT_FLOAT_EQ(Input().Steering(), 0.0f);
+        Keys({}, {KeyCode::RightArrow});
+        Seconds(KeyboardDriving::kSecondsToCentre * 0.5);
+        EXPECT_GT(Input().Steering(), 0.2f) << "easing back";
+        Seconds(KeyboardDriving::kSecondsToCentre * 0.5 + 0.05);
+        EXPECT_FLOAT_EQ(Input().Steering(), 0.0f);
+        EXPECT_FALSE(wheel->IsHeld()) << "the wheel is let go once straight";
+    }
 }
 
 TEST_F(KeyboardDrivingTest, ThrottleKeyDrivesTheTruckAndDisablingLetsGo)

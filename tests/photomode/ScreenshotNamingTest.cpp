@@ -159,6 +159,22 @@ TEST_F(ScreenshotNamingTest, AMissingFolderIsMadeAndOneThatCannotBeFailsTheShotA
     EXPECT_FALSE(m_log.Contains("Took screenshot to: " + name));
 }
 
+TEST_F(ScreenshotNamingTest, TheNoticeCountsRealTimeSoItAlsoHidesWhilePaused)
+{
+    SceneObject* textObject = m_engine->CreateObject("Saved Text");
+    auto* text = textObject->AddComponent<ui::Text>();
+    auto* notice = m_engine->CreateObject("Notice")->AddComponent<ScreenshotSavedManager>();
+    notice->m_screenshotSavedText = text;
+    notice->m_screenshotter = shotter;
+    notice->m_showTimeInSeconds = 1.0f;
+    m_engine->SetTimeScale(0.0f);
+    notice->ShowScreenshotSavedText(); // nothing pending: shows at the end of the frame
+    m_engine->Step();
+    EXPECT_TRUE(textObject->ActiveSelf());
+    m_engine->StepSeconds(1.1);
+    EXPECT_FALSE(textObject->ActiveSelf());
+}
+
 TEST(ScreenshotWatermarkTest, LiesInTheLowerRightCornerClippedToTheShot)
 {
     const struct

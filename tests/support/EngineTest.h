@@ -35,19 +35,32 @@ private:
 };
 
 /// An engine on the simulated clock (1/60 s a frame) with settings in a temporary folder and the
-/// log captured.
+/// log captured. The engine checks its own structures after every frame; a test fails when a check
+/// did.
 class EngineTest : public ::testing::Test
 {
 protected:
     EngineTest() { MakeEngine(); }
+    void TearDown() override { ExpectEngineSound(); }
 
     /// Replaces the engine, keeping the settings file (a restart of the game).
     void MakeEngine()
     {
+        ExpectEngineSound();
         m_engine.reset();
         engine::EngineOptions options;
         options.settingsFile = m_folder.Path() / "settings.json";
+        options.validateEveryFrame = true;
         m_engine = std::make_unique<engine::Engine>(std::move(options));
+    }
+
+    /// Fails the test when a check after a frame found a broken link (the log names it).
+    void ExpectEngineSound()
+    {
+        if (m_engine)
+        {
+            EXPECT_EQ(m_engine->ValidationFailures(), 0) << "the engine's structures broke during the test";
+        }
     }
 
     engine::Engine& E() { return *m_engine; }

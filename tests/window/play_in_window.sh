@@ -1,100 +1,28 @@
 #!/bin/bash
 # Plays the game in a window on a private X server: the main menu shows, a click on Play opens the
-# mode select, and the right mouse button's debug screenshot shows what the window shows.
+# mode select, and the right mouse button's debug screenshot shows what the window shows. Then
+# Missions and Level 1, where the Down key reverses the truck over the cliff behind the start and
+# loses the level. The session is recorded, and its replay headless reaches the same menus, fuel
+# and stored settings.
 # Usage: play_in_window.sh GAME_EXECUTABLE [SANITIZED]
 # Exit codes: 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
 game=$1
 sanitized=${2:-OFF}
-
-fail() {
-    echo "FAILED: $*"
-    if [[ -f ${work:-}/game.log ]]; then
-        echo "--- the game's output ---"
-        tail -n 40 "$work/game.log"
-    fi
-    exit 1
-}
-
-for tool in Xvfb xdotool import compare convert identify; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed (scripts/bootstrap installs it)"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/ridgehaul-window-XXXXXX")
-xvfb_pid=
-game_pid=
-# Ends process $1 (a child of this script): politely, then for good after 5 s.
-stop() {
-    kill -TERM "$1" 2>/dev/null || return 0
-    for _ in $(seq 50); do
-        kill -0 "$1" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-}
-cleanup() {
-    [[ -n $game_pid ]] && stop "$game_pid"
-    [[ -n $xvfb_pid ]] && stop "$xvfb_pid"
-    # RIDGEHAUL_KEEP_WINDOW_TEST=1 keeps the captures and the game's output for a look.
-    if [[ -n ${RIDGEHAUL_KEEP_WINDOW_TEST:-} ]]; then
-        echo "kept $work"
-    else
-        rm -rf "$work"
-    fi
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-# Waits up to $2 seconds for the game's output to hold the line $1.
-wait_for_line() {
-    local deadline=$((SECONDS + $2))
-    until grep -qxF -- "$1" "$work/game.log"; do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before printing \"$1\""
-        ((SECONDS < deadline)) || fail "no line \"$1\" within $2 s"
-        sleep 0.2
-    done
-}
+# shellcheck source=tests/window/window_test.sh
+source "$(dirname "$0")/window_test.sh"
 
 # Number of pixels of $1 and $2 that differ by more than a small fuzz.
 differing_pixels() {
     compare -metric AE -fuzz 3% "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
 
-# The server picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-
-# Sanitized builds: memory errors still fail the run, but the leak report at exit lists only the
-# display libraries' own allocations (the session bus, the GL driver unloaded at exit), which the
-# game cannot free; the unit tests check the game's own code for leaks.
-if [[ $sanitized == ON ]]; then
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fi
-
 # The debug screenshots go under the working folder.
 mkdir -p "$work/run"
-(cd "$work/run" && exec "$game" --data-dir "$work/data") >"$work/game.log" 2>&1 &
+(cd "$work/run" && exec "$game" --data-dir "$work/data" --record "$work/session.scn") >"$work/game.log" 2>&1 &
 game_pid=$!
 
-window=
-deadline=$((SECONDS + 30))
-until [[ -n $window ]]; do
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
-    ((SECONDS < deadline)) || fail "no window named Ridgehaul appeared within 30 s"
-    sleep 0.2
-    window=$(xdotool search --onlyvisible --name '^Ridgehaul$' 2>/dev/null | head -n1)
-done
+find_window
 
 # The splash screen fades into the main menu.
 wait_for_line "ridgehaul: menu MainMenu" 30
@@ -141,11 +69,35 @@ different=$(differing_pixels "$shot" "$work/window.png")
 echo "screenshot and window differ in $different pixels"
 ((different < 1000)) || fail "the debug screenshot does not show the window ($different pixels differ)"
 
+# Missions sits where Play was; Level 1 is the top button of the level select, 50 pixels higher.
+xdotool mousemove "$play_x" "$play_y" click 1
+wait_for_line "ridgehaul: menu LevelSelectMenu" 10
+sleep 0.5
+xdotool mousemove "$play_x" $((play_y - 50)) click 1
+wait_for_line "ridgehaul: scene Level1" 20
+wait_for_line "ridgehaul: menu GameMenu" 20
+sleep 1
+
+# Holding Down brakes, then reverses over the cliff behind the start: the level is lost.
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool keydown Down
+wait_for_line "ridgehaul: menu LevelLoseMenu" 60
+xdotool keyup Down
+sleep 0.5
+
 # Closing the window ends the game cleanly.
-kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=
-grep -qxF "Ridgehaul closed" "$work/game.log" || fail "the game did not close cleanly"
-((status == 0)) || fail "the game exited with $status"
+close_game
+
+# The recorded session, played headless, ends where the windowed one did.
+[[ -s $work/session.scn ]] || fail "no recorded session"
+grep -q '^input key' "$work/session.scn" || fail "the recording holds no key events"
+mkdir -p "$work/replay-run"
+(cd "$work/replay-run" && exec "$game" --headless --scenario "$work/session.scn" --data-dir "$work/replay") \
+    >"$work/replay.log" 2>&1
+replayed=$?
+if ((replayed != 0)); then
+    tail -n 20 "$work/replay.log"
+    fail "the recorded session does not replay headless (exit $replayed)"
+fi
+grep -q 'expect stack .*"LevelLoseMenu"' "$work/session.scn" || fail "the recording did not end on the lost level"
 echo "passed"

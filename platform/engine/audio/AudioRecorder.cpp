@@ -21,7 +21,7 @@ void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes)
 }
 } // namespace
 
-AudioRecorder::AudioRecorder(Engine& engine) : m_system(AudioSystem::Of(engine))
+AudioRecorder::AudioRecorder(Engine& engine) : m_system(&AudioSystem::Of(engine))
 {
     m_system->AddRecorder(*this);
     AudioDevice* device = m_system->Device();
@@ -30,7 +30,8 @@ AudioRecorder::AudioRecorder(Engine& engine) : m_system(AudioSystem::Of(engine))
 
 AudioRecorder::~AudioRecorder()
 {
-    m_system->RemoveRecorder(*this);
+    if (m_system)
+        m_system->RemoveRecorder(*this);
 }
 
 double AudioRecorder::Seconds() const

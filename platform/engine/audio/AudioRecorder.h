@@ -13,7 +13,7 @@ class Engine;
 
 /// Keeps what the engine's loopback device mixes while the recorder lives: interleaved stereo
 /// float samples, frame by frame, for tests and scenarios to measure what was played. Records
-/// nothing while the game plays through a real output device.
+/// nothing while the game plays through a real output device, or once the engine is gone.
 class AudioRecorder
 {
 public:
@@ -41,11 +41,13 @@ public:
 
     /// Called by the audio system with the frames it mixed.
     void Append(const float* interleaved, int frames);
+    /// Called by the audio system when it goes before the recorder: recording ends.
+    void Detach() { m_system = nullptr; }
 
 private:
     float Level(int firstChannel, int channelStep, double fromSeconds, double toSeconds) const;
 
-    std::shared_ptr<AudioSystem> m_system;
+    AudioSystem* m_system;
     int m_sampleRate = 0;
     std::vector<float> m_samples;
 };

@@ -90,7 +90,7 @@ void AudioSource::Play()
     m_playing = true;
     ResolveClip();
     if (m_samples)
-        AudioSystem::Of(GetEngine())->StartVoice(*this, m_samples);
+        AudioSystem::Of(GetEngine()).StartVoice(*this, m_samples);
 }
 
 void AudioSource::Stop()

@@ -13,18 +13,11 @@
 #include <AL/alext.h>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace engine
 {
 namespace
 {
-std::unordered_map<const Engine*, std::weak_ptr<AudioSystem>>& Registry()
-{
-    static std::unordered_map<const Engine*, std::weak_ptr<AudioSystem>> registry;
-    return registry;
-}
-
 // The scene is left-handed (x right, y up, z forward); the sound library's space is right-handed.
 // Mirroring z keeps a sound on the listener's right heard on the right.
 void ToLibrarySpace(Vector3 v, ALfloat out[3])
@@ -39,34 +32,28 @@ void ToLibrarySpace(Vector3 v, ALfloat out[3])
 constexpr double kMaxMixSeconds = 0.25;
 } // namespace
 
-AudioSystem::AudioSystem(Engine& engine) : m_engine(engine) {}
+AudioSystem::AudioSystem(Engine& engine) : m_engine(engine)
+{
+    engine.SetAudioMixing([this] { Mix(); });
+}
 
 AudioSystem::~AudioSystem()
 {
+    // The engine's services go after its scenes: no source is left to stop its voice.
+    m_engine.SetAudioMixing({});
+    for (AudioRecorder* recorder : m_recorders)
+        recorder->Detach();
     CloseDevice();
-    auto& registry = Registry();
-    auto it = registry.find(&m_engine);
-    if (it != registry.end() && it->second.expired())
-        registry.erase(it);
 }
 
-std::shared_ptr<AudioSystem> AudioSystem::Of(Engine& engine)
+AudioSystem& AudioSystem::Of(Engine& engine)
 {
-    std::weak_ptr<AudioSystem>& entry = Registry()[&engine];
-    if (std::shared_ptr<AudioSystem> existing = entry.lock())
-        return existing;
-    auto system = std::make_shared<AudioSystem>(engine);
-    entry = system;
-    // The engine's hook holds the system, so the device closes when the engine goes.
-    engine.SetAudioMixing([system] { system->Mix(); });
-    return system;
+    return engine.Services().Get<AudioSystem>();
 }
 
 AudioSystem* AudioSystem::Find(const Engine& engine)
 {
-    auto& registry = Registry();
-    auto it = registry.find(&engine);
-    return it == registry.end() ? nullptr : it->second.lock().get();
+    return engine.Services().Find<AudioSystem>();
 }
 
 AudioDevice* AudioSystem::Device()
@@ -78,7 +65,7 @@ AudioDevice* AudioSystem::Device()
     {
         m_device = AudioDevice::OpenOutput();
         if (!m_device)
-            Log::Warning("Sound is mixed but not heard: there is no sound output");
+            Log::Info("Sound is mixed but not heard: there is no sound output");
     }
     if (!m_device)
         m_device = AudioDevice::OpenLoopback();
@@ -132,7 +119,7 @@ bool AudioSystem::StartVoice(AudioSource& source, const std::shared_ptr<const Au
         return false;
     }
     alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer));
-    Voice voice{Ref<AudioSource>(&source), id, false};
+    Voice voice{Ref<AudioSource>(&source), id, false, {}};
     UpdateVoice(voice, m_engine.App().Audio().paused);
     if (!voice.pausedByApp)
         alSourcePlay(id);
@@ -186,6 +173,18 @@ bool AudioSystem::SetReverb(std::string_view preset)
     return true;
 }
 
+void AudioSystem::AddListener(AudioListener& listener)
+{
+    RemoveListener(listener);
+    m_listeners.emplace_back(&listener);
+}
+
+void AudioSystem::RemoveListener(AudioListener& listener)
+{
+    // A listener leaves when it is disabled, also on its way to destruction, so every entry lives.
+    std::erase_if(m_listeners, [&](const Ref<AudioListener>& ref) { return ref.Get() == &listener || !ref; });
+}
+
 void AudioSystem::AddRecorder(AudioRecorder& recorder)
 {
     Device(); // recording starts now, not when the first sound plays
@@ -200,21 +199,26 @@ void AudioSystem::RemoveRecorder(AudioRecorder& recorder)
 void AudioSystem::UpdateListener()
 {
     const AudioSettings& settings = m_engine.App().Audio();
-    alListenerf(AL_GAIN,
-                std::isfinite(settings.masterVolume) ? std::clamp(settings.masterVolume, 0.0f, 1.0f) : 0.0f);
+    const float gain =
+        std::isfinite(settings.masterVolume) ? std::clamp(settings.masterVolume, 0.0f, 1.0f) : 0.0f;
+    if (gain != m_listenerSent.gain)
+        alListenerf(AL_GAIN, m_listenerSent.gain = gain);
     Vector3 position;
     Vector3 forward = Vector3::Forward();
     Vector3 up{0.0f, 1.0f, 0.0f};
-    for (AudioListener* listener : m_engine.FindComponents<AudioListener>())
+    if (!m_listeners.empty())
     {
-        if (!listener->Enabled())
-            continue;
-        const SceneNode& node = listener->Object().Node();
+        const SceneNode& node = m_listeners.front()->Object().Node();
         position = node.Position();
         forward = node.Rotation() * Vector3::Forward();
         up = node.Rotation() * Vector3{0.0f, 1.0f, 0.0f};
-        break;
     }
+    ListenerParameters& sent = m_listenerSent;
+    if (position == sent.position && forward == sent.forward && up == sent.up)
+        return;
+    sent.position = position;
+    sent.forward = forward;
+    sent.up = up;
     ALfloat at[6];
     ToLibrarySpace(forward, at);
     ToLibrarySpace(up, at + 3);
@@ -227,25 +231,42 @@ void AudioSystem::UpdateListener()
 void AudioSystem::UpdateVoice(Voice& voice, bool appPaused)
 {
     const AudioSource& source = *voice.source.Get();
-    alSourcef(voice.id, AL_GAIN, source.MixGain());
-    alSourcef(voice.id, AL_PITCH, source.Pitch());
-    alSourcei(voice.id, AL_LOOPING, source.Loop() ? AL_TRUE : AL_FALSE);
-    ALfloat p[3] = {0.0f, 0.0f, 0.0f};
+    VoiceParameters& sent = voice.sent;
+    const ALuint id = voice.id;
+    const auto sendFloat = [id](float& was, float now, ALenum what)
+    {
+        if (was != now)
+            alSourcef(id, what, was = now);
+    };
+    const auto sendFlag = [id](int& was, bool now, ALenum what)
+    {
+        if (was != static_cast<int>(now))
+            alSourcei(id, what, (was = now) ? AL_TRUE : AL_FALSE);
+    };
+    sendFloat(sent.gain, source.MixGain(), AL_GAIN);
+    sendFloat(sent.pitch, source.Pitch(), AL_PITCH);
+    sendFlag(sent.loop, source.Loop(), AL_LOOPING);
+    // A voice that is not spatial stays at the listener's own position: heard the same wherever
+    // the camera is.
+    sendFlag(sent.spatial, !source.Spatial(), AL_SOURCE_RELATIVE);
     if (source.Spatial())
     {
-        ToLibrarySpace(source.Object().Node().Position(), p);
-        alSourcei(voice.id, AL_SOURCE_RELATIVE, AL_FALSE);
-        alSourcef(voice.id, AL_REFERENCE_DISTANCE, source.MinDistance());
-        alSourcef(voice.id, AL_MAX_DISTANCE, source.MaxDistance());
+        sendFloat(sent.minDistance, source.MinDistance(), AL_REFERENCE_DISTANCE);
+        sendFloat(sent.maxDistance, source.MaxDistance(), AL_MAX_DISTANCE);
     }
-    else
+    const Vector3 position = source.Spatial() ? source.Object().Node().Position() : Vector3{};
+    if (!(position == sent.position))
     {
-        // At the listener's own position: heard the same wherever the camera is.
-        alSourcei(voice.id, AL_SOURCE_RELATIVE, AL_TRUE);
+        ALfloat p[3];
+        ToLibrarySpace(sent.position = position, p);
+        alSourcefv(id, AL_POSITION, p);
     }
-    alSourcefv(voice.id, AL_POSITION, p);
-    if (m_reverb)
-        m_reverb->Route(voice.id, source.Spatial() && !m_reverbPreset.empty());
+    const bool wet = m_reverb && source.Spatial() && !m_reverbPreset.empty();
+    if (m_reverb && sent.wet != static_cast<int>(wet))
+    {
+        sent.wet = wet;
+        m_reverb->Route(id, wet);
+    }
 
     const bool hold = appPaused || source.IsPaused();
     if (hold != voice.pausedByApp)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/engine/Handle.h"
+#include "platform/engine/math/Vector3.h"
 
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,22 +16,23 @@ namespace engine
 
 class AudioClip;
 class AudioDevice;
+class AudioListener;
 class AudioRecorder;
 class AudioReverb;
 class AudioSource;
 class Engine;
 
 /// The sound of one engine: its device, the voices of the sources that play, the uploaded clips,
-/// the listener and the recorders. Made the first time something needs it and hooked into the
-/// engine's frame loop, which owns it; the device opens the first time a clip must be heard, and
-/// closes with the engine.
+/// the listener and the recorders. A service of the engine, made the first time something needs it
+/// and hooked into the engine's frame loop; the device opens the first time a clip must be heard,
+/// and closes with the engine's services, after its scenes.
 ///
 /// Windowed, it plays through the system's output in real time; where there is none it mixes
 /// through a loopback device whose sound goes nowhere, so the game runs the same. Headless (tests,
 /// scenarios) it mixes through a loopback device exactly the samples of each frame's real time,
 /// which recorders receive.
 ///
-/// Each frame, after rendering: the listener follows the first enabled AudioListener, every voice
+/// Each frame, after rendering: the listener follows the AudioListener enabled first, every voice
 /// takes its source's gain (volume x mixer group gain x master volume), pitch, loop and position,
 /// voices pause while the application's audio is paused, and a loopback device mixes the frame.
 class AudioSystem
@@ -41,7 +44,7 @@ public:
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     /// The engine's audio system, made (and hooked into its frame loop) on first use.
-    static std::shared_ptr<AudioSystem> Of(Engine& engine);
+    static AudioSystem& Of(Engine& engine);
     /// The engine's audio system when it exists, else null.
     static AudioSystem* Find(const Engine& engine);
 
@@ -65,7 +68,11 @@ public:
     /// Stops and removes the source's voice, if it has one.
     void StopVoice(const AudioSource& source);
 
-    // Called by the recorders.
+    // Called by the listeners while they are enabled.
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
+
+    // Called by the recorders; a recorder still registered when the system goes is detached.
     void AddRecorder(AudioRecorder& recorder);
     void RemoveRecorder(AudioRecorder& recorder);
 
@@ -73,11 +80,33 @@ public:
     void Mix();
 
 private:
+    /// What a voice was last told; the library recomputes a voice's mix for every change, so
+    /// only what changed is sent.
+    struct VoiceParameters
+    {
+        float gain = -1.0f; ///< impossible values: the first update sends everything
+        float pitch = -1.0f;
+        int loop = -1;
+        int spatial = -1;
+        int wet = -1;
+        float minDistance = -1.0f;
+        float maxDistance = -1.0f;
+        Vector3 position{NAN, NAN, NAN};
+    };
     struct Voice
     {
         Ref<AudioSource> source;
         std::uint32_t id = 0;
         bool pausedByApp = false;
+        VoiceParameters sent;
+    };
+    /// The listener as last sent.
+    struct ListenerParameters
+    {
+        float gain = -1.0f;
+        Vector3 position{NAN, NAN, NAN};
+        Vector3 forward;
+        Vector3 up;
     };
     struct Upload
     {
@@ -97,6 +126,8 @@ private:
     std::vector<Voice> m_voices;
     std::map<const AudioClip*, Upload> m_uploads;
     std::vector<AudioRecorder*> m_recorders;
+    ListenerParameters m_listenerSent;
+    std::vector<Ref<AudioListener>> m_listeners; ///< enabled ones, in the order they were enabled
     std::unique_ptr<AudioReverb> m_reverb;
     std::string m_reverbPreset;
     std::int64_t m_renderedFrames = 0; ///< sample frames mixed by a loopback device so far

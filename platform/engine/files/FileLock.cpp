@@ -1,6 +1,7 @@
 #include "platform/engine/files/FileLock.h"
 
 #include "platform/engine/files/FileFaults.h"
+#include "platform/engine/files/SafeFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -14,8 +15,7 @@ namespace engine
 
 std::filesystem::path FileLock::LockFileOf(const std::filesystem::path& file)
 {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    return folder / ("." + file.filename().string() + ".lock");
+    return HiddenFileBeside(file, ".lock");
 }
 
 FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait)
@@ -32,7 +32,8 @@ FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds 
         m_error = "creating the folder: " + ec.message();
         return;
     }
-    const int fd = ::open(LockFileOf(file).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(LockFileOf(file).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
     {
         m_error = "opening the lock file: " + std::generic_category().message(errno);

@@ -38,6 +38,9 @@ FileRead ReadFileCapped(const std::filesystem::path& file, std::size_t maxBytes)
 /// threads or processes should hold a FileLock so that the last rename is the one they meant.
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes);
 
+/// The hidden file ".<name><suffix>" in the folder of `file` (its lock file, its temporary files).
+std::filesystem::path HiddenFileBeside(const std::filesystem::path& file, std::string_view suffix);
+
 /// Removes the temporary files that interrupted writes of `file` left beside it. A temporary file
 /// whose writer is still running is locked and stays. Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& file);

@@ -155,7 +155,7 @@ TEST_F(AudioOutputTest, ReverbLeavesATailAfterTheSoundAndUnknownPresetsAreRefuse
         E().StepSeconds(1.0);
         return recorder.Rms(0.1, 0.6);
     };
-    engine::AudioSystem& system = *engine::AudioSystem::Of(E());
+    engine::AudioSystem& system = engine::AudioSystem::Of(E());
     EXPECT_LT(tailAfterClick(), 1e-6f) << "dry: silence after the click";
     ASSERT_TRUE(system.SetReverb("Cave"));
     EXPECT_EQ(system.Reverb(), "Cave");
@@ -176,4 +176,13 @@ TEST_F(AudioOutputTest, ASilentClipNameOpensNoDevice)
     E().StepSeconds(0.5);
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_EQ(engine::AudioSystem::Find(E()), nullptr);
+}
+
+TEST_F(AudioOutputTest, ARecorderOutlivingItsEngineKeepsWhatItHeard)
+{
+    auto recorder = std::make_unique<engine::AudioRecorder>(E());
+    E().StepFrames(6);
+    MakeEngine(); // the old engine and its device go first
+    EXPECT_EQ(recorder->Samples().size(), 6u * 800u * 2u);
+    recorder.reset();
 }

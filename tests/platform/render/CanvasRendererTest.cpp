@@ -164,6 +164,24 @@ TEST_F(CanvasRendererTest, AFullTextureIsRebuiltWithoutLosingWhatWasDrawn)
     EXPECT_TRUE(Near(At(frame, 960, 360), Blue));
 }
 
+TEST_F(CanvasRendererTest, TextTallerThanTheLargestRasterIsEnlargedNotLost)
+{
+    // A 240-pixel capital "I" (its cap height is about 0.6 of the size) in a box: its stem is drawn
+    // from a smaller rasterisation, enlarged to the full height of the letter.
+    ui::Image* box = Picture("Box", 640, 360, 400, 400);
+    box->SetColor({0, 0, 0, 0});
+    ui::Text* label = Label("I", *box);
+    label->SetFontSize(240);
+    label->SetColor(Color::White());
+    const engine::Image frame = Draw();
+    int inkedRows = 0;
+    for (int y = 160; y < 560; ++y)
+        inkedRows += At(frame, 640, y).r > 0.5f ? 1 : 0;
+    EXPECT_GT(inkedRows, 130);
+    EXPECT_LT(inkedRows, 170);
+    EXPECT_EQ(m_renderer->LastStats().drawCalls, 1);
+}
+
 TEST_F(CanvasRendererTest, UnknownSpritesDrawAPlainRectangleAndWarnOnce)
 {
     Picture("Missing", 640, 360, 100, 100)->SetSprite("no-such-picture");

@@ -13,7 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
-#include "support/EngineTest.h"
+#include "tests/platform/render/RendererFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,23 +33,9 @@ bool Near(const Color& a, const Color& b, float tolerance)
 constexpr Color BoxColor{0.9f, 0.1f, 0.1f, 1.0f};
 constexpr Color FogColor{0.1f, 0.2f, 0.9f, 1.0f};
 
-// One off-screen context for the suite (creating a Mesa context costs far more than a test); a
-// fresh engine and renderer per test.
-class SceneRendererTest : public testing_support::EngineTest
+class SceneRendererTest : public testing_support::RendererFixture
 {
 protected:
-    static void SetUpTestSuite() { s_surface = OffscreenSurface::Create(); }
-    static void TearDownTestSuite() { s_surface.reset(); }
-
-    void SetUp() override
-    {
-        ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context (is Mesa's EGL driver installed?)";
-        ui::Screen::SetSize(ui::Screen::DefaultSize());
-        m_renderer = SceneRenderer::Create(E(), *s_surface);
-        ASSERT_NE(m_renderer, nullptr);
-    }
-    void TearDown() override { m_renderer.reset(); }
-
     // A camera 5 m above flat ground looking north (+z): sky in the upper half, terrain in the lower
     // half, a red box straight ahead in the middle, a sun from behind and above.
     Camera* BuildScene()
@@ -73,18 +59,7 @@ protected:
         sun->AddComponent<Light>();
         return camera;
     }
-
-    Image Frame()
-    {
-        E().Step();
-        return s_surface->ReadPixels();
-    }
-
-    static std::unique_ptr<OffscreenSurface> s_surface;
-    std::unique_ptr<SceneRenderer> m_renderer;
 };
-
-std::unique_ptr<OffscreenSurface> SceneRendererTest::s_surface;
 
 TEST_F(SceneRendererTest, SkyTerrainAndBoxFillTheirRegions)
 {

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "platform/ui/Button.h"
+#include "shell/MenuManager.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "environment/Weather.h"
+#include "platform/engine/Log.h"

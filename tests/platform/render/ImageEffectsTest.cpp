@@ -1,0 +1,361 @@
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/HeightGridShape.h"
+#include "platform/engine/render/Light.h"
+#include "platform/engine/render/MeshShape.h"
+#include "platform/postfx/PostProcessLayer.h"
+#include "platform/render/ResolutionScaler.h"
+#include "platform/render/WaterRenderer.h"
+#include "tests/platform/render/RendererFixture.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+
+namespace
+{
+using namespace engine;
+
+float Brightness(const Color& c)
+{
+    return (c.r + c.g + c.b) / 3.0f;
+}
+
+// Sum of brightness steps between horizontal neighbours over a region: high for sharp detail.
+float Contrast(const Image& image, int x0, int y0, int x1, int y1)
+{
+    float sum = 0.0f;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x + 1 < x1; ++x)
+            sum += std::abs(Brightness(image.GetPixel(x + 1, y)) - Brightness(image.GetPixel(x, y)));
+    return sum;
+}
+
+// Largest brightness step between horizontal neighbours in a row: a blur spreads a hard edge.
+float Steepest(const Image& image, int x0, int x1, int y)
+{
+    float steepest = 0.0f;
+    for (int x = x0; x + 1 < x1; ++x)
+        steepest = std::max(steepest, std::abs(Brightness(image.GetPixel(x + 1, y)) - Brightness(image.GetPixel(x, y))));
+    return steepest;
+}
+
+class ImageEffectsTest : public testing_support::RendererFixture
+{
+protected:
+    Camera* MakeCamera(Vector3 position, Quaternion rotation = Quaternion::Identity())
+    {
+        SceneObject* object = Make("Main Camera");
+        object->SetTag("MainCamera");
+        object->Node().SetPosition(position);
+        object->Node().SetRotation(rotation);
+        return object->AddComponent<Camera>();
+    }
+
+    MeshShape* MakeBox(const char* name, Vector3 position, Vector3 scale, Color color)
+    {
+        SceneObject* box = Make(name);
+        box->Node().SetPosition(position);
+        box->Node().SetLocalScale(scale);
+        MeshShape* shape = box->AddComponent<MeshShape>();
+        shape->SetColor(color);
+        return shape;
+    }
+
+    void MakeGround()
+    {
+        Make("Ground")->AddComponent<HeightGridShape>()->SetGrid(HeightGrid(65, {400, 20, 400}, {-200, 0, -100}));
+    }
+
+    Light* MakeSun(Quaternion rotation)
+    {
+        SceneObject* sun = Make("Sun");
+        sun->Node().SetRotation(rotation);
+        return sun->AddComponent<Light>();
+    }
+
+    // Unlit solid colours on black: every pixel is one of the shapes' colours or a blend at an edge.
+    void FlatLighting()
+    {
+        E().App().Render().ambientLight = Color::White();
+        E().App().Render().ambientIntensity = 1.0f;
+    }
+
+    // A white box turned 20 degrees about the view axis against black: its edges are stairs.
+    Camera* TiltedEdgeScene()
+    {
+        FlatLighting();
+        Camera* camera = MakeCamera({0, 0, -10});
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor({0, 0, 0, 1});
+        MeshShape* box = MakeBox("Box", {0, 0, 0}, {4, 4, 0.1f}, Color::White());
+        box->Node().SetRotation(Quaternion::Euler(0, 0, 20));
+        return camera;
+    }
+
+    static int BlendedPixels(const Image& frame)
+    {
+        int blended = 0;
+        for (int y = 200; y < 520; ++y)
+            for (int x = 400; x < 880; ++x)
+            {
+                const float b = Brightness(frame.GetPixel(x, y));
+                blended += b > 0.1f && b < 0.9f ? 1 : 0;
+            }
+        return blended;
+    }
+};
+
+TEST_F(ImageEffectsTest, ShadowedPatchIsDarkerThanItsLitNeighbourAndFollowsTheQualitySettings)
+{
+    // Looking down at flat ground; a slab floats 3 m above it; the sun stands straight overhead, so
+    // the slab's shadow shows on the ground just below its near edge on screen.
+    MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
+    MakeGround();
+    MakeBox("Slab", {0, 3, 0}, {6, 0.5f, 6}, Color::White());
+    MakeSun(Quaternion::Euler(90, 0, 0));
+    const Image shadowed = Frame();
+    const float dark = Brightness(shadowed.GetPixel(640, 462));
+    const float lit = Brightness(shadowed.GetPixel(640, 600));
+    EXPECT_LT(dark, lit * 0.5f) << "in the shadow " << dark << ", beside it " << lit;
+
+    E().App().Quality().shadows = ShadowQuality::Disable;
+    EXPECT_NEAR(Brightness(Frame().GetPixel(640, 462)), lit, 0.03f) << "shadows off: lit like its neighbour";
+    E().App().Quality().shadows = ShadowQuality::All;
+    E().FindObject("Sun")->GetComponent<Light>()->SetShadows(LightShadows::None);
+    EXPECT_NEAR(Brightness(Frame().GetPixel(640, 462)), lit, 0.03f) << "a light without shadows casts none";
+}
+
+TEST_F(ImageEffectsTest, ShadowsOfALayerEndAtItsShadowDistance)
+{
+    MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
+    MakeGround();
+    MeshShape* slab = MakeBox("Slab", {0, 3, 0}, {6, 0.5f, 6}, Color::White());
+    slab->Object().SetLayer(8);
+    Light* sun = MakeSun(Quaternion::Euler(90, 0, 0));
+    const float lit = Brightness(Frame().GetPixel(640, 600));
+    std::array<float, Light::LayerCount> distances{};
+    distances[8] = 20.0f; // the slab stands about 36 m from the eye
+    sun->SetLayerShadowCullDistances(distances);
+    EXPECT_NEAR(Brightness(Frame().GetPixel(640, 462)), lit, 0.03f) << "beyond its layer's shadow distance";
+    distances[8] = 60.0f;
+    sun->SetLayerShadowCullDistances(distances);
+    EXPECT_LT(Brightness(Frame().GetPixel(640, 462)), lit * 0.5f) << "within it";
+}
+
+TEST_F(ImageEffectsTest, DepthOfFieldBlursTheFarBackgroundButNotTheFocusPlane)
+{
+    FlatLighting();
+    Camera* camera = MakeCamera({0, 0, 0});
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0, 0, 0, 1});
+    // Two striped walls of the same size on screen: one at 10 m on the left, one at 200 m on the right.
+    // Dark boards just behind each, so every pixel of a region lies at that region's distance.
+    MakeBox("Near Board", {-2.1f, 0, 10.2f}, {3.4f, 3.4f, 0.1f}, {0.1f, 0.1f, 0.1f, 1});
+    MakeBox("Far Board", {38.0f, 0, 204.0f}, {68.0f, 68.0f, 2.0f}, {0.1f, 0.1f, 0.1f, 1});
+    for (int i = 0; i < 12; ++i)
+    {
+        const float x = static_cast<float>(i) * 0.25f;
+        MakeBox("Near", {-3.5f + x, 0, 10}, {0.125f, 3, 0.1f}, Color::White());
+        MakeBox("Far", {(0.5f + x) * 20.0f, 0, 200}, {2.5f, 60, 2}, Color::White());
+    }
+    const Image sharp = Frame();
+    PostProcessLayer* layer = camera->Object().AddComponent<PostProcessLayer>();
+    layer->SetToneMapper(ToneMapper::None);
+    DepthOfFieldSettings& dof = layer->DepthOfField();
+    dof.active = true;
+    dof.focusDistance = 10.0f;
+    dof.aperture = 1.4f;
+    dof.focalLength = 85.0f;
+    dof.kernelSize = KernelSize::Large;
+    const Image blurred = Frame();
+    const float nearBefore = Contrast(sharp, 430, 300, 590, 420);
+    const float farBefore = Contrast(sharp, 670, 300, 840, 420);
+    ASSERT_GT(nearBefore, 100.0f) << "the near stripes are on screen";
+    ASSERT_GT(farBefore, 100.0f) << "the far stripes are on screen";
+    EXPECT_GT(Contrast(blurred, 430, 300, 590, 420), nearBefore * 0.8f) << "the focus plane stays sharp";
+    EXPECT_LT(Contrast(blurred, 670, 300, 840, 420), farBefore * 0.5f) << "the background is blurred";
+}
+
+TEST_F(ImageEffectsTest, AntialiasingSoftensEdgeSteps)
+{
+    Camera* camera = TiltedEdgeScene();
+    const int hard = BlendedPixels(Frame());
+    PostProcessLayer* layer = camera->Object().AddComponent<PostProcessLayer>();
+    layer->SetToneMapper(ToneMapper::None);
+    layer->SetAntialiasing(AntialiasingMode::Fxaa);
+    const int fxaa = BlendedPixels(Frame());
+    EXPECT_GT(fxaa, hard * 3 + 100) << "FXAA blends pixels along the edges";
+
+    layer->SetAntialiasing(AntialiasingMode::None);
+    camera->SetAllowMSAA(true);
+    E().App().Quality().antiAliasing = 4;
+    const int msaa = BlendedPixels(Frame());
+    EXPECT_GT(msaa, hard * 3 + 100) << "multi-sampling covers edge pixels partly";
+}
+
+TEST_F(ImageEffectsTest, EachEffectChangesThePictureAsItSays)
+{
+    FlatLighting();
+    Camera* camera = MakeCamera({0, 0, -10});
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0.3f, 0.3f, 0.3f, 1});
+    MakeBox("Red", {0, 0, 0}, {3, 3, 0.1f}, {0.6f, 0.2f, 0.2f, 1});
+    PostProcessLayer* layer = camera->Object().AddComponent<PostProcessLayer>();
+    layer->SetToneMapper(ToneMapper::None);
+    const Image plain = Frame();
+    EXPECT_EQ(m_renderer->Profile().Passes().size(), 0u);
+
+    layer->Exposure().enabled = true;
+    layer->Exposure().exposure = 2.0f;
+    EXPECT_NEAR(Frame().GetPixel(640, 360).r, 1.0f, 0.02f) << "fixed exposure doubles";
+    layer->Exposure().automatic = true;
+    layer->Exposure().exposure = 1.0f;
+    const float automatic = Brightness(Frame().GetPixel(100, 100));
+    EXPECT_LT(std::abs(automatic - 0.18f), std::abs(Brightness(plain.GetPixel(100, 100)) - 0.18f) + 0.01f)
+        << "automatic exposure brings the average towards middle grey";
+    layer->Exposure().enabled = false;
+
+    layer->ColorGrading().active = true;
+    layer->ColorGrading().saturation = 0.0f;
+    const Color grey = Frame().GetPixel(640, 360);
+    EXPECT_NEAR(grey.r, grey.g, 0.01f) << "no saturation leaves grey";
+    layer->ColorGrading().active = false;
+
+    layer->Vignette().active = true;
+    layer->Vignette().intensity = 0.8f;
+    const Image vignette = Frame();
+    EXPECT_LT(Brightness(vignette.GetPixel(5, 5)), Brightness(plain.GetPixel(5, 5)) * 0.7f) << "dark corners";
+    EXPECT_NEAR(Brightness(vignette.GetPixel(640, 360)), Brightness(plain.GetPixel(640, 360)), 0.02f);
+    layer->Vignette().active = false;
+
+    layer->Blur().active = true;
+    layer->Blur().radius = 12.0f;
+    EXPECT_LT(Steepest(Frame(), 480, 620, 360), Steepest(plain, 480, 620, 360) * 0.5f)
+        << "the box's edges are blurred";
+    layer->Blur().active = false;
+
+    layer->SetToneMapper(ToneMapper::Aces);
+    camera->SetBackgroundColor({4, 4, 4, 1});
+    EXPECT_LT(Frame().GetPixel(5, 5).r, 0.999f) << "tone mapping keeps bright values below white";
+}
+
+TEST_F(ImageEffectsTest, EffectsThatAreOffRunNoPass)
+{
+    Camera* camera = TiltedEdgeScene();
+    m_renderer->Profile().SetEnabled(true);
+    Frame();
+    const auto passNamed = [&](const char* name) {
+        for (const FrameProfile::Pass& pass : m_renderer->Profile().Passes())
+            if (pass.name == name)
+                return pass.drawCalls;
+        return -1;
+    };
+    EXPECT_EQ(passNamed("Effects"), -1) << "no layer, no effect pass";
+    PostProcessLayer* layer = camera->Object().AddComponent<PostProcessLayer>();
+    layer->SetToneMapper(ToneMapper::None);
+    Frame();
+    EXPECT_EQ(passNamed("Effects"), -1) << "a layer with every effect off draws straight to the screen";
+    layer->SetAntialiasing(AntialiasingMode::Fxaa);
+    Frame();
+    EXPECT_EQ(passNamed("Effects"), 2) << "composite and FXAA";
+    EXPECT_NE(m_renderer->Profile().Summary().find("Total"), std::string::npos);
+}
+
+TEST_F(ImageEffectsTest, DynamicResolutionDrawsTheSceneSmallerAndStretchesIt)
+{
+    Camera* camera = TiltedEdgeScene();
+    (void)camera;
+    E().App().Quality().dynamicResolution = true;
+    E().App().Quality().minimumResolutionScale = 0.5f;
+    E().App().SetTargetFrameRate(100000); // a budget no frame meets
+    for (int i = 0; i < 20; ++i)
+        E().Step();
+    EXPECT_FLOAT_EQ(m_renderer->ResolutionScale(), 0.5f);
+    const Image frame = Frame();
+    EXPECT_EQ(frame.Width(), 1280) << "stretched back to the window's size";
+    EXPECT_GT(Brightness(frame.GetPixel(640, 360)), 0.9f);
+    E().App().Quality().dynamicResolution = false;
+    E().Step();
+    EXPECT_FLOAT_EQ(m_renderer->ResolutionScale(), 1.0f);
+}
+
+TEST(ResolutionScalerTest, ShrinksOnSlowFramesAndGrowsBackSlowly)
+{
+    ResolutionScaler scaler;
+    const double budget = 1.0 / 60.0;
+    scaler.Update(budget * 2.0, budget, 0.5f);
+    EXPECT_FLOAT_EQ(scaler.Scale(), 1.0f) << "one slow frame may be a hitch";
+    scaler.Update(budget * 2.0, budget, 0.5f);
+    EXPECT_LT(scaler.Scale(), 0.95f);
+    for (int i = 0; i < 20; ++i)
+        scaler.Update(budget * 4.0, budget, 0.5f);
+    EXPECT_FLOAT_EQ(scaler.Scale(), 0.5f) << "never below the minimum";
+    for (int i = 0; i < 29; ++i)
+        scaler.Update(budget * 0.3, budget, 0.5f);
+    EXPECT_FLOAT_EQ(scaler.Scale(), 0.5f) << "half a second of spare time before growing";
+    scaler.Update(budget * 0.3, budget, 0.5f);
+    EXPECT_GT(scaler.Scale(), 0.5f);
+    for (int i = 0; i < 1000; ++i)
+        scaler.Update(budget * 0.3, budget, 0.5f);
+    EXPECT_FLOAT_EQ(scaler.Scale(), 1.0f);
+}
+
+} // namespace
+
+namespace
+{
+using namespace engine;
+
+class WaterSurfaceTest : public testing_support::RendererFixture
+{
+protected:
+    // Flat ground at 0 m seen from 40 m up; a water surface 0.2 m deep on the left, 8 m deep on the right.
+    void BuildPools()
+    {
+        SceneObject* eye = Make("Main Camera");
+        eye->Node().SetPosition({0, 40, -30});
+        eye->Node().SetRotation(Quaternion::Euler(55, 0, 0));
+        eye->AddComponent<Camera>();
+        Make("Ground")->AddComponent<HeightGridShape>()->SetGrid(HeightGrid(65, {200, 20, 200}, {-100, 0, -100}));
+        Make("Sun")->AddComponent<Light>()->Node().SetRotation(Quaternion::Euler(50, 30, 0));
+        m_material = std::make_shared<Material>("Test Water", WaterRenderer::ShaderName);
+        for (auto [name, x, y] : {std::tuple{"Shallow", -12.0f, 0.2f}, std::tuple{"Deep", 12.0f, 8.0f}})
+        {
+            SceneObject* pool = Make(name);
+            pool->Node().SetPosition({x, y, 0});
+            pool->Node().SetLocalScale({22, 1, 30});
+            MeshShape* shape = pool->AddComponent<MeshShape>();
+            shape->SetKind(MeshKind::Plane);
+            shape->SetColor({0.05f, 0.2f, 0.4f, 0.9f});
+            shape->SetMaterial(m_material);
+        }
+    }
+    std::shared_ptr<Material> m_material;
+};
+
+TEST_F(WaterSurfaceTest, DepthColoursFoamAndReflectionComeFromTheMaterial)
+{
+    BuildPools();
+    const Image frame = Frame();
+    const Color shallow = frame.GetPixel(420, 420);
+    const Color deep = frame.GetPixel(860, 420);
+    EXPECT_GT(deep.b, deep.r + 0.1f) << "deep water is blue";
+    EXPECT_GT(Brightness(shallow), Brightness(deep) + 0.1f) << "shallows foam and show the ground";
+
+    m_material->SetFloat("_FoamStrength", 0.0f);
+    const Image noFoam = Frame();
+    EXPECT_LT(Brightness(noFoam.GetPixel(420, 420)), Brightness(shallow) - 0.05f) << "no foam";
+    // Seen at a grazing angle the deep pool mirrors the bright sky.
+    SceneObject* eye = E().FindObject("Main Camera");
+    eye->Node().SetPosition({12, 10, -20});
+    eye->Node().SetRotation(Quaternion::Euler(12, 0, 0));
+    const Color mirrored = Frame().GetPixel(640, 360);
+    m_material->SetFloat("_ReflectionStrength", 0.0f);
+    const Color unreflective = Frame().GetPixel(640, 360);
+    EXPECT_GT(Brightness(mirrored), Brightness(unreflective) + 0.1f) << "the sky's reflection";
+    EXPECT_EQ(m_renderer->LastCameraCounts().shapesDrawn, 2);
+}
+} // namespace
