@@ -33,6 +33,9 @@ protected:
         EXPECT_TRUE(tools::WorldGenerator(settings).Write(m_folder.Path() / "world", error)) << error;
     }
 
+    /// The engine goes first: the manager's clock and memory reader read this fixture.
+    ~StreamingTest() override { m_engine.reset(); }
+
     /// Loads the world file and starts a manager on it (its start-up runs in the next frame).
     Veldra::TerrainLoaderManager& StartManager(bool step = true)
     {
