@@ -133,7 +133,11 @@ int main(int argc, char** argv)
     if (!line->headless && line->scenarioFile.empty() && line->screenshotsDir.empty() &&
         line->soundFile.empty())
     {
-        app::WindowedGame game(std::cout, {settings.settingsFile, settings.seed});
+        app::WindowedSettings windowed;
+        windowed.settingsFile = settings.settingsFile;
+        windowed.seed = settings.seed;
+        windowed.startScene = line->startScene;
+        app::WindowedGame game(std::cout, windowed);
         if (const std::optional<int> played = game.Play())
             return *played;
     }

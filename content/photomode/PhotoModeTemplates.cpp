@@ -133,7 +133,10 @@ void BuildProperties(engine::Engine& e, SceneObject* property, Veldra::PhotoMode
     row.m_dropdown = dropdown;
 
     row.m_buttons.emplace_back(ButtonIn(e, "Button", property, {0.0f, 0.1f}, {1.0f, 0.9f}));
-    row.m_colorPreviewButton = ButtonIn(e, "Color Preview", property, {0.0f, 0.1f}, {0.4f, 0.9f});
+    // The swatch's face is white, so the button's colours show the colour itself.
+    engine::ui::Button* swatch = ButtonIn(e, "Color Preview", property, {0.0f, 0.1f}, {0.4f, 0.9f});
+    swatch->Object().GetComponent<engine::ui::Image>()->SetColor(Color::White());
+    row.m_colorPreviewButton = swatch;
 
     BuildVectors(e, property, row);
 }
