@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/bootstrap).
 # `make bench` builds the optimised release preset and runs every benchmark; `make fuzz` builds the
 # libFuzzer programs with clang (installing it when missing) and runs each for FUZZ_SECONDS.
-.PHONY: run test build bench fuzz release bootstrap format clean
+.PHONY: run test build bench fuzz release bootstrap format clean tsan soak
 
 FUZZ_SECONDS ?= 60
 
@@ -36,6 +36,18 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
 	@scripts/run-fuzzers $(FUZZ_SECONDS)
+
+# Not part of `make test`: the whole suite and the streaming soak under ThreadSanitizer.
+tsan: bootstrap
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan
+	@ctest --preset tsan
+
+# Not part of `make test`: an hour of simulated free-roam streaming in the sanitizer build.
+soak: bootstrap
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset soak
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -19,6 +19,8 @@ struct CommandLine
     std::string dataDir;
     /// --screenshots DIR: headless runs keep pictures of the run's scenes and last frame in DIR.
     std::string screenshotsDir;
+    /// --record FILE: a windowed session is recorded into FILE as a scenario.
+    std::string recordFile;
     /// --sound-file FILE: headless runs write what they played to FILE (a WAV file).
     std::string soundFile;
     /// --scene NAME: the windowed game starts in this scene of the build list or the galleries

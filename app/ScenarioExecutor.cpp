@@ -527,6 +527,33 @@ StepOutcome ScenarioExecutor::Do(const CallStep& step)
     return StepOutcome::Pass();
 }
 
+StepOutcome ScenarioExecutor::Do(const InputEventStep& step)
+{
+    engine::Input& input = m_engine.GetInput();
+    using Kind = InputEventStep::Kind;
+    switch (step.kind)
+    {
+    case Kind::KeyDown:
+        input.PressKey(step.key);
+        break;
+    case Kind::KeyUp:
+        input.ReleaseKey(step.key);
+        break;
+    case Kind::MouseDown:
+        input.SetMousePosition(step.position);
+        input.PressMouseButton(step.button);
+        break;
+    case Kind::MouseUp:
+        input.SetMousePosition(step.position);
+        input.ReleaseMouseButton(step.button);
+        break;
+    case Kind::MouseMove:
+        input.SetMousePosition(step.position);
+        break;
+    }
+    return StepOutcome::Pass();
+}
+
 } // namespace app
 
 // --- The streamed world --------------------------------------------------------------------------

@@ -75,6 +75,7 @@ private:
     StepOutcome Do(const ExpectTextStep& step);
     StepOutcome Do(const ExpectShownStep& step);
     StepOutcome Do(const CallStep& step);
+    StepOutcome Do(const InputEventStep& step);
     /// The fuel module of the truck tagged "Vehicle", or null with the reason in `why`.
     engine::vehicle::FuelModule* TruckFuel(std::string& why) const;
 

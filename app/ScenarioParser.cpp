@@ -522,6 +522,56 @@ StepAction ParseExpect(Words& w)
               "shown, hidden, tile, tiles, ground)"};
 }
 
+StepAction ParseInput(Words& w)
+{
+    InputEventStep step;
+    const std::string device = w.Keyword("key or mouse");
+    if (device == "key")
+    {
+        const std::string name = w.Text("a key");
+        const std::optional<engine::KeyCode> key = KeyNames::Parse(name);
+        if (!key)
+            throw Bad{"unknown key \"" + name + "\""};
+        step.key = *key;
+        if (w.Accept("down"))
+            step.kind = InputEventStep::Kind::KeyDown;
+        else if (w.Accept("up"))
+            step.kind = InputEventStep::Kind::KeyUp;
+        else
+            throw Bad{"a key goes down or up"};
+        w.End();
+        return step;
+    }
+    if (device != "mouse")
+        throw Bad{"input comes from a key or the mouse, not \"" + device + "\""};
+    step.kind = InputEventStep::Kind::MouseMove;
+    if (!w.Accept("at"))
+    {
+        const std::string button = w.Keyword("a mouse button");
+        if (button == "left")
+            step.button = engine::MouseButton::Left;
+        else if (button == "right")
+            step.button = engine::MouseButton::Right;
+        else if (button == "middle")
+            step.button = engine::MouseButton::Middle;
+        else
+            throw Bad{"unknown mouse button \"" + button + "\" (left, right or middle)"};
+        if (w.Accept("down"))
+            step.kind = InputEventStep::Kind::MouseDown;
+        else if (w.Accept("up"))
+            step.kind = InputEventStep::Kind::MouseUp;
+        else
+            throw Bad{"a mouse button goes down or up"};
+        if (!w.Accept("at"))
+            throw Bad{"a mouse event says where: at X Y"};
+    }
+    const double x = w.Number("the x position", -1e5, 1e5);
+    const double y = w.Number("the y position", -1e5, 1e5);
+    step.position = {static_cast<float>(x), static_cast<float>(y)};
+    w.End();
+    return step;
+}
+
 StepAction ParseCall(Words& w)
 {
     const std::string entry = w.Keyword("what to call (LoadLevel, CloseMenu, OpenMenu)");
@@ -567,6 +617,7 @@ constexpr std::array kSteps{
     StepKeyword{"drive", ParseDrive},   StepKeyword{"fuel", ParseFuel},
     StepKeyword{"ads", ParseAds},       StepKeyword{"setting", ParseSetting},
     StepKeyword{"expect", ParseExpect}, StepKeyword{"call", ParseCall},
+    StepKeyword{"input", ParseInput},
 };
 
 /// Takes a trailing "within SECONDS" off an expectation's words.

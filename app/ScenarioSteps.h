@@ -232,13 +232,31 @@ struct CallStep
     std::string name; ///< LoadLevelName
 };
 
+/// `input key 273 down`, `input key 273 up`, `input mouse left down at 640 360`,
+/// `input mouse left up at 640 360`, `input mouse at 640 360`: one raw input event, fed for the
+/// next frame without running one (a recorded session's events; `wait N frames` runs the frames).
+struct InputEventStep
+{
+    enum class Kind
+    {
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+    } kind = Kind::KeyDown;
+    engine::KeyCode key = engine::KeyCode::None;
+    engine::MouseButton button = engine::MouseButton::Left;
+    engine::Vector2 position; ///< mouse events, screen pixels, origin bottom-left
+};
+
 /// What one step does.
 using StepAction =
     std::variant<WaitStep, PressButtonStep, KeyStep, ClickStep, ControlStep, DriveToGoalStep, AdReadinessStep,
                  AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep, ExpectStackStep, ExpectLogStep,
                  ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep, FuelStep,
                  ExpectPlayingStep, ExpectTextStep, ExpectShownStep, CallStep, DriveRoadStep, ExpectTileStep,
-                 ExpectTileCountStep, ExpectGroundStep>;
+                 ExpectTileCountStep, ExpectGroundStep, InputEventStep>;
 
 /// One line of a scenario.
 struct ScenarioStep

@@ -18,15 +18,18 @@ constexpr float kAxleOffset = 3.0f;
 
 std::string Lower(std::string text)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
 const Veldra::TerrainScene* TileAt(engine::Vector3 position)
 {
     Veldra::TerrainLoaderManager* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
-    return manager ? manager->GetTerrainSceneAtPosition(Veldra::Vector3Double(position) + manager->GetOrigin()).get()
-                   : nullptr;
+    return manager
+               ? manager->GetTerrainSceneAtPosition(Veldra::Vector3Double(position) + manager->GetOrigin())
+                     .get()
+               : nullptr;
 }
 } // namespace
 
@@ -46,7 +49,8 @@ int StreamingSteps::LoadedTiles()
     if (!Veldra::TerrainLoaderManager::GetInstanceWithoutCreation()->m_runtimeInitialized)
         return 0;
     const auto& tiles = Veldra::TerrainLoaderManager::TerrainScenes();
-    return static_cast<int>(std::count_if(tiles.begin(), tiles.end(), [](const auto& t)
+    return static_cast<int>(std::count_if(tiles.begin(), tiles.end(),
+                                          [](const auto& t)
                                           { return t->m_regularLoadState == Veldra::LoadState::Loaded; }));
 }
 

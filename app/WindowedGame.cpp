@@ -1,6 +1,7 @@
 #include "app/WindowedGame.h"
 
 #include "app/ProfileOverlay.h"
+#include "app/SessionRecorder.h"
 #include "content/GameBuildList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -121,7 +122,14 @@ std::optional<int> WindowedGame::Play()
         return std::nullopt;
 
     engine::EngineOptions options;
-    options.clock = std::make_unique<engine::SystemClock>();
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!m_settings.recordFile.empty())
+    {
+        recorder = std::make_unique<SessionRecorder>(m_settings.recordFile);
+        options.clock = std::make_unique<engine::SimulatedClock>();
+    }
+    else
+        options.clock = std::make_unique<engine::SystemClock>();
     options.settingsFile = m_settings.settingsFile;
     options.seed = m_settings.seed;
     options.headless = false;
@@ -149,6 +157,8 @@ std::optional<int> WindowedGame::Play()
         engine::Log::Error("There is no scene " + m_settings.startScene + " to start in");
         return 2;
     }
+    if (recorder)
+        recorder->Begin(game, m_settings.seed);
     FramePacer pacer;
     ProfileOverlay overlay(game, renderer->Profile());
     ScreenReport report(m_out);
@@ -159,10 +169,14 @@ std::optional<int> WindowedGame::Play()
             overlay.Toggle();
         overlay.Update();
         game.Step();
+        if (recorder)
+            recorder->AfterFrame(game);
         report.Update(game);
         const int target = game.App().TargetFrameRate();
         pacer.Wait(target > 0 ? target : kDefaultFrameRate);
     }
+    if (recorder)
+        recorder->Finish(game);
     engine::Log::Info("Ridgehaul closed");
     renderer.reset();
     return 0;

@@ -21,6 +21,9 @@ struct WindowedSettings
     int height = 720;
     /// Scene to start in; empty: build index 0 (the splash screen).
     std::string startScene;
+    /// When set, the session is recorded into this scenario file and runs on the simulated frame
+    /// clock (each frame 1/60 s of game time, paced to real time), so a headless replay matches it.
+    std::filesystem::path recordFile;
 };
 
 /// Plays the game in a desktop window: the game's build list from build index 0 (the splash

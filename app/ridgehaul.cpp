@@ -82,6 +82,13 @@ int main(int argc, char** argv)
         return app::kExitPassed;
     }
 
+    if (!line->recordFile.empty() && (line->headless || !line->scenarioFile.empty() || !line->screenshotsDir.empty()))
+    {
+        std::cerr << "ridgehaul: --record records a windowed session; it does not go with --headless, "
+                     "--scenario or --screenshots\n";
+        return app::kExitMalformed;
+    }
+
     // Numbers on screen follow the player's language; nothing else does (see PlayerLocale).
     if (const std::string why = engine::PlayerLocale::SetFromEnvironment(); !why.empty())
         std::cerr << "ridgehaul: the environment's locale is not available (" << why
@@ -137,7 +144,8 @@ int main(int argc, char** argv)
         windowed.settingsFile = settings.settingsFile;
         windowed.seed = settings.seed;
         windowed.startScene = line->startScene;
-        app::WindowedGame game(std::cout, windowed);
+        windowed.recordFile = line->recordFile;
+        app::WindowedGame game(std::cout, std::move(windowed));
         if (const std::optional<int> played = game.Play())
             return *played;
     }

@@ -76,12 +76,14 @@ struct FrameSetup
     bool scene = true;
     bool shadows = false;
     bool effects = false;
+    bool dynamicResolution = false;
 };
 
 void ApplySetup(Engine& engine, const FrameSetup& setup)
 {
     QualitySettings& quality = engine.App().Quality();
     quality.shadows = setup.shadows ? ShadowQuality::All : ShadowQuality::Disable;
+    quality.dynamicResolution = setup.dynamicResolution;
     if (!setup.effects)
         return;
     SceneObject* camera = engine.FindObject("Main Camera");
@@ -151,8 +153,8 @@ void RunFrames(benchmark::State& state, const FrameSetup& setup)
         BuildTruckScene(engine);
         ApplySetup(engine, setup);
     }
-    engine.Step(); // builds the terrain mesh and the shaders once
-    surface->Gl().Finish();
+    // Builds the terrain mesh and the shaders, and lets a dynamic resolution settle.
+    TimeFrames(engine, *surface, setup.dynamicResolution ? 120 : 1, [](int) {});
     std::vector<double> frames;
     for (auto _ : state)
     {
@@ -164,6 +166,7 @@ void RunFrames(benchmark::State& state, const FrameSetup& setup)
     state.counters["median_ms"] = median * 1000.0;
     state.counters["ratio"] = median / FrameBudgetSeconds;
     state.counters["terrain_triangles"] = renderer->LastCameraCounts().terrainTriangles;
+    state.counters["resolution_scale"] = renderer->ResolutionScale();
     ReportPasses(state, engine, *renderer, *surface);
 }
 
@@ -182,6 +185,13 @@ void BM_LevelFrame(benchmark::State& state)
 void BM_LevelFrameShadowsAndEffects(benchmark::State& state)
 {
     RunFrames(state, {true, true, true});
+}
+
+// The level frame as the windowed game draws it: the scene at the dynamic resolution the frame
+// budget allows (at least half the window's width and height), the UI at full size.
+void BM_LevelFrameDynamicResolution(benchmark::State& state)
+{
+    RunFrames(state, {true, false, false, true});
 }
 
 // A recorded drive: the camera follows a winding road over the hills at 20 m/s for 600 frames,
@@ -224,5 +234,6 @@ void BM_DriveHitch(benchmark::State& state)
 BENCHMARK(BM_EmptyFrameBaseline)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_LevelFrameShadowsAndEffects)->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_LevelFrameDynamicResolution)->Unit(benchmark::kMillisecond)->Iterations(120);
 BENCHMARK(BM_DriveHitch)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

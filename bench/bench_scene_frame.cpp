@@ -57,7 +57,8 @@ double FastestLevelFrame(bool withExtras, OffscreenSurface* surface)
         engine.Step();
         if (surface)
             surface->Gl().Finish();
-        fastest = std::min(fastest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        fastest = std::min(fastest,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     renderer.reset();
     return fastest;

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const float* number = std::get_if<float>(&value))
             Check(std::isfinite(*number));
 
-    const engine::ParsedSettings reread = engine::ParseSettingsText(engine::FormatSettingsText(parsed.values));
+    const engine::ParsedSettings reread =
+        engine::ParseSettingsText(engine::FormatSettingsText(parsed.values));
     Check(!reread.Damaged());
     Check(reread.values == parsed.values);
     return 0;

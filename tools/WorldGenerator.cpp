@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <cmath>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -48,7 +48,8 @@ double ValueNoise(std::uint64_t seed, double x, double z)
     const auto ix = static_cast<std::int64_t>(fx), iz = static_cast<std::int64_t>(fz);
     const double tx = Smooth(x - fx), tz = Smooth(z - fz);
     const double a = Lattice(seed, ix, iz) + (Lattice(seed, ix + 1, iz) - Lattice(seed, ix, iz)) * tx;
-    const double b = Lattice(seed, ix, iz + 1) + (Lattice(seed, ix + 1, iz + 1) - Lattice(seed, ix, iz + 1)) * tx;
+    const double b =
+        Lattice(seed, ix, iz + 1) + (Lattice(seed, ix + 1, iz + 1) - Lattice(seed, ix, iz + 1)) * tx;
     return a + (b - a) * tz;
 }
 
@@ -58,7 +59,8 @@ double Fractal(std::uint64_t seed, double x, double z, double wavelength, int oc
     double sum = 0.0, amplitude = 1.0, total = 0.0, frequency = 1.0 / wavelength;
     for (int o = 0; o < octaves; ++o)
     {
-        sum += amplitude * ValueNoise(seed + static_cast<std::uint64_t>(o) * 7919u, x * frequency, z * frequency);
+        sum += amplitude *
+               ValueNoise(seed + static_cast<std::uint64_t>(o) * 7919u, x * frequency, z * frequency);
         total += amplitude;
         amplitude *= 0.5;
         frequency *= 2.0;
@@ -170,8 +172,9 @@ bool WorldGenerator::Write(const std::filesystem::path& folder, std::string& err
         return false;
     }
     const int count = m_settings.tilesX * m_settings.tilesZ;
-    const int workers = std::max(1, std::min(count, m_settings.threads > 0 ? m_settings.threads
-                                                                           : int(std::thread::hardware_concurrency())));
+    const int workers =
+        std::max(1, std::min(count, m_settings.threads > 0 ? m_settings.threads
+                                                           : int(std::thread::hardware_concurrency())));
     std::atomic<int> next{0};
     std::mutex failureMutex;
     std::string failure;

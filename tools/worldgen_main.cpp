@@ -30,7 +30,8 @@ int main(int argc, char** argv)
         else if (option == "--seed")
             ok = ok && ReadNumber(value, settings.seed);
         else if (option == "--tiles")
-            ok = ok && ReadNumber(value, settings.tilesX) && ReadNumber(value, settings.tilesZ) && settings.tilesX > 0;
+            ok = ok && ReadNumber(value, settings.tilesX) && ReadNumber(value, settings.tilesZ) &&
+                 settings.tilesX > 0;
         else if (option == "--tile-size")
             ok = ok && ReadNumber(value, settings.tileSize) && settings.tileSize > 0;
         else if (option == "--resolution")
@@ -60,7 +61,8 @@ int main(int argc, char** argv)
         std::cerr << "ridgehaul_worldgen: " << error << "\n";
         return 1;
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     std::cout << "ridgehaul_worldgen: " << settings.tilesX * settings.tilesZ << " tiles in " << out << " ("
               << ms.count() << " ms)\n";
     return 0;

@@ -138,27 +138,29 @@ bool StreamedWorld::Build(engine::Engine& engine, Start& start)
     return true;
 }
 
-std::shared_ptr<const engine::Template> StreamedWorld::StreamingTruck(std::shared_ptr<const engine::Template> truck)
+std::shared_ptr<const engine::Template>
+StreamedWorld::StreamingTruck(std::shared_ptr<const engine::Template> truck)
 {
-    return engine::MakeTemplate(
-        truck->Name(),
-        [truck](engine::Engine& e)
-        {
-            engine::SceneObject* root = e.Instantiate(*truck);
-            if (!root)
-                return root;
-            const Veldra::TerrainLoaderManager* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
-            const double tile = manager && manager->m_terrainSceneStorage
-                                    ? manager->m_terrainSceneStorage->m_terrainTilesSize
-                                    : 256.0;
-            const double s = kBoxTiles * tile;
-            auto* loader = root->AddComponent<Veldra::TerrainLoader>();
-            loader->m_loadingBoundsRegular->size({s, s, s});
-            loader->m_loadingBoundsImpostor->size({3 * s, 3 * s, 3 * s});
-            loader->m_loadMode = Veldra::LoadMode::RuntimeAlways;
-            root->AddComponent<Veldra::RigidbodyWaitForTerrainLoad>();
-            return root;
-        });
+    return engine::MakeTemplate(truck->Name(),
+                                [truck](engine::Engine& e)
+                                {
+                                    engine::SceneObject* root = e.Instantiate(*truck);
+                                    if (!root)
+                                        return root;
+                                    const Veldra::TerrainLoaderManager* manager =
+                                        Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
+                                    const double tile =
+                                        manager && manager->m_terrainSceneStorage
+                                            ? manager->m_terrainSceneStorage->m_terrainTilesSize
+                                            : 256.0;
+                                    const double s = kBoxTiles * tile;
+                                    auto* loader = root->AddComponent<Veldra::TerrainLoader>();
+                                    loader->m_loadingBoundsRegular->size({s, s, s});
+                                    loader->m_loadingBoundsImpostor->size({3 * s, 3 * s, 3 * s});
+                                    loader->m_loadMode = Veldra::LoadMode::RuntimeAlways;
+                                    root->AddComponent<Veldra::RigidbodyWaitForTerrainLoad>();
+                                    return root;
+                                });
 }
 
 } // namespace content

@@ -44,7 +44,8 @@ public:
     static bool Build(engine::Engine& engine, Start& start);
     /// A truck template whose copies request the tiles around them and wait for the ground under
     /// them before gravity takes hold.
-    static std::shared_ptr<const engine::Template> StreamingTruck(std::shared_ptr<const engine::Template> truck);
+    static std::shared_ptr<const engine::Template>
+    StreamingTruck(std::shared_ptr<const engine::Template> truck);
 };
 
 } // namespace content

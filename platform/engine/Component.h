@@ -127,7 +127,8 @@ struct ComponentClassOf
     {
         static_assert(std::is_base_of_v<Component, T>);
         ComponentClass result;
-        static_assert(!std::is_final_v<T>, "component classes are not final: their handlers are read through a subclass");
+        static_assert(!std::is_final_v<T>,
+                      "component classes are not final: their handlers are read through a subclass");
         result.passes = Probe<T>::kPasses;
         if constexpr (requires { typename T::LiveKind; })
         {
@@ -139,7 +140,8 @@ struct ComponentClassOf
     /// The kind number of `Kind`, which declares `using LiveKind = Kind;`.
     template <class Kind> static int KindOf()
     {
-        static_assert(std::is_same_v<typename Kind::LiveKind, Kind>, "Live<T> needs T to declare LiveKind = T");
+        static_assert(std::is_same_v<typename Kind::LiveKind, Kind>,
+                      "Live<T> needs T to declare LiveKind = T");
         return static_cast<int>(TypeIds<KindFamily>::Of<Kind>());
     }
 

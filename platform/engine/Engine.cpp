@@ -29,7 +29,8 @@ Engine* Engine::Current()
 }
 
 Engine::Engine(EngineOptions options)
-    : m_services(*this), m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
+    : m_services(*this),
+      m_clock(options.clock ? std::move(options.clock) : std::make_unique<SimulatedClock>()),
       m_app(options.headless),
       m_settings(options.settingsFile.empty() ? StoredSettings::DefaultFile() : options.settingsFile),
       m_scenes(*this), m_random(options.seed)

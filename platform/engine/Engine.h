@@ -271,15 +271,15 @@ private:
 
     std::vector<RoutineEntry> m_routines;
     RoutineId m_nextRoutineId = 1;
-    int m_endOfFrameWaiters = 0; ///< routines suspended until the end of the frame
-    int m_frameWaiters = 0;      ///< routines that run again in the next routine pass
+    int m_endOfFrameWaiters = 0;  ///< routines suspended until the end of the frame
+    int m_frameWaiters = 0;       ///< routines that run again in the next routine pass
     bool m_routinesEnded = false; ///< some entry of m_routines ended since the last compaction
     /// No routine waiting on game (real) time is due before this; lets a pass where nothing is
     /// due skip the scan. Only ever too early, never too late.
     double m_earliestGameWait = kNoWait;
     double m_earliestRealWait = kNoWait;
     static constexpr double kNoWait = 1e300;
-    int m_routineDepth = 0;      ///< nested resumes under way; the list is compacted only at 0
+    int m_routineDepth = 0; ///< nested resumes under way; the list is compacted only at 0
     std::vector<TimerEntry> m_timers;
 
     double m_physicsAccumulator = 0.0;

@@ -1,7 +1,6 @@
 // Engine::Validate: the engine's cross-linked structures checked against each other. Each check
 // names the invariant the frame loop relies on.
 #include "platform/engine/Engine.h"
-
 #include "platform/engine/Log.h"
 
 #include <unordered_map>
@@ -48,7 +47,8 @@ int Engine::Validate() const
         check.Expect(entry.wait != WaitKind::RealTime || m_earliestRealWait <= entry.until,
                      "a routine waiting on real time is due before the earliest wait the engine knows");
     }
-    check.Expect(endOfFrameWaiters == m_endOfFrameWaiters, "the count of routines waiting for the end of the frame");
+    check.Expect(endOfFrameWaiters == m_endOfFrameWaiters,
+                 "the count of routines waiting for the end of the frame");
     check.Expect(frameWaiters == m_frameWaiters, "the count of routines waiting for the next routine pass");
 
     // Every component: its slot in the dispatch list, its passes, its kind list, its routines.
@@ -87,9 +87,11 @@ int Engine::Validate() const
         {
             check.Expect(c || m_dispatchHasHoles, "a hole in a pass list that nobody will compact");
             listed += c ? 1 : 0;
-            check.Expect(!c || (c->m_class.passes & (1u << pass)), "a pass lists a class that does not join it");
+            check.Expect(!c || (c->m_class.passes & (1u << pass)),
+                         "a pass lists a class that does not join it");
         }
-        check.Expect(listed == inPass[pass], "a pass lists a component that is no longer in the component list");
+        check.Expect(listed == inPass[pass],
+                     "a pass lists a component that is no longer in the component list");
     }
     for (std::size_t kind = 0; kind < m_live.size(); ++kind)
     {
@@ -99,7 +101,8 @@ int Engine::Validate() const
         {
             check.Expect(list[i]->m_enabledState && list[i]->m_class.liveKind == static_cast<int>(kind),
                          "a kind list holds a disabled component or one of another kind");
-            check.Expect(i == 0 || list[i - 1]->m_serial < list[i]->m_serial, "a kind list is out of creation order");
+            check.Expect(i == 0 || list[i - 1]->m_serial < list[i]->m_serial,
+                         "a kind list is out of creation order");
         }
     }
 

@@ -36,6 +36,10 @@ public:
     /// True in the frame the key was released.
     bool GetKeyUp(KeyCode key) const { return m_up.count(key) > 0; }
     bool AnyKeyDown() const { return !m_down.empty() || !m_mouseDown.empty(); }
+    /// The keys that went down in this frame (a session recorder reads them).
+    const std::set<KeyCode>& KeysDown() const { return m_down; }
+    /// The keys released in this frame.
+    const std::set<KeyCode>& KeysUp() const { return m_up; }
 
     bool GetMouseButtonDown(MouseButton b) const { return m_mouseDown.count(b) > 0; }
     bool GetMouseButton(MouseButton b) const { return m_mouseHeld.count(b) > 0; }

@@ -30,7 +30,7 @@ public:
         WaitKind wait = WaitKind::None;
         double until = 0.0;          ///< seconds on the clock named by `wait`
         std::uint64_t waitFrame = 0; ///< frame in which the wait began; a routine never resumes twice in it
-        Engine* engine = nullptr; ///< the engine that started it; its clocks time the waits
+        Engine* engine = nullptr;    ///< the engine that started it; its clocks time the waits
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -105,20 +105,44 @@ SceneHandle SceneManager::FindLoaded(std::string_view name)
 
 SceneHandle SceneManager::FindLoadedByPath(std::string_view path)
 {
-    for (const auto& s : m_scenes)
-        if (s->IsLoaded() && !s->Path().empty() && s->Path() == path)
-            return SceneHandle(this, s->Id());
-    return {};
+    const auto it = m_loadedByPath.find(std::string(path));
+    return it == m_loadedByPath.end() ? SceneHandle() : SceneHandle(this, it->second);
 }
 
 Scene* SceneManager::FindScene(int id) const
 {
     if (m_kept->Id() == id)
         return m_kept.get();
+    const auto it = m_byId.find(id);
+    return it == m_byId.end() ? nullptr : it->second;
+}
+
+void SceneManager::ForgetPath(const Scene& scene)
+{
+    const auto it = m_loadedByPath.find(scene.Path());
+    if (it == m_loadedByPath.end() || it->second != scene.Id())
+        return;
+    m_loadedByPath.erase(it);
+    // Another loaded scene from the same file takes its place, the earliest first.
     for (const auto& s : m_scenes)
-        if (s->Id() == id)
-            return s.get();
-    return nullptr;
+        if (s.get() != &scene && s->IsLoaded() && s->Path() == scene.Path())
+        {
+            m_loadedByPath.emplace(s->Path(), s->Id());
+            break;
+        }
+}
+
+template <class Pred> void SceneManager::EraseScenes(Pred gone)
+{
+    std::erase_if(m_scenes,
+                  [&](const auto& s)
+                  {
+                      if (!gone(s->Id()))
+                          return false;
+                      ForgetPath(*s);
+                      m_byId.erase(s->Id());
+                      return true;
+                  });
 }
 
 std::vector<const Scene*> SceneManager::AllScenes() const
@@ -133,7 +157,11 @@ std::vector<const Scene*> SceneManager::AllScenes() const
 Scene& SceneManager::CreateScene(std::string name, std::string path, int buildIndex)
 {
     m_scenes.push_back(std::make_unique<Scene>(m_nextId++, std::move(name), std::move(path), buildIndex));
-    return *m_scenes.back();
+    Scene& scene = *m_scenes.back();
+    m_byId[scene.Id()] = &scene;
+    if (!scene.Path().empty())
+        m_loadedByPath.emplace(scene.Path(), scene.Id());
+    return scene;
 }
 
 SceneLoadHandle SceneManager::LoadAdditiveAsync(const std::string& path,
@@ -159,6 +187,7 @@ bool SceneManager::UnloadAsync(std::string_view nameOrPath, std::function<void()
         return false;
     }
     Scene& scene = **it;
+    ForgetPath(scene);
     scene.m_loaded = false;
     for (const auto& root : scene.m_roots)
         m_engine.RequestDestroy(*root);
@@ -208,7 +237,7 @@ void SceneManager::CompleteUnloads()
                   });
     for (Unload& u : finished)
     {
-        std::erase_if(m_scenes, [&](const auto& s) { return s->Id() == u.sceneId; });
+        EraseScenes([&](int id) { return id == u.sceneId; });
         if (u.done && !u.owner.Gone())
             u.done();
     }
@@ -315,6 +344,8 @@ void SceneManager::PerformPendingLoad()
     CancelLoadsInFlight();
     std::vector<std::unique_ptr<Scene>> old = std::move(m_scenes);
     m_scenes.clear();
+    m_byId.clear();
+    m_loadedByPath.clear();
     m_active = &CreateScene(entry.name, entry.path, index);
     for (auto& scene : old)
         m_engine.DestroyScene(*scene);

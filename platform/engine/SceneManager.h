@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine
@@ -114,6 +115,10 @@ private:
     /// Loaded scenes and the kept scene, for searches.
     std::vector<const Scene*> AllScenes() const;
     Scene& CreateScene(std::string name, std::string path, int buildIndex);
+    /// Takes a scene out of the path index (it was unloaded or is going).
+    void ForgetPath(const Scene& scene);
+    /// Drops the scene records whose id satisfies `gone`, keeping both indexes true.
+    template <class Pred> void EraseScenes(Pred gone);
     /// Frame-start step: finishes parsed additive loads and reports finished unloads.
     void CompleteAsyncOperations();
     void CompleteUnloads();
@@ -129,6 +134,9 @@ private:
     Engine& m_engine;
     std::vector<BuildEntry> m_buildList;
     std::vector<std::unique_ptr<Scene>> m_scenes;
+    /// Lookups by id and by path; a streamed world keeps hundreds of scenes loaded.
+    std::unordered_map<int, Scene*> m_byId;
+    std::unordered_map<std::string, int> m_loadedByPath;
     std::unique_ptr<Scene> m_kept;
     Scene* m_active = nullptr;
     int m_nextId = 1;

@@ -68,7 +68,8 @@ private:
     struct Owned
     {
         template <class T>
-        explicit Owned(std::unique_ptr<T> s) : service(s.release(), [](void* p) { delete static_cast<T*>(p); })
+        explicit Owned(std::unique_ptr<T> s)
+            : service(s.release(), [](void* p) { delete static_cast<T*>(p); })
         {
         }
         std::unique_ptr<void, void (*)(void*)> service;
@@ -83,7 +84,7 @@ private:
     }
 
     Engine& m_engine;
-    std::vector<void*> m_slots;  ///< by type id; null while that service does not exist
+    std::vector<void*> m_slots;   ///< by type id; null while that service does not exist
     std::vector<Owned> m_created; ///< in order of creation
 };
 

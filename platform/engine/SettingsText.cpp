@@ -15,6 +15,11 @@ using Json = nlohmann::json;
 constexpr std::size_t kEnd = std::string_view::npos;
 constexpr const char* kNotAValue = "the value is not an integer, a float or a text";
 
+std::string OutsideTheIntRange()
+{
+    return "the integer is outside the range " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+}
+
 // Finds the extent of each member of the top-level object without interpreting it, so a bad value
 // costs only itself; nlohmann's parser then reads each key and scalar value on its own.
 class Scanner
@@ -68,7 +73,8 @@ private:
             if (m_text.substr(m_pos, 2) == "//")
                 m_pos = std::min(m_text.find('\n', m_pos), m_text.size());
             else if (m_text.substr(m_pos, 2) == "/*")
-                m_pos = m_text.find("*/", m_pos + 2) == kEnd ? m_text.size() : m_text.find("*/", m_pos + 2) + 2;
+                m_pos =
+                    m_text.find("*/", m_pos + 2) == kEnd ? m_text.size() : m_text.find("*/", m_pos + 2) + 2;
             else
                 return;
             if (!m_commentSeen)
@@ -190,18 +196,19 @@ private:
         if (json.is_number_integer())
         {
             // Unsigned first: the largest JSON integers do not fit a signed 64-bit read.
-            const bool fits = json.is_number_unsigned()
-                                  ? json.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                  : json.get<std::int64_t>() >= INT_MIN && json.get<std::int64_t>() <= INT_MAX;
+            const bool fits =
+                json.is_number_unsigned()
+                    ? json.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                    : json.get<std::int64_t>() >= INT_MIN && json.get<std::int64_t>() <= INT_MAX;
             if (fits)
                 return static_cast<int>(json.get<std::int64_t>());
-            reason = "the integer is outside the range " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+            reason = OutsideTheIntRange();
             return std::nullopt;
         }
         // An integer too large for 64 bits reaches us as a float; it is still an integer.
         if (json.is_number_float() && text.find_first_of(".eE") == kEnd)
         {
-            reason = "the integer is outside the range " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+            reason = OutsideTheIntRange();
             return std::nullopt;
         }
         if (json.is_number_float())

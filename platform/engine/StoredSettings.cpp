@@ -195,8 +195,9 @@ void StoredSettings::Store(std::string_view key, std::optional<Value> value)
         changed.erase(std::string(key));
     if (FormatSettingsText(changed).size() > MaxFileBytes)
     {
-        Log::Warning("Stored setting " + Quoted(key) + " not written: the settings file would be larger than " +
-                     std::to_string(MaxFileBytes) + " bytes");
+        Log::Warning("Stored setting " + Quoted(key) +
+                     " not written: the settings file would be larger than " + std::to_string(MaxFileBytes) +
+                     " bytes");
         return;
     }
     m_values = std::move(changed);
@@ -210,8 +211,9 @@ bool StoredSettings::Save()
     // Either way the changes stay pending and go out with the next write, or when the settings close.
     if (lock.Busy())
     {
-        Log::Warning("Stored settings file " + Quoted(m_file) +
-                     " not written yet: another process holds its lock; the change is written with the next one");
+        Log::Warning(
+            "Stored settings file " + Quoted(m_file) +
+            " not written yet: another process holds its lock; the change is written with the next one");
         return false;
     }
     if (!lock.Held())
@@ -220,11 +222,37 @@ bool StoredSettings::Save()
         return false;
     }
 
+    bool keepAside = false;
+    SettingsValues merged = MergedWithTheFile(keepAside);
+    const std::string bytes = FormatSettingsText(merged);
+    if (bytes.size() > MaxFileBytes)
+    {
+        Log::Error("Stored settings file " + Quoted(m_file) + " not written: it would be larger than " +
+                   std::to_string(MaxFileBytes) + " bytes");
+        return false;
+    }
+    if (keepAside && !KeepTheFileAside())
+        return false;
+    const std::string error = WriteFileAtomically(m_file, bytes);
+    if (!error.empty())
+    {
+        // The values stay in memory for this session and go out with the next successful write.
+        Log::Error("Stored settings file " + Quoted(m_file) + " could not be written (" + error + ")");
+        return false;
+    }
+    m_values = std::move(merged);
+    m_pending.clear();
+    m_pendingClear = false;
+    return true;
+}
+
+SettingsValues StoredSettings::MergedWithTheFile(bool& keepAside) const
+{
     // Under the lock the file is what other processes last wrote: start from it and apply only this
     // instance's own changes.
     const FileRead disk = ReadFileCapped(m_file, MaxFileBytes);
     SettingsValues merged;
-    bool keepAside = disk.status == FileRead::Status::Unreadable;
+    keepAside = disk.status == FileRead::Status::Unreadable;
     if (disk.status == FileRead::Status::Ok)
     {
         ParsedSettings parsed = ParseSettingsText(disk.bytes);
@@ -238,39 +266,23 @@ bool StoredSettings::Save()
             merged.insert_or_assign(key, *value);
         else
             merged.erase(key);
+    return merged;
+}
 
-    const std::string bytes = FormatSettingsText(merged);
-    if (bytes.size() > MaxFileBytes)
+bool StoredSettings::KeepTheFileAside() const
+{
+    // What this process cannot read or rewrite faithfully is never overwritten: its bytes are kept
+    // under another name first.
+    std::string error;
+    const std::optional<fs::path> aside = SetFileAside(m_file, "corrupt", KeptCorruptCopies, error);
+    if (!aside)
     {
-        Log::Error("Stored settings file " + Quoted(m_file) + " not written: it would be larger than " +
-                   std::to_string(MaxFileBytes) + " bytes");
+        Log::Error("Stored settings file " + Quoted(m_file) +
+                   " not written: it is damaged or unreadable and could not be kept aside (" + error + ")");
         return false;
     }
-    if (keepAside)
-    {
-        // What this process cannot read or rewrite faithfully is never overwritten: its bytes are
-        // kept under another name first.
-        std::string error;
-        const std::optional<fs::path> aside = SetFileAside(m_file, "corrupt", KeptCorruptCopies, error);
-        if (!aside)
-        {
-            Log::Error("Stored settings file " + Quoted(m_file) +
-                       " not written: it is damaged or unreadable and could not be kept aside (" + error + ")");
-            return false;
-        }
-        Log::Warning("Stored settings file " + Quoted(m_file) + " was damaged or unreadable; its old content is kept in " +
-                     Quoted(*aside));
-    }
-    const std::string error = WriteFileAtomically(m_file, bytes);
-    if (!error.empty())
-    {
-        // The values stay in memory for this session and go out with the next successful write.
-        Log::Error("Stored settings file " + Quoted(m_file) + " could not be written (" + error + ")");
-        return false;
-    }
-    m_values = std::move(merged);
-    m_pending.clear();
-    m_pendingClear = false;
+    Log::Warning("Stored settings file " + Quoted(m_file) +
+                 " was damaged or unreadable; its old content is kept in " + Quoted(*aside));
     return true;
 }
 
@@ -295,15 +307,16 @@ void StoredSettings::ReportProblems(const ParsedSettings& parsed) const
 {
     if (parsed.corrupt)
     {
-        Log::Warning("Stored settings file " + Quoted(m_file) + " is corrupt (" + parsed.problems.back().reason +
+        Log::Warning("Stored settings file " + Quoted(m_file) + " is corrupt (" +
+                     parsed.problems.back().reason +
                      "); using empty settings, and it is kept aside before the next write");
         return;
     }
     for (const SettingsProblem& problem : parsed.problems)
     {
         if (!problem.key.empty())
-            Log::Warning("Stored setting " + Quoted(problem.key) + " in " + Quoted(m_file) + " is skipped: " +
-                         problem.reason);
+            Log::Warning("Stored setting " + Quoted(problem.key) + " in " + Quoted(m_file) +
+                         " is skipped: " + problem.reason);
         else
             Log::Warning("Stored settings file " + Quoted(m_file) + " is damaged (" + problem.reason +
                          "); the rest is kept, and the file is kept aside before the next write");

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <string>
-#include <string_view>
 #include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace engine
 {
@@ -93,6 +93,11 @@ private:
     void Load();
     void ReportProblems(const ParsedSettings& parsed) const;
     void Store(std::string_view key, std::optional<Value> value);
+    /// Under the lock: the file's values with this instance's pending changes applied; `keepAside`
+    /// tells whether the file holds anything the rewrite would lose.
+    SettingsValues MergedWithTheFile(bool& keepAside) const;
+    /// Keeps the present file under a "corrupt" name; false (logged) when that fails.
+    bool KeepTheFileAside() const;
 
     std::filesystem::path m_file;
     std::chrono::milliseconds m_lockWait;

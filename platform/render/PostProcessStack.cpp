@@ -40,25 +40,24 @@ void main()
 }
 )";
 
-// The adapted brightness moves towards the scene's average a little every frame.
+// The adapted brightness moves towards the scene's average a little every frame; the smallest
+// level of the log brightness's mipmaps is that average.
 constexpr const char* AdaptFragment = R"(
-uniform sampler2D luminance; // 32 x 18 log brightness
+uniform sampler2D luminance; // 32 x 18 log brightness with mipmaps
 uniform sampler2D previous;
 uniform float rate;          // 0..1 of the way this frame
 out vec4 fragment;
 void main()
 {
-    float sum = 0.0;
-    for (int y = 0; y < 18; ++y)
-        for (int x = 0; x < 32; ++x)
-            sum += texelFetch(luminance, ivec2(x, y), 0).r;
-    float average = exp(sum / 576.0);
+    float average = exp(textureLod(luminance, vec2(0.5), 8.0).r);
     float last = texelFetch(previous, ivec2(0, 0), 0).r;
     fragment = vec4(mix(last, average, rate));
 }
 )";
 
-// Thin-lens depth of field: each pixel gathers a disk of taps as wide as its circle of confusion.
+// Thin-lens depth of field at half resolution: each pixel gathers a disk of taps as wide as its
+// circle of confusion and keeps that width (pixels of the full picture) in alpha, so the composite
+// blends it in only where the picture is out of focus.
 constexpr const char* DepthOfFieldFragment = R"(
 in vec2 uv;
 uniform sampler2D source;
@@ -87,7 +86,7 @@ void main()
     vec3 sum = texture(source, uv).rgb;
     for (int i = 0; i < 16; ++i)
         sum += texture(source, uv + disk[i] * r * pixel).rgb;
-    fragment = vec4(sum / 17.0, 1.0);
+    fragment = vec4(sum / 17.0, r);
 }
 )";
 
@@ -112,6 +111,7 @@ constexpr const char* CompositeFragment = R"(
 in vec2 uv;
 uniform sampler2D source;
 uniform sampler2D adapted;
+uniform sampler2D blurred; // half-resolution depth of field, circle of confusion in alpha
 uniform float exposure;
 uniform float exposureMin;
 uniform float exposureMax;
@@ -135,6 +135,10 @@ vec3 Neutral(vec3 x)
 void main()
 {
     vec3 c = texture(source, uv).rgb;
+#if DEPTH_OF_FIELD
+    vec4 b = texture(blurred, uv);
+    c = mix(c, b.rgb, clamp(b.a - 0.5, 0.0, 1.0));
+#endif
 #if EXPOSURE == 1
     c *= exposure;
 #elif EXPOSURE == 2
@@ -183,6 +187,12 @@ void main()
     float lm = Luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    // Flat areas keep their pixel: the rasteriser skips the rest where a whole block is flat.
+    if (hi - lo < max(1.0 / 32.0, hi * 0.125))
+    {
+        fragment = vec4(m, 1.0);
+        return;
+    }
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
@@ -196,7 +206,13 @@ void main()
 
 // Composite variant key bits.
 constexpr unsigned ExposureFixed = 1u, ExposureAuto = 2u, ToneNeutral = 4u, ToneAces = 8u, Grading = 16u,
-                   Vignette = 32u;
+                   Vignette = 32u, DepthOfFieldBlend = 64u;
+
+// Half of a picture's side, at least one pixel: the size the blurs work at.
+int Half(int pixels)
+{
+    return std::max(1, pixels / 2);
+}
 
 // Largest blur of each kernel size, pixels at 720 rows.
 constexpr float KernelRadius[] = {4.0f, 8.0f, 12.0f, 18.0f};
@@ -257,10 +273,11 @@ const PostProcessStack::Program* PostProcessStack::Composite(unsigned key)
         const std::string defines =
             std::string("#define EXPOSURE ") + (key & ExposureAuto ? "2" : key & ExposureFixed ? "1" : "0") +
             "\n#define TONEMAP " + (key & ToneAces ? "2" : key & ToneNeutral ? "1" : "0") + "\n#define GRADING " +
-            (key & Grading ? "1" : "0") + "\n#define VIGNETTE " + (key & Vignette ? "1" : "0") + "\n";
+            (key & Grading ? "1" : "0") + "\n#define VIGNETTE " + (key & Vignette ? "1" : "0") +
+            "\n#define DEPTH_OF_FIELD " + (key & DepthOfFieldBlend ? "1" : "0") + "\n";
         slot = Build(
             CompositeFragment, defines,
-            {"source", "adapted", "exposure", "exposureMin", "exposureMax", "saturation", "contrast", "filterColor",
+            {"source", "adapted", "blurred", "exposure", "exposureMin", "exposureMax", "saturation", "contrast", "filterColor",
              "vignetteColor", "vignetteIntensity", "vignetteSmoothness", "aspect"});
     }
     return slot.get();
@@ -312,6 +329,9 @@ GLuint PostProcessStack::Exposure(const Frame& frame, GLuint scene)
     gl.Uniform1i(lum["source"], 0);
     gl.Uniform2f(lum["tap"], 1.0f / 128.0f, 1.0f / 72.0f);
     DrawPass(lum, luminance->DrawFramebuffer(), 32, 18);
+    gl.BindTexture(GL_TEXTURE_2D, luminance->ColorTexture());
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    gl.GenerateMipmap(GL_TEXTURE_2D);
 
     const ExposureSettings& settings = frame.layer->Exposure();
     const int next = 1 - m_adaptedCurrent;
@@ -339,9 +359,12 @@ GLuint PostProcessStack::DepthOfField(const Frame& frame, GLuint scene)
         m_depthOfField = Build(
             DepthOfFieldFragment, "",
             {"source", "depth", "pixel", "nearPlane", "farPlane", "focus", "lensScale", "maxRadius"});
-    EffectTarget* out = Target(m_ping, {frame.sceneWidth, frame.sceneHeight, frame.highDynamicRange, false, 1});
+    const int width = Half(frame.sceneWidth);
+    const int height = Half(frame.sceneHeight);
+    // Float, so the alpha can hold the blur's width in pixels.
+    EffectTarget* out = Target(m_ping, {width, height, true, false, 1});
     if (!m_depthOfField || !out)
-        return scene;
+        return 0;
     const DepthOfFieldSettings& dof = frame.layer->DepthOfField();
     const float heightScale = static_cast<float>(frame.sceneHeight) / 720.0f;
     // Blur circle on the sensor for a point at distance d when focused at s, lens of focal length f
@@ -365,7 +388,7 @@ GLuint PostProcessStack::DepthOfField(const Frame& frame, GLuint scene)
     gl.Uniform1f(p["focus"], s);
     gl.Uniform1f(p["lensScale"], lensScale);
     gl.Uniform1f(p["maxRadius"], KernelRadius[static_cast<int>(dof.kernelSize) & 3] * heightScale);
-    DrawPass(p, out->DrawFramebuffer(), frame.sceneWidth, frame.sceneHeight);
+    DrawPass(p, out->DrawFramebuffer(), width, height);
     return out->ColorTexture();
 }
 
@@ -377,23 +400,26 @@ GLuint PostProcessStack::Blur(const Frame& frame, GLuint source)
     // Ping may hold the depth of field's result, which is this pass's source.
     std::unique_ptr<EffectTarget>& first = source == (m_ping ? m_ping->ColorTexture() : 0) ? m_pong : m_ping;
     std::unique_ptr<EffectTarget>& second = &first == &m_ping ? m_pong : m_ping;
-    const EffectTarget::Format format{frame.sceneWidth, frame.sceneHeight, frame.highDynamicRange, false, 1};
+    const int width = Half(frame.sceneWidth);
+    const int height = Half(frame.sceneHeight);
+    const EffectTarget::Format format{width, height, frame.highDynamicRange, false, 1};
     EffectTarget* across = Target(first, format);
     EffectTarget* down = Target(second, format);
     if (!m_blur || !across || !down)
         return source;
-    const float radius = frame.layer->Blur().radius * static_cast<float>(frame.sceneHeight) / 720.0f;
-    const float step = std::max(radius, 0.0f) / 4.0f; // four taps each side
+    // Radius in pixels of the half-size picture; four taps each side.
+    const float radius = frame.layer->Blur().radius * static_cast<float>(height) / 720.0f;
+    const float step = std::max(radius, 0.0f) / 4.0f;
     const Program& p = *m_blur;
     p.program->Use();
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Uniform1i(p["source"], 0);
     gl.BindTexture(GL_TEXTURE_2D, source);
-    gl.Uniform2f(p["stride"], step / static_cast<float>(frame.sceneWidth), 0.0f);
-    DrawPass(p, across->DrawFramebuffer(), frame.sceneWidth, frame.sceneHeight);
+    gl.Uniform2f(p["stride"], step / static_cast<float>(width), 0.0f);
+    DrawPass(p, across->DrawFramebuffer(), width, height);
     gl.BindTexture(GL_TEXTURE_2D, across->ColorTexture());
-    gl.Uniform2f(p["stride"], 0.0f, step / static_cast<float>(frame.sceneHeight));
-    DrawPass(p, down->DrawFramebuffer(), frame.sceneWidth, frame.sceneHeight);
+    gl.Uniform2f(p["stride"], 0.0f, step / static_cast<float>(height));
+    DrawPass(p, down->DrawFramebuffer(), width, height);
     return down->ColorTexture();
 }
 
@@ -413,10 +439,15 @@ void PostProcessStack::Finish(const Frame& frame, GLuint output)
     GLuint adapted = 0;
     if (layer && Exposes(*layer) && layer->Exposure().automatic)
         adapted = Exposure(frame, color);
+    GLuint blurred = 0;
     if (layer && layer->DepthOfField().active)
-        color = DepthOfField(frame, color);
+        blurred = DepthOfField(frame, color);
     if (layer && layer->Blur().active && layer->Blur().radius > 0.0f)
-        color = Blur(frame, color);
+    {
+        // The whole picture blurred: depth of field would not show under it.
+        color = Blur(frame, blurred != 0 ? blurred : color);
+        blurred = 0;
+    }
 
     unsigned key = 0;
     if (layer)
@@ -429,6 +460,7 @@ void PostProcessStack::Finish(const Frame& frame, GLuint output)
                                                                    : 0u;
         key |= layer->ColorGrading().active ? Grading : 0u;
         key |= layer->Vignette().active ? Vignette : 0u;
+        key |= blurred != 0 ? DepthOfFieldBlend : 0u;
     }
     // Targets and programs first: creating them changes texture bindings.
     const bool fxaa = layer && layer->Antialiasing() == AntialiasingMode::Fxaa;
@@ -440,12 +472,15 @@ void PostProcessStack::Finish(const Frame& frame, GLuint output)
         return;
     const Program& c = *composite;
     c.program->Use();
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, blurred);
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, adapted);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, color);
     gl.Uniform1i(c["source"], 0);
     gl.Uniform1i(c["adapted"], 1);
+    gl.Uniform1i(c["blurred"], 2);
     if (layer)
     {
         const ExposureSettings& e = layer->Exposure();

@@ -176,7 +176,7 @@ void SceneRenderer::RenderFrame()
     m_profile.EndPass(gl, "UI");
     ServeCaptures();
     m_surface.Present();
-    UpdateResolutionScale(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count());
+    UpdateResolutionScale(frameStart);
 }
 
 void SceneRenderer::RenderCamera(Camera& camera, GLuint framebuffer, int width, int height, bool targetHdr,
@@ -239,7 +239,7 @@ int SceneRenderer::SampleCount(const Camera& camera)
     return samples;
 }
 
-void SceneRenderer::UpdateResolutionScale(double frameSeconds)
+void SceneRenderer::UpdateResolutionScale(std::chrono::steady_clock::time_point frameStart)
 {
     const QualitySettings& quality = m_engine.App().Quality();
     if (!quality.dynamicResolution)
@@ -251,6 +251,7 @@ void SceneRenderer::UpdateResolutionScale(double frameSeconds)
     const double budget = 1.0 / (fps > 0 ? fps : 60);
     // The swap of a window waits for the picture; off screen, wait here so the time is real.
     m_surface.Gl().Finish();
+    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
     m_scaler.Update(frameSeconds, budget, quality.minimumResolutionScale);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/render/WaterRenderer.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -118,7 +119,7 @@ private:
     void GatherLighting();
     void DrawScene(Camera& camera, GLuint framebuffer, int width, int height, const ViewPart* part);
     int SampleCount(const Camera& camera);
-    void UpdateResolutionScale(double frameSeconds);
+    void UpdateResolutionScale(std::chrono::steady_clock::time_point frameStart);
     void SetView(const Camera& camera, int width, int height, const ViewPart* part);
     void DrawShadows(const Camera& camera);
     void DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection);

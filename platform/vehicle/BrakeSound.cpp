@@ -1,6 +1,5 @@
 #include "platform/vehicle/BrakeSound.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInputHandler.h"
@@ -20,41 +19,23 @@ float BrakeSound::TargetVolume(float brakes, float speedKmh) const
     return volume * std::clamp(brakes, 0.0f, 1.0f) * std::min((speed - minSpeedKmh) / span + 0.2f, 1.0f);
 }
 
-void BrakeSound::OnFirstActive()
+void BrakeSound::Follow(AudioSource& source, const VehicleController& controller)
 {
-    m_source = Object().GetComponent<AudioSource>();
-    m_controller = Object().GetComponentInParent<VehicleController>();
-    if (AudioSource* source = m_source.Get())
-        source->SetLoop(true);
-}
-
-void BrakeSound::OnFrame()
-{
-    AudioSource* source = m_source.Get();
-    VehicleController* controller = m_controller.Get();
-    const VehicleInputHandler* input = controller ? controller->InputHandler() : nullptr;
-    if (!source || !input)
-        return;
-    if (GetEngine().TimeScale() <= 0.0f)
-    {
-        source->Pause(); // frozen with the truck while the game is paused
-        return;
-    }
-    source->UnPause();
+    const VehicleInputHandler* input = controller.InputHandler();
     // Held at a standstill the brake pedal drives backwards: that is the engine's work, not the
     // brakes'.
-    const VehicleModel* model = controller->Model();
+    const VehicleModel* model = controller.Model();
     const bool reversing = model && model->IsReversing();
-    const float target = reversing ? 0.0f : TargetVolume(input->Brakes(), controller->SpeedKmh());
+    const float target = !input || reversing ? 0.0f : TargetVolume(input->Brakes(), controller.SpeedKmh());
     if (target <= 0.0f)
     {
-        if (source->IsPlaying())
-            source->Stop();
+        if (source.IsPlaying())
+            source.Stop();
         return;
     }
-    source->SetVolume(target);
-    if (!source->IsPlaying())
-        source->Play();
+    source.SetVolume(target);
+    if (!source.IsPlaying())
+        source.Play();
 }
 
 } // namespace engine::vehicle

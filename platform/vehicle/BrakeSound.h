@@ -1,23 +1,13 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Handle.h"
-
-namespace engine
-{
-class AudioSource;
-}
+#include "platform/vehicle/VehicleSound.h"
 
 namespace engine::vehicle
 {
 
-class VehicleController;
-
-/// The hiss and squeal of the truck's brakes: a looping source on the same object, heard while the
-/// brakes are on and the truck moves (not while the pedal drives it backwards), louder with brake
-/// force and speed. Reads the vehicle
-/// controller of this object or a parent. It holds while the game is paused (time scale 0).
-class BrakeSound : public Component
+/// The hiss and squeal of the truck's brakes, heard while the brakes are on and the truck moves
+/// (not while the pedal drives it backwards), louder with brake force and speed.
+class BrakeSound : public VehicleSound
 {
 public:
     float minSpeedKmh = 2.0f;   ///< slower than this the brakes are silent
@@ -28,12 +18,7 @@ public:
     float TargetVolume(float brakes, float speedKmh) const;
 
 protected:
-    void OnFirstActive() override;
-    void OnFrame() override;
-
-private:
-    Ref<AudioSource> m_source;
-    Ref<VehicleController> m_controller;
+    void Follow(AudioSource& source, const VehicleController& controller) override;
 };
 
 } // namespace engine::vehicle

@@ -22,47 +22,28 @@ float EngineSound::TargetVolume(float load) const
     return idleVolume + (fullVolume - idleVolume) * std::clamp(load, 0.0f, 1.0f);
 }
 
-void EngineSound::OnFirstActive()
+void EngineSound::Prepare(AudioSource& source)
 {
-    m_source = Object().GetComponent<AudioSource>();
-    m_controller = Object().GetComponentInParent<VehicleController>();
-    if (AudioSource* source = m_source.Get())
-    {
-        source->SetLoop(true);
-        source->SetPitch(idlePitch);
-        source->SetVolume(idleVolume);
-    }
+    source.SetPitch(idlePitch);
+    source.SetVolume(idleVolume);
 }
 
-void EngineSound::OnFrame()
+void EngineSound::Follow(AudioSource& source, const VehicleController& controller)
 {
-    AudioSource* source = m_source.Get();
-    VehicleController* controller = m_controller.Get();
-    if (!source || !controller)
-        return;
-    // The truck stands frozen while the game is paused, and so does its note.
-    if (GetEngine().TimeScale() <= 0.0f)
+    const FuelModule* fuel = controller.Fuel();
+    if (fuel && fuel->amount() <= 0.0f)
     {
-        source->Pause();
+        if (source.IsPlaying())
+            source.Stop();
         return;
     }
-    source->UnPause();
-    const FuelModule* fuel = controller->Fuel();
-    const bool running = !fuel || fuel->amount() > 0.0f;
-    if (!running)
-    {
-        if (source->IsPlaying())
-            source->Stop();
-        return;
-    }
-    if (!source->IsPlaying())
-        source->Play();
-    // Exponential easing on real time: the note settles at the same rate whatever the frame rate,
-    // and keeps idling while the game is paused.
+    if (!source.IsPlaying())
+        source.Play();
+    // Exponential easing on real time: the note settles at the same rate whatever the frame rate.
     const float step = 1.0f - std::exp(-easing * GetEngine().Time().realDeltaTime);
-    const float load = controller->EngineLoad();
-    source->SetPitch(source->Pitch() + (TargetPitch(controller->SpeedKmh(), load) - source->Pitch()) * step);
-    source->SetVolume(source->Volume() + (TargetVolume(load) - source->Volume()) * step);
+    const float load = controller.EngineLoad();
+    source.SetPitch(source.Pitch() + (TargetPitch(controller.SpeedKmh(), load) - source.Pitch()) * step);
+    source.SetVolume(source.Volume() + (TargetVolume(load) - source.Volume()) * step);
 }
 
 } // namespace engine::vehicle

@@ -1,24 +1,14 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Handle.h"
-
-namespace engine
-{
-class AudioSource;
-}
+#include "platform/vehicle/VehicleSound.h"
 
 namespace engine::vehicle
 {
 
-class VehicleController;
-
-/// The truck's engine note: a looping source on the same object whose pitch rises with road speed
-/// and engine load and whose volume grows with load, from an idle rumble to a working roar. Reads
-/// the vehicle controller of this object or a parent. The note starts with the engine and dies
-/// when the tank runs dry; changes are eased so that pedal stabs do not click. It holds while the
-/// game is paused (time scale 0), like the truck.
-class EngineSound : public Component
+/// The truck's engine note: its pitch rises with road speed and engine load and its volume grows
+/// with load, from an idle rumble to a working roar. The note starts with the engine and dies when
+/// the tank runs dry; changes are eased so that pedal stabs do not click.
+class EngineSound : public VehicleSound
 {
 public:
     float idlePitch = 0.7f;    ///< pitch at a standstill with no load
@@ -34,12 +24,8 @@ public:
     float TargetVolume(float load) const;
 
 protected:
-    void OnFirstActive() override;
-    void OnFrame() override;
-
-private:
-    Ref<AudioSource> m_source;
-    Ref<VehicleController> m_controller;
+    void Prepare(AudioSource& source) override;
+    void Follow(AudioSource& source, const VehicleController& controller) override;
 };
 
 } // namespace engine::vehicle

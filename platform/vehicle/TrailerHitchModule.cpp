@@ -28,10 +28,8 @@ TrailerHitch* TrailerHitchModule::Hitch()
         return m_hitch.get();
     if (!m_system)
         m_system = &PhysicsSystem::Of(GetEngine());
-    const VehicleController* controller = Object().GetComponent<VehicleController>();
-    const Vector3 point = controller ? controller->Settings().hitchPoint : VehicleSettings{}.hitchPoint;
     m_hitch.reset();
-    m_hitch = std::make_unique<TrailerHitch>(m_system->World(), id, point, m_settings);
+    m_hitch = std::make_unique<TrailerHitch>(m_system->World(), id, LocalHitchPoint(), m_settings);
     m_hitchBody = id;
     return m_hitch.get();
 }
@@ -41,9 +39,13 @@ Vector3 TrailerHitchModule::WorldPoint()
     const TrailerHitch* hitch = Hitch();
     if (hitch)
         return hitch->WorldPoint();
+    return Node().TransformPoint(LocalHitchPoint());
+}
+
+Vector3 TrailerHitchModule::LocalHitchPoint() const
+{
     const VehicleController* controller = Object().GetComponent<VehicleController>();
-    return Node().TransformPoint(controller ? controller->Settings().hitchPoint
-                                            : VehicleSettings{}.hitchPoint);
+    return controller ? controller->Settings().hitchPoint : VehicleSettings{}.hitchPoint;
 }
 
 TrailerModule* TrailerHitchModule::FindTrailerInReach()

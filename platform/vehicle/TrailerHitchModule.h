@@ -45,6 +45,8 @@ protected:
 
 private:
     TrailerHitch* Hitch();
+    /// The hitch point on the truck, truck space: the controller's setting, else the default.
+    Vector3 LocalHitchPoint() const;
 
     HitchSettings m_settings;
     PhysicsSystem* m_system = nullptr; ///< the engine's service, which outlives every component

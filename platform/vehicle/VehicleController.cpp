@@ -93,9 +93,13 @@ void VehicleController::OnPhysicsStep()
     }
     const float dt = GetEngine().Time().fixedStep;
     if (FuelModule* fuel = Fuel())
+    {
         model->Step(dt, fuel->Tank());
-    else
-        model->Step(dt);
+        return;
+    }
+    // Without a fuel module (removed by hand) the truck drives unmetered, from a full tank.
+    FuelTank unmetered(m_settings.fuel);
+    model->Step(dt, unmetered);
 }
 
 } // namespace engine::vehicle

@@ -1,5 +1,7 @@
 #include "platform/vehicle/VehicleModel.h"
 
+#include "platform/vehicle/InputValue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,18 +20,12 @@ constexpr float kCreepSpeed = 0.05f; // m/s
 constexpr float kGovernorBand = 5.0f * kMsPerKmh;
 constexpr float kInputDeadZone = 0.05f;
 
-float Clean(float value, float low, float high)
-{
-    return std::isfinite(value) ? std::clamp(value, low, high) : 0.0f;
-}
-
 } // namespace
 
 VehicleModel::VehicleModel(PhysicsWorld& world, Vector3 position, Quaternion rotation,
                            const VehicleSettings& settings, std::uint64_t userId)
     : m_settings(settings), m_wheels(world, position, rotation, settings.chassis, settings.wheels,
-                                     settings.axles, settings.groundMask, userId),
-      m_fuel(settings.fuel)
+                                     settings.axles, settings.groundMask, userId)
 {
     for (int i = 0; i < m_wheels.WheelCount(); ++i)
         m_drivenWheels += m_wheels.IsDriven(i) ? 1 : 0;
@@ -37,8 +33,7 @@ VehicleModel::VehicleModel(PhysicsWorld& world, Vector3 position, Quaternion rot
 
 VehicleModel::VehicleModel(PhysicsWorld& world, BodyId chassis, const VehicleSettings& settings)
     : m_settings(settings), m_wheels(world, chassis, settings.chassis.centerOfMass, settings.wheels,
-                                     settings.axles, settings.groundMask),
-      m_fuel(settings.fuel)
+                                     settings.axles, settings.groundMask)
 {
     for (int i = 0; i < m_wheels.WheelCount(); ++i)
         m_drivenWheels += m_wheels.IsDriven(i) ? 1 : 0;
@@ -46,22 +41,22 @@ VehicleModel::VehicleModel(PhysicsWorld& world, BodyId chassis, const VehicleSet
 
 void VehicleModel::SetThrottle(float value)
 {
-    m_throttle = Clean(value, 0.0f, 1.0f);
+    m_throttle = CleanInput(value, 0.0f, 1.0f);
 }
 
 void VehicleModel::SetBrakes(float value)
 {
-    m_brakes = Clean(value, 0.0f, 1.0f);
+    m_brakes = CleanInput(value, 0.0f, 1.0f);
 }
 
 void VehicleModel::SetSteering(float value)
 {
-    m_steering = Clean(value, -1.0f, 1.0f);
+    m_steering = CleanInput(value, -1.0f, 1.0f);
 }
 
 float VehicleModel::SpeedKmh() const
 {
-    return m_wheels.ForwardSpeed() * 3.6f;
+    return m_wheels.ForwardSpeed() / kMsPerKmh;
 }
 
 float VehicleModel::DriveForce(float demand, float forwardSpeed) const
@@ -78,69 +73,84 @@ void VehicleModel::Step(float dt, FuelTank& fuel)
 {
     if (!m_wheels.IsValid() || !std::isfinite(dt) || dt <= 0.0f)
         return;
-
     const float forwardSpeed = m_wheels.ForwardSpeed();
-    const float speed = std::abs(forwardSpeed);
-    const bool standingStill = speed < kStandstillSpeed;
+    ChooseGear(forwardSpeed, dt);
+    const PedalForces pedals = Pedals(forwardSpeed, fuel.IsEmpty());
+    const float angle = SteeringAngle(std::abs(forwardSpeed), dt);
+    ApplyToWheels(pedals, angle, dt);
+    fuel.Burn(m_engineLoad, MeasureDistance(dt), dt);
+}
 
-    // Gear choice: the brakes held at a standstill engage reverse; the throttle returns to forward
-    // once the truck no longer rolls backwards.
+void VehicleModel::ChooseGear(float forwardSpeed, float dt)
+{
+    // The brakes held at a standstill engage reverse; the throttle returns to forward once the
+    // truck no longer rolls backwards.
     const bool braking = m_brakes > kInputDeadZone;
     const bool accelerating = m_throttle > kInputDeadZone;
-    if (!m_reversing)
+    if (m_reversing)
     {
-        // Only time spent braking at a standstill counts, so a hold time of 0 still needs the brakes.
-        const bool holdingAtStandstill =
-            m_settings.reverseWhenStopped && braking && !accelerating && standingStill;
-        m_standstillBrakeTime = holdingAtStandstill ? m_standstillBrakeTime + dt : 0.0f;
-        if (holdingAtStandstill && m_standstillBrakeTime >= m_settings.reverseHoldSeconds)
-        {
-            m_reversing = true;
-            m_standstillBrakeTime = 0.0f;
-        }
+        if (accelerating && forwardSpeed > -kStandstillSpeed)
+            m_reversing = false;
+        return;
     }
-    else if (accelerating && forwardSpeed > -kStandstillSpeed)
+    // Only time spent braking at a standstill counts, so a hold time of 0 still needs the brakes.
+    const bool holdingAtStandstill = m_settings.reverseWhenStopped && braking && !accelerating &&
+                                     std::abs(forwardSpeed) < kStandstillSpeed;
+    m_standstillBrakeTime = holdingAtStandstill ? m_standstillBrakeTime + dt : 0.0f;
+    if (holdingAtStandstill && m_standstillBrakeTime >= m_settings.reverseHoldSeconds)
     {
-        m_reversing = false;
+        m_reversing = true;
+        m_standstillBrakeTime = 0.0f;
     }
+}
 
-    float driveForce = 0.0f; // total over the driven wheels, newtons, + forward
-    float brakeInput = 0.0f;
+VehicleModel::PedalForces VehicleModel::Pedals(float forwardSpeed, bool tankEmpty)
+{
+    const bool braking = m_brakes > kInputDeadZone;
+    const bool accelerating = m_throttle > kInputDeadZone;
+    PedalForces pedals;
     if (!m_reversing)
     {
-        driveForce = braking ? 0.0f : DriveForce(m_throttle, forwardSpeed);
-        brakeInput = m_brakes;
+        pedals.drive = braking ? 0.0f : DriveForce(m_throttle, forwardSpeed);
+        pedals.brake = m_brakes;
     }
     else
     {
         const float topSpeed = m_settings.maxReverseSpeedKmh * kMsPerKmh;
         const float governor = std::clamp((topSpeed + forwardSpeed) / kGovernorBand, 0.0f, 1.0f);
-        driveForce = accelerating ? 0.0f : -m_brakes * m_settings.reverseForce * governor;
+        pedals.drive = accelerating ? 0.0f : -m_brakes * m_settings.reverseForce * governor;
         // Backing down a hill the engine alone would let the truck run away; the brakes hold it
         // to the reverse top speed.
         const float overspeed = std::clamp((-forwardSpeed - topSpeed) / kGovernorBand, 0.0f, 1.0f);
-        brakeInput = accelerating ? m_throttle : m_brakes * overspeed;
+        pedals.brake = accelerating ? m_throttle : m_brakes * overspeed;
     }
-    if (fuel.IsEmpty())
-        driveForce = 0.0f;
+    if (tankEmpty)
+        pedals.drive = 0.0f;
     m_engineLoad = m_settings.maxEngineForce > 0.0f
-                       ? std::min(1.0f, std::abs(driveForce) / m_settings.maxEngineForce)
+                       ? std::min(1.0f, std::abs(pedals.drive) / m_settings.maxEngineForce)
                        : 0.0f;
+    return pedals;
+}
 
-    const int wheelCount = m_wheels.WheelCount();
-    const float weight = m_settings.chassis.mass * kGravity;
-    const float brakePerWheel = brakeInput * m_settings.maxBrakeForce / static_cast<float>(wheelCount);
-    const float rollingPerWheel = m_settings.rollingResistance * weight / static_cast<float>(wheelCount);
-    const float forcePerDriven = m_drivenWheels > 0 ? driveForce / static_cast<float>(m_drivenWheels) : 0.0f;
-
+float VehicleModel::SteeringAngle(float speed, float dt)
+{
     // Speed-sensitive steering: the full lock at walking pace, less of it at speed, so a quick
     // swerve on the highway cannot tip the truck over.
     const float steerStep = m_settings.steeringRate * dt;
     m_wheelSteering += std::clamp(m_steering - m_wheelSteering, -steerStep, steerStep);
     const float speedShare = std::clamp(speed / (m_settings.maxSpeedKmh * kMsPerKmh), 0.0f, 1.0f);
     const float lock = 1.0f + (m_settings.steeringAtMaxSpeed - 1.0f) * speedShare;
-    const float angle = m_wheelSteering * m_settings.maxSteeringAngle * lock * (3.14159265f / 180.0f);
+    return m_wheelSteering * m_settings.maxSteeringAngle * lock * Quaternion::kDegToRad;
+}
 
+void VehicleModel::ApplyToWheels(const PedalForces& pedals, float steeringAngle, float dt)
+{
+    const int wheelCount = m_wheels.WheelCount();
+    const float weight = m_settings.chassis.mass * kGravity;
+    const float brakePerWheel = pedals.brake * m_settings.maxBrakeForce / static_cast<float>(wheelCount);
+    const float rollingPerWheel = m_settings.rollingResistance * weight / static_cast<float>(wheelCount);
+    const float forcePerDriven =
+        m_drivenWheels > 0 ? pedals.drive / static_cast<float>(m_drivenWheels) : 0.0f;
     for (int i = 0; i < wheelCount; ++i)
     {
         const float force = m_wheels.IsDriven(i) ? forcePerDriven : 0.0f;
@@ -148,9 +158,12 @@ void VehicleModel::Step(float dt, FuelTank& fuel)
         // A wheel that pulls ignores its brake in the tyre model, so brakes and rolling
         // resistance act only on wheels without drive force.
         m_wheels.SetWheelBrake(i, force != 0.0f ? 0.0f : std::max(brakePerWheel, rollingPerWheel), dt);
-        m_wheels.SetWheelSteering(i, m_wheels.IsSteered(i) ? angle : 0.0f);
+        m_wheels.SetWheelSteering(i, m_wheels.IsSteered(i) ? steeringAngle : 0.0f);
     }
+}
 
+float VehicleModel::MeasureDistance(float dt)
+{
     // Distance comes from where the chassis went, not from its velocity: after each step the
     // velocity still holds the springs' last push, which reads as motion even at rest.
     const Vector3 position = m_wheels.Position();
@@ -163,7 +176,7 @@ void VehicleModel::Step(float dt, FuelTank& fuel)
     m_lastPosition = position;
     m_hasLastPosition = true;
     m_distance += metres;
-    fuel.Burn(m_engineLoad, metres, dt);
+    return metres;
 }
 
 } // namespace engine::vehicle

@@ -66,9 +66,8 @@ public:
     /// Steering as last set, -1..1.
     float Steering() const { return m_steering; }
 
-    /// Applies the inputs for the coming physics step of `dt` seconds and burns the fuel it needs.
-    void Step(float dt) { Step(dt, m_fuel); }
-    /// The same, drawing from a tank kept elsewhere (a fuel module).
+    /// Applies the inputs for the coming physics step of `dt` seconds and burns the fuel it needs
+    /// from `fuel` (the tank of the truck's fuel module); an empty tank gives no drive force.
     void Step(float dt, FuelTank& fuel);
 
     /// Share of the engine's pulling force in use, 0..1; 0 when idle, governed or out of fuel.
@@ -79,11 +78,6 @@ public:
     float DistanceTravelled() const { return m_distance; }
     /// Whether the gearbox is in reverse.
     bool IsReversing() const { return m_reversing; }
-
-    /// The fuel tank the engine draws from.
-    FuelTank& Fuel() { return m_fuel; }
-    /// The fuel tank, read only.
-    const FuelTank& Fuel() const { return m_fuel; }
 
     /// The chassis body (its position is the chassis box centre).
     BodyId Body() const { return m_wheels.Body(); }
@@ -105,11 +99,25 @@ public:
     const WheeledBody& Wheels() const { return m_wheels; }
 
 private:
+    /// The pedals turned into forces for this step: total drive over the driven wheels (newtons,
+    /// + forward) and the brake input 0..1.
+    struct PedalForces
+    {
+        float drive = 0.0f;
+        float brake = 0.0f;
+    };
+    // The steps of Step, in order: gearbox, engine and brakes, steering, wheels, odometer.
+    void ChooseGear(float forwardSpeed, float dt);
+    PedalForces Pedals(float forwardSpeed, bool tankEmpty);
+    float SteeringAngle(float speed, float dt);
+    void ApplyToWheels(const PedalForces& pedals, float steeringAngle, float dt);
+    /// Metres the chassis moved since the last step (creeping does not count); adds them up.
+    float MeasureDistance(float dt);
+
     float DriveForce(float demand, float forwardSpeed) const;
 
     VehicleSettings m_settings;
     WheeledBody m_wheels;
-    FuelTank m_fuel;
     float m_throttle = 0.0f;
     float m_brakes = 0.0f;
     float m_steering = 0.0f;

@@ -94,8 +94,6 @@ WheeledBody::WheeledBody(PhysicsWorld& world, Vector3 position, Quaternion rotat
     desc.friction = chassis.friction;
     desc.linearDamping = chassis.linearDamping;
     desc.angularDamping = chassis.angularDamping;
-    // A resting vehicle must keep reacting to its inputs and to the joint of a trailer.
-    desc.allowSleep = false;
     m_body = world.AddBody(desc);
     AddWheels(chassis.centerOfMass, wheels, axles, groundMask);
 }

@@ -33,6 +33,7 @@ TEST(CommandLineTest, RefusesMistakesWithAReason)
         {{"--scenario"}, "--scenario needs a value"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
         {{"--scene"}, "--scene needs a value"},
+        {{"--record", "a.scn", "--scene", "PhotoModeGallery"}, "--record and --scene cannot be used together"},
         {{"--seed", "-3"}, "--seed takes a whole number from 0 to 4294967295, not \"-3\""},
         {{"--seed", "99999999999"}, "--seed takes a whole number from 0 to 4294967295, not \"99999999999\""},
     };

@@ -1,3 +1,4 @@
+#include "content/levels/StreamedWorld.h"
 #include "content/levels/ToolkitCanvas.h"
 
 #include "LevelTest.h"
@@ -21,6 +22,10 @@ protected:
     {
         LoadLevel("FreeRoam");
         E().Step();
+        // The streamed world's loading screen covers everything until the tiles around the truck
+        // are in.
+        for (int frame = 0; frame < 600 && E().FindObject(StreamedWorld::kLoadingScreen); ++frame)
+            E().Step();
     }
     void MoveMouse(Vector2 to)
     {

@@ -1,6 +1,9 @@
 #!/bin/bash
 # Plays the game in a window on a private X server: the main menu shows, a click on Play opens the
-# mode select, and the right mouse button's debug screenshot shows what the window shows.
+# mode select, and the right mouse button's debug screenshot shows what the window shows. Then
+# Missions and Level 1, where the Down key reverses the truck over the cliff behind the start and
+# loses the level. The session is recorded, and its replay headless reaches the same menus, fuel
+# and stored settings.
 # Usage: play_in_window.sh GAME_EXECUTABLE [SANITIZED]
 # Exit codes: 0 passed, 1 failed, 77 skipped (a tool is missing).
 set -u
@@ -16,7 +19,7 @@ differing_pixels() {
 
 # The debug screenshots go under the working folder.
 mkdir -p "$work/run"
-(cd "$work/run" && exec "$game" --data-dir "$work/data") >"$work/game.log" 2>&1 &
+(cd "$work/run" && exec "$game" --data-dir "$work/data" --record "$work/session.scn") >"$work/game.log" 2>&1 &
 game_pid=$!
 
 find_window
@@ -66,6 +69,35 @@ different=$(differing_pixels "$shot" "$work/window.png")
 echo "screenshot and window differ in $different pixels"
 ((different < 1000)) || fail "the debug screenshot does not show the window ($different pixels differ)"
 
+# Missions sits where Play was; Level 1 is the top button of the level select, 50 pixels higher.
+xdotool mousemove "$play_x" "$play_y" click 1
+wait_for_line "ridgehaul: menu LevelSelectMenu" 10
+sleep 0.5
+xdotool mousemove "$play_x" $((play_y - 50)) click 1
+wait_for_line "ridgehaul: scene Level1" 20
+wait_for_line "ridgehaul: menu GameMenu" 20
+sleep 1
+
+# Holding Down brakes, then reverses over the cliff behind the start: the level is lost.
+xdotool windowfocus --sync "$window" 2>/dev/null
+xdotool keydown Down
+wait_for_line "ridgehaul: menu LevelLoseMenu" 60
+xdotool keyup Down
+sleep 0.5
+
 # Closing the window ends the game cleanly.
 close_game
+
+# The recorded session, played headless, ends where the windowed one did.
+[[ -s $work/session.scn ]] || fail "no recorded session"
+grep -q '^input key' "$work/session.scn" || fail "the recording holds no key events"
+mkdir -p "$work/replay-run"
+(cd "$work/replay-run" && exec "$game" --headless --scenario "$work/session.scn" --data-dir "$work/replay") \
+    >"$work/replay.log" 2>&1
+replayed=$?
+if ((replayed != 0)); then
+    tail -n 20 "$work/replay.log"
+    fail "the recorded session does not replay headless (exit $replayed)"
+fi
+grep -q 'expect stack .*"LevelLoseMenu"' "$work/session.scn" || fail "the recording did not end on the lost level"
 echo "passed"

@@ -51,7 +51,8 @@ void TerrainLoaderManager::TrackProgress()
         OnLoadProgressEnded.Raise();
     }
     else
-        progress = static_cast<float>(regularLoaded + impostorLoaded) / static_cast<float>(regularTotal + impostorTotal);
+        progress = static_cast<float>(regularLoaded + impostorLoaded) /
+                   static_cast<float>(regularTotal + impostorTotal);
     OnLoadProgressUpdated.Raise(progress);
     if (progress >= 1.0f)
     {

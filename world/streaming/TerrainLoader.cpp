@@ -62,14 +62,15 @@ void TerrainLoader::UpdateTerrains()
     {
         Shift(*m_loadingBoundsCollider, *m_shiftedBoundsCollider, origin);
         manager->UpdateTerrainLoadState(m_shiftedBoundsCollider.get(), nullptr, &Object(),
-                                        m_minRefreshDistance, m_maxRefreshDistance, m_minRefreshMS, m_maxRefreshMS);
+                                        m_minRefreshDistance, m_maxRefreshDistance, m_minRefreshMS,
+                                        m_maxRefreshMS);
         return;
     }
     Shift(*m_loadingBoundsRegular, *m_shiftedBoundsRegular, origin);
     Shift(*m_loadingBoundsImpostor, *m_shiftedBoundsImpostor, origin);
     manager->UpdateTerrainLoadState(m_shiftedBoundsRegular.get(), m_shiftedBoundsImpostor.get(), &Object(),
-                                    m_minRefreshDistance,
-                                    m_maxRefreshDistance, m_minRefreshMS, m_maxRefreshMS);
+                                    m_minRefreshDistance, m_maxRefreshDistance, m_minRefreshMS,
+                                    m_maxRefreshMS);
 }
 
 void TerrainLoader::UnloadTerrains()

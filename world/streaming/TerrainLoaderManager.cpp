@@ -36,9 +36,12 @@ float Distance(engine::Vector3 a, engine::Vector3 b)
 } // namespace
 
 TerrainLoaderManager::TerrainLoaderManager()
-    : m_sceneViewOriginLoadingBounds(std::make_shared<BoundsDouble>(Vector3Double::zero(), Vector3Double{500, 500, 500})),
-      m_sceneViewImpostorLoadingBounds(std::make_shared<BoundsDouble>(Vector3Double::zero(), Vector3Double{500, 500, 500})),
-      m_sceneViewCameraLoadingBounds(std::make_shared<BoundsDouble>(Vector3Double::zero(), Vector3Double{500, 500, 500}))
+    : m_sceneViewOriginLoadingBounds(
+          std::make_shared<BoundsDouble>(Vector3Double::zero(), Vector3Double{500, 500, 500})),
+      m_sceneViewImpostorLoadingBounds(
+          std::make_shared<BoundsDouble>(Vector3Double::zero(), Vector3Double{500, 500, 500})),
+      m_sceneViewCameraLoadingBounds(
+          std::make_shared<BoundsDouble>(Vector3Double::zero(), Vector3Double{500, 500, 500}))
 {
     RegisterTerrainTileFormat();
 }
@@ -93,7 +96,8 @@ bool TerrainLoaderManager::ClaimInstance()
 const std::vector<std::shared_ptr<TerrainScene>>& TerrainLoaderManager::TerrainScenes()
 {
     TerrainLoaderManager* manager = GetInstanceWithoutCreation();
-    return manager && manager->m_terrainSceneStorage ? manager->m_terrainSceneStorage->m_terrainScenes : kNoTiles;
+    return manager && manager->m_terrainSceneStorage ? manager->m_terrainSceneStorage->m_terrainScenes
+                                                     : kNoTiles;
 }
 
 bool TerrainLoaderManager::ColliderOnlyLoadingActive()
@@ -164,8 +168,9 @@ SceneObject* TerrainLoaderManager::TerrainGO()
 
 void TerrainLoaderManager::UpdateTerrainLoadState(const BoundsDouble* loadingBoundsRegular,
                                                   const BoundsDouble* loadingBoundsImpostor,
-                                                  SceneObject* requestingObject, float minDistance, float maxDistance,
-                                                  float minThresholdMS, float maxThresholdMS)
+                                                  SceneObject* requestingObject, float minDistance,
+                                                  float maxDistance, float minThresholdMS,
+                                                  float maxThresholdMS)
 {
     TerrainLoaderManager* self = GetInstanceWithoutCreation();
     if (!m_runtimeInitialized || !self || !self->m_terrainSceneStorage ||
@@ -181,11 +186,12 @@ void TerrainLoaderManager::UpdateTerrainLoadState(const BoundsDouble* loadingBou
     ApplyQueue(requester);
 }
 
-void TerrainLoaderManager::EvaluateTile(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* regular,
-                                        const BoundsDouble* impostor, SceneObject& requester, std::int64_t now,
-                                        const float (&refresh)[4])
+void TerrainLoaderManager::EvaluateTile(const std::shared_ptr<TerrainScene>& tile,
+                                        const BoundsDouble* regular, const BoundsDouble* impostor,
+                                        SceneObject& requester, std::int64_t now, const float (&refresh)[4])
 {
-    const engine::Vector3 tileCentre = static_cast<engine::Vector3>(tile->m_bounds.center() - tile->m_currentOriginOffset);
+    const engine::Vector3 tileCentre =
+        static_cast<engine::Vector3>(tile->m_bounds.center() - tile->m_currentOriginOffset);
     const float distance = Distance(requester.Node().Position(), tileCentre);
     tile->m_currentOriginOffset = GetOrigin();
 
@@ -203,20 +209,25 @@ void TerrainLoaderManager::EvaluateTile(const std::shared_ptr<TerrainScene>& til
 
     if (!changed)
     {
-        const engine::Vector3 boxCentre = regular ? static_cast<engine::Vector3>(regular->center()) : engine::Vector3{};
+        const engine::Vector3 boxCentre =
+            regular ? static_cast<engine::Vector3>(regular->center()) : engine::Vector3{};
         const float d = Distance(boxCentre, static_cast<engine::Vector3>(tile->m_bounds.center()));
         const auto [minDistance, maxDistance, minMS, maxMS] = refresh;
-        const float t = maxDistance == minDistance ? 0.0f : std::clamp((d - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f);
+        const float t = maxDistance == minDistance
+                            ? 0.0f
+                            : std::clamp((d - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f);
         const float ms = minMS + (maxMS - minMS) * t;
         // The spread keeps tiles at equal distances from coming due in the same frame.
-        tile->m_nextUpdateTimestamp = now + static_cast<std::int64_t>(ms) + GetEngine().Random().RangeInt(10, 50);
+        tile->m_nextUpdateTimestamp =
+            now + static_cast<std::int64_t>(ms) + GetEngine().Random().RangeInt(10, 50);
     }
     else
         tile->m_nextUpdateTimestamp = 0;
 }
 
-void TerrainLoaderManager::EvaluateImpostor(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* impostor,
-                                            bool applies, SceneObject& requester, float distance, std::int64_t now,
+void TerrainLoaderManager::EvaluateImpostor(const std::shared_ptr<TerrainScene>& tile,
+                                            const BoundsDouble* impostor, bool applies,
+                                            SceneObject& requester, float distance, std::int64_t now,
                                             bool& changed)
 {
     const bool held = tile->HasImpostorReference(&requester);
@@ -249,8 +260,9 @@ void TerrainLoaderManager::EvaluateImpostor(const std::shared_ptr<TerrainScene>&
         AddToTerrainSceneActionQueue(tile, ReferenceChange::RemoveImpostorReference, distance, true);
 }
 
-void TerrainLoaderManager::EvaluateRegular(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble& regular,
-                                           SceneObject& requester, float distance, std::int64_t now, bool& changed)
+void TerrainLoaderManager::EvaluateRegular(const std::shared_ptr<TerrainScene>& tile,
+                                           const BoundsDouble& regular, SceneObject& requester,
+                                           float distance, std::int64_t now, bool& changed)
 {
     const bool held = tile->HasRegularReference(&requester);
     if (tile->m_bounds.Intersects(static_cast<engine::Bounds>(regular)))
@@ -303,10 +315,12 @@ void TerrainLoaderManager::ApplyQueue(SceneObject& requester)
             e.m_terrainScene->AddRegularReference(&requester);
             break;
         case ReferenceChange::RemoveImpostorReference:
-            e.m_terrainScene->RemoveImpostorReference(&requester, m_cacheMemoryThreshold, e.m_forced || noCache);
+            e.m_terrainScene->RemoveImpostorReference(&requester, m_cacheMemoryThreshold,
+                                                      e.m_forced || noCache);
             break;
         case ReferenceChange::RemoveRegularReference:
-            e.m_terrainScene->RemoveRegularReference(&requester, m_cacheMemoryThreshold, e.m_forced || noCache);
+            e.m_terrainScene->RemoveRegularReference(&requester, m_cacheMemoryThreshold,
+                                                     e.m_forced || noCache);
             break;
         }
 }
@@ -382,7 +396,8 @@ void TerrainLoaderManager::ResetTimestamps()
 
 // --- Lookups -----------------------------------------------------------------------------------
 
-std::shared_ptr<TerrainScene> TerrainLoaderManager::GetTerrainSceneAtPosition(const Vector3Double& center) const
+std::shared_ptr<TerrainScene>
+TerrainLoaderManager::GetTerrainSceneAtPosition(const Vector3Double& center) const
 {
     for (const auto& tile : TerrainScenes())
         if (tile->m_bounds.Contains(center))
@@ -390,8 +405,9 @@ std::shared_ptr<TerrainScene> TerrainLoaderManager::GetTerrainSceneAtPosition(co
     return nullptr;
 }
 
-std::shared_ptr<TerrainScene> TerrainLoaderManager::TryGetNeighbor(const std::shared_ptr<TerrainScene>& terrainScene,
-                                                                   StitchDirection direction) const
+std::shared_ptr<TerrainScene>
+TerrainLoaderManager::TryGetNeighbor(const std::shared_ptr<TerrainScene>& terrainScene,
+                                     StitchDirection direction) const
 {
     int x = 0, z = 0;
     if (!terrainScene || !TerrainScene::GetCoords(terrainScene->GetTerrainName(), x, z))
@@ -523,10 +539,12 @@ void TerrainLoaderManager::OnFirstActive()
 void TerrainLoaderManager::DeactivateRuntimeObjects()
 {
     const Veldra::TerrainSceneStorage& s = *m_terrainSceneStorage;
-    const std::pair<const char*, bool> objects[] = {
-        {"Veldra Player", s.m_deactivateRuntimePlayer},   {"Veldra Lighting", s.m_deactivateRuntimeLighting},
-        {"Veldra Audio", s.m_deactivateRuntimeAudio},     {"Veldra Weather", s.m_deactivateRuntimeWeather},
-        {"Veldra Water", s.m_deactivateRuntimeWater},     {"Screen Shotter", s.m_deactivateRuntimeScreenShotter}};
+    const std::pair<const char*, bool> objects[] = {{"Veldra Player", s.m_deactivateRuntimePlayer},
+                                                    {"Veldra Lighting", s.m_deactivateRuntimeLighting},
+                                                    {"Veldra Audio", s.m_deactivateRuntimeAudio},
+                                                    {"Veldra Weather", s.m_deactivateRuntimeWeather},
+                                                    {"Veldra Water", s.m_deactivateRuntimeWater},
+                                                    {"Screen Shotter", s.m_deactivateRuntimeScreenShotter}};
     for (const auto& [name, deactivate] : objects)
         if (deactivate)
             if (SceneObject* object = GetEngine().FindObject(name))

@@ -62,7 +62,8 @@ public:
     using LoadProgressStartedCallback = std::function<void()>;
     using LoadProgressUpdatedCallback = std::function<void(float)>;
     using LoadProgressEndedCallback = std::function<void()>;
-    using LoadProgressTimeOutCallback = std::function<void(const std::vector<std::shared_ptr<TerrainScene>>&)>;
+    using LoadProgressTimeOutCallback =
+        std::function<void(const std::vector<std::shared_ptr<TerrainScene>>&)>;
 
     TerrainLoaderManager();
     ~TerrainLoaderManager() override;
@@ -113,7 +114,10 @@ public:
     /// A manager with a storage that holds at least one tile.
     static bool HasDynamicLoadedTerrains();
 
-    const std::shared_ptr<Veldra::TerrainSceneStorage>& TerrainSceneStorage() const { return m_terrainSceneStorage; }
+    const std::shared_ptr<Veldra::TerrainSceneStorage>& TerrainSceneStorage() const
+    {
+        return m_terrainSceneStorage;
+    }
     /// A different storage first unloads everything of the old one.
     void TerrainSceneStorage(std::shared_ptr<Veldra::TerrainSceneStorage> storage);
     bool ShowLocalTerrain() const { return m_showLocalTerrain; }
@@ -127,7 +131,8 @@ public:
 
     /// One evaluation for one requester (null: this manager's object). Boxes are in unshifted
     /// world space; a null impostor box means none.
-    void UpdateTerrainLoadState(const BoundsDouble* loadingBoundsRegular, const BoundsDouble* loadingBoundsImpostor,
+    void UpdateTerrainLoadState(const BoundsDouble* loadingBoundsRegular,
+                                const BoundsDouble* loadingBoundsImpostor,
                                 engine::SceneObject* requestingObject, float minDistance, float maxDistance,
                                 float minThresholdMS, float maxThresholdMS);
     void RefreshSceneViewLoadingRange();
@@ -192,8 +197,9 @@ private:
     void EvaluateTile(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* regular,
                       const BoundsDouble* impostor, engine::SceneObject& requester, std::int64_t now,
                       const float (&refresh)[4]);
-    void EvaluateImpostor(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* impostor, bool applies,
-                          engine::SceneObject& requester, float distance, std::int64_t now, bool& changed);
+    void EvaluateImpostor(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* impostor,
+                          bool applies, engine::SceneObject& requester, float distance, std::int64_t now,
+                          bool& changed);
     void EvaluateRegular(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble& regular,
                          engine::SceneObject& requester, float distance, std::int64_t now, bool& changed);
     void AddToTerrainSceneActionQueue(const std::shared_ptr<TerrainScene>& tile, ReferenceChange change,

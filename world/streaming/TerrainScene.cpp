@@ -57,14 +57,24 @@ bool TerrainScene::HasImpostorReference(const SceneObject* object) const
 
 TerrainScene::Slot TerrainScene::RegularSlot()
 {
-    return {m_regularReferences, m_regularLoadState,       m_regularLoadRequested, m_regularUnloadRequested,
-            m_regularCachedTimestamp, m_regularLoadOp, false};
+    return {m_regularReferences,
+            m_regularLoadState,
+            m_regularLoadRequested,
+            m_regularUnloadRequested,
+            m_regularCachedTimestamp,
+            m_regularLoadOp,
+            false};
 }
 
 TerrainScene::Slot TerrainScene::ImpostorSlot()
 {
-    return {m_impostorReferences,      m_impostorLoadState, m_impostorLoadRequested, m_impostorUnloadRequested,
-            m_impostorCachedTimestamp, m_impostorLoadOp,    true};
+    return {m_impostorReferences,
+            m_impostorLoadState,
+            m_impostorLoadRequested,
+            m_impostorUnloadRequested,
+            m_impostorCachedTimestamp,
+            m_impostorLoadOp,
+            true};
 }
 
 const std::string& TerrainScene::SlotPath(const Slot& slot) const
@@ -84,7 +94,8 @@ void TerrainScene::AddReference(Slot slot, SceneObject* object)
     UpdateLoadState(slot);
 }
 
-void TerrainScene::RemoveReference(Slot slot, SceneObject* object, std::int64_t cacheSize, bool forceSceneRemove)
+void TerrainScene::RemoveReference(Slot slot, SceneObject* object, std::int64_t cacheSize,
+                                   bool forceSceneRemove)
 {
     m_forceSceneRemove = forceSceneRemove;
     std::erase_if(slot.references, [&](const auto& r) { return r.Get() == object; });
@@ -283,7 +294,8 @@ void TerrainScene::UnloadScene(const SceneHandle& scene, Slot slot, bool bypassT
     manager->m_lastTerrainLoadedTimeStamp = now;
     slot.loadRequested = false;
     // The regular scene stays until its impostor is there to take its place.
-    if (!slot.impostor && HasImpostor() && !m_impostorReferences.empty() && m_impostorLoadState != LoadState::Loaded)
+    if (!slot.impostor && HasImpostor() && !m_impostorReferences.empty() &&
+        m_impostorLoadState != LoadState::Loaded)
     {
         UpdateLoadState(ImpostorSlot());
         return;
@@ -323,7 +335,8 @@ void TerrainScene::CheckForRelevance(std::vector<Ref<SceneObject>>& references)
         bool relevant = object != nullptr;
         if (object)
             if (auto* loader = object->GetComponent<TerrainLoader>())
-                relevant = loader->Enabled() && object->ActiveInHierarchy() && loader->LoadMode() != LoadMode::Disabled &&
+                relevant = loader->Enabled() && object->ActiveInHierarchy() &&
+                           loader->LoadMode() != LoadMode::Disabled &&
                            !(loader->LoadMode() == LoadMode::EditorSelected && !loader->m_isSelected);
         if (!relevant)
             references.erase(references.begin() + static_cast<std::ptrdiff_t>(i));
@@ -367,7 +380,8 @@ void TerrainScene::PlaceRoots(const std::string& path)
     const SceneHandle scene = manager ? manager->Scenes().FindLoadedByPath(path) : SceneHandle();
     m_rootObjects = scene.RootObjects();
     const Vector3Double size = m_bounds.size();
-    const Vector3Double corner = m_bounds.center() - m_currentOriginOffset - Vector3Double{size.x * 0.5, 0.0, size.z * 0.5};
+    const Vector3Double corner =
+        m_bounds.center() - m_currentOriginOffset - Vector3Double{size.x * 0.5, 0.0, size.z * 0.5};
     for (SceneObject* root : m_rootObjects)
         root->Node().SetPosition(static_cast<engine::Vector3>(corner));
 }

@@ -86,8 +86,14 @@ public:
     bool m_stitchedSouthBorder = false;
     bool m_stitchedNorthBorder = false;
 
-    const std::vector<engine::Ref<engine::SceneObject>>& RegularReferences() const { return m_regularReferences; }
-    const std::vector<engine::Ref<engine::SceneObject>>& ImpostorReferences() const { return m_impostorReferences; }
+    const std::vector<engine::Ref<engine::SceneObject>>& RegularReferences() const
+    {
+        return m_regularReferences;
+    }
+    const std::vector<engine::Ref<engine::SceneObject>>& ImpostorReferences() const
+    {
+        return m_impostorReferences;
+    }
     bool HasRegularReference(const engine::SceneObject* object) const;
     bool HasImpostorReference(const engine::SceneObject* object) const;
 
@@ -130,7 +136,8 @@ private:
     bool LoadInFlight(const Slot& slot) const { return slot.loadOp.IsValid() && !slot.loadOp.IsDone(); }
 
     void AddReference(Slot slot, engine::SceneObject* object);
-    void RemoveReference(Slot slot, engine::SceneObject* object, std::int64_t cacheSize, bool forceSceneRemove);
+    void RemoveReference(Slot slot, engine::SceneObject* object, std::int64_t cacheSize,
+                         bool forceSceneRemove);
     void ClearSlot(Slot slot, bool forceSceneRemove);
     void UpdateLoadState(Slot slot);
     void UpdateCached(Slot slot, TerrainLoaderManager& manager, const engine::SceneHandle& scene);

@@ -48,7 +48,8 @@ std::shared_ptr<TerrainScene> ReadTile(const json& j, const std::filesystem::pat
 }
 } // namespace
 
-std::shared_ptr<TerrainSceneStorage> TerrainSceneStorage::Load(const std::filesystem::path& path, std::string& error)
+std::shared_ptr<TerrainSceneStorage> TerrainSceneStorage::Load(const std::filesystem::path& path,
+                                                               std::string& error)
 {
     std::ifstream in(path);
     if (!in)

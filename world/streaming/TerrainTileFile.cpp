@@ -52,7 +52,8 @@ std::uint32_t Checksum(const unsigned char* data, std::size_t length)
 
 std::vector<unsigned char> EncodeHeader(const TerrainTileHeader& h)
 {
-    std::vector<unsigned char> out(std::begin(TerrainTileHeader::kMagic), std::end(TerrainTileHeader::kMagic));
+    std::vector<unsigned char> out(std::begin(TerrainTileHeader::kMagic),
+                                   std::end(TerrainTileHeader::kMagic));
     PutU32(out, h.version);
     PutU32(out, static_cast<std::uint32_t>(h.kind));
     PutU32(out, std::bit_cast<std::uint32_t>(h.tileSize));
@@ -100,7 +101,8 @@ bool DecodeHeader(const std::vector<unsigned char>& bytes, TerrainTileHeader& h,
         error = "bad tile size, height range or resolution";
         return false;
     }
-    if (h.dataLength > TerrainTileHeader::kMaxDataLength || bytes.size() - TerrainTileHeader::kSize != h.dataLength)
+    if (h.dataLength > TerrainTileHeader::kMaxDataLength ||
+        bytes.size() - TerrainTileHeader::kSize != h.dataLength)
     {
         error = "data length " + std::to_string(h.dataLength) + " but " +
                 std::to_string(bytes.size() - TerrainTileHeader::kSize) + " bytes follow the header";
@@ -121,7 +123,8 @@ void AttachGrid(std::vector<engine::ObjectDescription>& objects, const engine::H
 }
 } // namespace
 
-bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileContent& content, std::string& error)
+bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileContent& content,
+                          std::string& error)
 {
     const engine::HeightGrid& grid = content.grid;
     std::vector<unsigned char> data;
@@ -164,7 +167,8 @@ bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileCo
     return true;
 }
 
-std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsigned char>& bytes, std::string& error)
+std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsigned char>& bytes,
+                                                         std::string& error)
 {
     TerrainTileHeader h;
     if (!DecodeHeader(bytes, h, error))
@@ -200,7 +204,8 @@ std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsig
     return scene;
 }
 
-std::optional<engine::SceneDescription> ReadTerrainTileFile(const std::filesystem::path& path, std::string& error)
+std::optional<engine::SceneDescription> ReadTerrainTileFile(const std::filesystem::path& path,
+                                                            std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -210,7 +215,8 @@ std::optional<engine::SceneDescription> ReadTerrainTileFile(const std::filesyste
     }
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
-    if (length < 0 || static_cast<std::uint64_t>(length) > TerrainTileHeader::kMaxDataLength + TerrainTileHeader::kSize)
+    if (length < 0 ||
+        static_cast<std::uint64_t>(length) > TerrainTileHeader::kMaxDataLength + TerrainTileHeader::kSize)
     {
         error = "file too large";
         return std::nullopt;

@@ -51,12 +51,15 @@ struct TerrainTileContent
 };
 
 /// Writes a tile file atomically (temporary file, then rename). False with a reason on failure.
-bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileContent& content, std::string& error);
+bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileContent& content,
+                          std::string& error);
 /// Reads and checks a tile file into a scene description whose terrain components carry the grid.
 /// Safe off the main thread. Nothing on failure, with the reason in `error`.
-std::optional<engine::SceneDescription> ReadTerrainTileFile(const std::filesystem::path& path, std::string& error);
+std::optional<engine::SceneDescription> ReadTerrainTileFile(const std::filesystem::path& path,
+                                                            std::string& error);
 /// Checks and decodes tile file bytes (what ReadTerrainTileFile does after reading the file).
-std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsigned char>& bytes, std::string& error);
+std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsigned char>& bytes,
+                                                         std::string& error);
 /// Makes scene loads of ".tile" paths use ReadTerrainTileFile. Idempotent.
 void RegisterTerrainTileFormat();
 

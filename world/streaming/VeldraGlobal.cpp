@@ -16,7 +16,9 @@ void VeldraGlobal::FinalizePlayerObjectRuntime(engine::SceneObject* playerObj, b
         loader = playerObj->AddComponent<TerrainLoader>();
     // The boxes are sized from the storage's tile size: at start no terrain is loaded yet, so a size
     // taken from a loaded terrain would leave the first request with empty boxes.
-    const double s = 2.0 * 1.25 * TerrainLoaderManager::GetInstanceWithoutCreation()->m_terrainSceneStorage->m_terrainTilesSize;
+    const double s =
+        2.0 * 1.25 *
+        TerrainLoaderManager::GetInstanceWithoutCreation()->m_terrainSceneStorage->m_terrainTilesSize;
     const Vector3Double centre(playerObj->Node().Position());
     loader->m_loadingBoundsRegular->center(centre);
     loader->m_loadingBoundsRegular->size({s, s, s});

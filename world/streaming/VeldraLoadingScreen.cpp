@@ -18,10 +18,12 @@ void VeldraLoadingScreen::OnFirstActive()
     if (!manager)
         return;
     m_subscriptions[0] = manager->OnLoadProgressStarted.Subscribe([this] { OnLoadProgressStarted(); });
-    m_subscriptions[1] = manager->OnLoadProgressUpdated.Subscribe([this](float p) { OnLoadProgressUpdated(p); });
+    m_subscriptions[1] =
+        manager->OnLoadProgressUpdated.Subscribe([this](float p) { OnLoadProgressUpdated(p); });
     m_subscriptions[2] = manager->OnLoadProgressEnded.Subscribe([this] { OnLoadProgressEnded(); });
     m_subscriptions[3] = manager->OnLoadProgressTimeOut.Subscribe(
-        [this](const std::vector<std::shared_ptr<TerrainScene>>& missing) { OnLoadProgressTimeOut(missing); });
+        [this](const std::vector<std::shared_ptr<TerrainScene>>& missing)
+        { OnLoadProgressTimeOut(missing); });
     m_subscribed = true;
     // Tracking may have ended in the frame the screen was activated, before it could hear of it;
     // a screen that waited for an end already past would stay up for ever.
@@ -78,13 +80,15 @@ void VeldraLoadingScreen::OnLoadProgressEnded()
         text->SetEnabled(false);
 }
 
-void VeldraLoadingScreen::OnLoadProgressTimeOut(const std::vector<std::shared_ptr<TerrainScene>>& missingScenes)
+void VeldraLoadingScreen::OnLoadProgressTimeOut(
+    const std::vector<std::shared_ptr<TerrainScene>>& missingScenes)
 {
     engine::Log::Info("##########################################");
     engine::Log::Info("Loading Progress Timed Out! Missing Terrain Scenes:");
     for (const auto& tile : missingScenes)
     {
-        std::string message = std::string("Regular Load State: ") + ToString(tile->m_regularLoadState) + " \r\n";
+        std::string message =
+            std::string("Regular Load State: ") + ToString(tile->m_regularLoadState) + " \r\n";
         message += "Regular Path: " + tile->m_scenePath + " \r\nRegular References: ";
         for (const auto& r : tile->m_regularReferences)
             message += (r ? r->Name() : std::string("null")) + ", ";

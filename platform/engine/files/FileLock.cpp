@@ -32,7 +32,8 @@ FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds 
         m_error = "creating the folder: " + ec.message();
         return;
     }
-    const int fd = ::open(LockFileOf(file).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(LockFileOf(file).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
     {
         m_error = "opening the lock file: " + std::generic_category().message(errno);

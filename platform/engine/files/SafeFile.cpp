@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,6 +21,7 @@ namespace engine
 namespace
 {
 namespace fs = std::filesystem;
+using FileStatus = struct stat;
 
 std::string ErrnoText(int error)
 {
@@ -28,8 +29,7 @@ std::string ErrnoText(int error)
 }
 
 // Runs a system call unless a test injected a fault for its step; on failure errno is set.
-template <typename Call>
-auto Checked(FileStep step, Call call) -> decltype(call())
+template <typename Call> auto Checked(FileStep step, Call call) -> decltype(call())
 {
     if (const int injected = TakeFileFault(step))
     {
@@ -69,6 +69,35 @@ std::string UtcStamp()
     return text;
 }
 
+std::string TooLarge(std::size_t maxBytes)
+{
+    return "larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+// Reads to the end into `bytes`, failing once more than `maxBytes` arrive: the file may have grown
+// since its size was asked, and one byte beyond the cap is enough to know. Empty text on success.
+std::string ReadCapped(int fd, std::size_t expected, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(expected + 1, 4096)));
+    std::size_t size = 0;
+    for (;;)
+    {
+        if (size == bytes.size())
+            bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
+        const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return ErrnoText(errno);
+        if ((size += static_cast<std::size_t>(n)) > maxBytes)
+            return TooLarge(maxBytes);
+    }
+    bytes.resize(size);
+    return {};
+}
+
 bool WriteAll(int fd, std::string_view bytes)
 {
     for (std::size_t done = 0; done < bytes.size();)
@@ -96,9 +125,12 @@ int CreateLockedTemporary(const fs::path& file, std::string& path)
         const int fd = Checked(FileStep::CreateTemporary, [&] { return ::mkostemp(path.data(), O_CLOEXEC); });
         if (fd < 0)
             return -1;
-        struct stat status{};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
+        FileStatus status{};
+        const bool locked = ::flock(fd, LOCK_EX) == 0;
+        if (locked && ::fstat(fd, &status) == 0 && status.st_nlink > 0)
             return fd;
+        if (!locked)
+            ::unlink(path.c_str()); // still ours: nobody else could have locked it
         ::close(fd);
     }
     errno = EAGAIN;
@@ -142,7 +174,8 @@ std::vector<AsideName> AsideCopies(const fs::path& file, const std::string& pref
         copies.push_back(std::move(copy));
     }
     // Oldest first: the stamps sort as text in time order, then the numbers within one second.
-    std::sort(copies.begin(), copies.end(), [](const AsideName& a, const AsideName& b)
+    std::sort(copies.begin(), copies.end(),
+              [](const AsideName& a, const AsideName& b)
               { return a.stamp != b.stamp ? a.stamp < b.stamp : a.number < b.number; });
     return copies;
 }
@@ -168,56 +201,27 @@ fs::path HiddenFileBeside(const fs::path& file, std::string_view suffix)
 FileRead ReadFileCapped(const fs::path& file, std::size_t maxBytes)
 {
     FileRead result;
-    const int fd = Checked(FileStep::OpenForReading,
-                           [&] { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
+    const int fd = Checked(FileStep::OpenForReading, [&]
+                           { return ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); });
     if (fd < 0)
     {
         result.status = errno == ENOENT ? FileRead::Status::Missing : FileRead::Status::Unreadable;
         result.error = ErrnoText(errno);
         return result;
     }
-    result.status = FileRead::Status::Unreadable;
-    struct stat status{};
+    FileStatus status{};
     if (::fstat(fd, &status) != 0)
         result.error = ErrnoText(errno);
     else if (!S_ISREG(status.st_mode))
         result.error = "not a regular file";
     else if (static_cast<std::uintmax_t>(status.st_size) > maxBytes)
-        result.error = "larger than " + std::to_string(maxBytes) + " bytes";
+        result.error = TooLarge(maxBytes);
     else
-        result.status = FileRead::Status::Ok;
-
-    // The file may grow while it is read: one byte beyond the cap is enough to know.
-    std::string bytes;
-    if (result.status == FileRead::Status::Ok)
-        bytes.resize(std::min(maxBytes + 1, std::max<std::size_t>(static_cast<std::size_t>(status.st_size) + 1, 4096)));
-    std::size_t size = 0;
-    while (result.status == FileRead::Status::Ok)
-    {
-        if (size == bytes.size())
-            bytes.resize(std::min(maxBytes + 1, bytes.size() * 2));
-        const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (n == 0)
-            break;
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-        {
-            result.status = FileRead::Status::Unreadable;
-            result.error = ErrnoText(errno);
-        }
-        else if ((size += static_cast<std::size_t>(n)) > maxBytes)
-        {
-            result.status = FileRead::Status::Unreadable;
-            result.error = "larger than " + std::to_string(maxBytes) + " bytes";
-        }
-    }
+        result.error = ReadCapped(fd, static_cast<std::size_t>(status.st_size), maxBytes, result.bytes);
     ::close(fd);
-    if (result.status == FileRead::Status::Ok)
-    {
-        bytes.resize(size);
-        result.bytes = std::move(bytes);
-    }
+    result.status = result.error.empty() ? FileRead::Status::Ok : FileRead::Status::Unreadable;
+    if (!result.error.empty())
+        result.bytes.clear();
     return result;
 }
 
@@ -268,8 +272,8 @@ int RemoveStaleTemporaries(const fs::path& file)
             continue;
         // Locked by a live writer: not stale. Checking the inode under the lock makes sure the
         // name still means the file that was locked.
-        struct stat opened{};
-        struct stat named{};
+        FileStatus opened{};
+        FileStatus named{};
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
             ::lstat(entry.path().c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
             opened.st_dev == named.st_dev && S_ISREG(opened.st_mode) && ::unlink(entry.path().c_str()) == 0)
@@ -279,7 +283,8 @@ int RemoveStaleTemporaries(const fs::path& file)
     return removed;
 }
 
-std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view label, int keep, std::string& error)
+std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view label, int keep,
+                                     std::string& error)
 {
     const std::string prefix = file.filename().string() + "." + std::string(label) + "-";
     const std::string stamp = UtcStamp();
@@ -297,8 +302,9 @@ std::optional<fs::path> SetFileAside(const fs::path& file, std::string_view labe
         // and file systems without hard links are renamed instead.
         int result = Checked(FileStep::SetAside, [&] { return ::link(file.c_str(), aside.c_str()); });
         if (result != 0 && errno != EEXIST && errno != ENOENT)
-            result = Checked(FileStep::SetAside, [&]
-                             { return ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE); });
+            result = Checked(
+                FileStep::SetAside, [&]
+                { return ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE); });
         if (result == 0)
         {
             PruneAsideCopies(file, prefix, keep);

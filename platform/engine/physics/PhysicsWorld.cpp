@@ -170,104 +170,148 @@ PhysicsWorld::~PhysicsWorld()
     m_bodies.clear();
 }
 
+namespace
+{
+// Why the shape cannot be built, or empty when it can.
+std::string ShapeProblem(const ShapeDesc& shape)
+{
+    switch (shape.kind)
+    {
+    case ShapeKind::Box:
+        if (!IsFinite(shape.halfExtents) || shape.halfExtents.x <= 0 || shape.halfExtents.y <= 0 ||
+            shape.halfExtents.z <= 0)
+            return "a box needs positive half extents";
+        return {};
+    case ShapeKind::Sphere:
+        if (!std::isfinite(shape.radius) || shape.radius <= 0)
+            return "a sphere needs a positive radius";
+        return {};
+    case ShapeKind::HeightField:
+    {
+        const HeightFieldShape& field = shape.heightField;
+        if (field.width < 2 || field.length < 2)
+            return "a height field needs at least 2 x 2 samples";
+        if (!(field.spacingX > 0) || !(field.spacingZ > 0) || !std::isfinite(field.spacingX) ||
+            !std::isfinite(field.spacingZ))
+            return "a height field needs positive sample spacings";
+        const std::size_t expected =
+            static_cast<std::size_t>(field.width) * static_cast<std::size_t>(field.length);
+        if (field.heights.size() != expected)
+            return "a height field of " + std::to_string(field.width) + " x " + std::to_string(field.length) +
+                   " samples needs " + std::to_string(expected) + " heights, got " +
+                   std::to_string(field.heights.size());
+        for (float h : field.heights)
+            if (!std::isfinite(h))
+                return "a height field's heights must be finite";
+        return {};
+    }
+    }
+    return "unknown shape";
+}
+
+// Why the body cannot be added, or empty when it can.
+std::string BodyProblem(const BodyDesc& desc)
+{
+    if (desc.layer < 0 || desc.layer > 31)
+        return "layer " + std::to_string(desc.layer) + " is outside 0..31";
+    if (!std::isfinite(desc.mass) || desc.mass < 0.0f)
+        return "mass must be 0 (static) or a positive number of kilograms";
+    if (!IsFinite(desc.position) || !IsFinite(desc.rotation) || !IsFinite(desc.centerOfMass))
+        return "position, rotation and centre of mass must be finite";
+    return ShapeProblem(desc.shape);
+}
+
+// Kinematic bodies, triggers and terrains never move under forces.
+float EffectiveMass(const BodyDesc& desc)
+{
+    if (desc.shape.kind == ShapeKind::HeightField)
+    {
+        if (desc.mass > 0.0f && !desc.isKinematic && !desc.isTrigger)
+            Log::Warning("Physics: a height field is always static; its mass is ignored");
+        return 0.0f;
+    }
+    return desc.isKinematic || desc.isTrigger ? 0.0f : desc.mass;
+}
+} // namespace
+
 BodyId PhysicsWorld::AddBody(const BodyDesc& desc)
 {
-    auto reject = [](const std::string& reason)
+    if (const std::string problem = BodyProblem(desc); !problem.empty())
     {
-        Log::Error("Physics body not added: " + reason);
-        return BodyId{};
-    };
-    if (desc.layer < 0 || desc.layer > 31)
-        return reject("layer " + std::to_string(desc.layer) + " is outside 0..31");
-    if (!std::isfinite(desc.mass) || desc.mass < 0.0f)
-        return reject("mass must be 0 (static) or a positive number of kilograms");
-    if (!IsFinite(desc.position) || !IsFinite(desc.rotation) || !IsFinite(desc.centerOfMass))
-        return reject("position, rotation and centre of mass must be finite");
+        Log::Error("Physics body not added: " + problem);
+        return {};
+    }
+    std::unique_ptr<Body> body = MakeBody(desc);
+    const BodyId id = TakeBodySlot();
+    AddNativeObject(*body, desc, EffectiveMass(desc), id);
+    m_bodies[id.index] = std::move(body);
+    ++m_bodyCount;
+    return id;
+}
 
+std::unique_ptr<PhysicsWorld::Body> PhysicsWorld::MakeBody(const BodyDesc& desc)
+{
     auto body = std::make_unique<Body>();
     body->userId = desc.userId;
     body->layer = desc.layer;
     body->isTrigger = desc.isTrigger;
     body->constraints = desc.constraints;
     body->gravityEnabled = desc.useGravity;
-    float mass = desc.isKinematic || desc.isTrigger ? 0.0f : desc.mass;
-
     const ShapeDesc& shape = desc.shape;
     switch (shape.kind)
     {
     case ShapeKind::Box:
-        if (!IsFinite(shape.halfExtents) || shape.halfExtents.x <= 0 || shape.halfExtents.y <= 0 ||
-            shape.halfExtents.z <= 0)
-            return reject("a box needs positive half extents");
         body->childShape = std::make_unique<btBoxShape>(ToBullet(shape.halfExtents));
         break;
     case ShapeKind::Sphere:
-        if (!std::isfinite(shape.radius) || shape.radius <= 0)
-            return reject("a sphere needs a positive radius");
         body->childShape = std::make_unique<btSphereShape>(shape.radius);
         break;
     case ShapeKind::HeightField:
-    {
-        const HeightFieldShape& field = shape.heightField;
-        if (field.width < 2 || field.length < 2)
-            return reject("a height field needs at least 2 x 2 samples");
-        if (!(field.spacingX > 0) || !(field.spacingZ > 0) || !std::isfinite(field.spacingX) ||
-            !std::isfinite(field.spacingZ))
-            return reject("a height field needs positive sample spacings");
-        const std::size_t expected =
-            static_cast<std::size_t>(field.width) * static_cast<std::size_t>(field.length);
-        if (field.heights.size() != expected)
-            return reject("a height field of " + std::to_string(field.width) + " x " +
-                          std::to_string(field.length) + " samples needs " + std::to_string(expected) +
-                          " heights, got " + std::to_string(field.heights.size()));
-        float lowest = field.minHeight;
-        float highest = field.maxHeight;
-        for (float h : field.heights)
-        {
-            if (!std::isfinite(h))
-                return reject("a height field's heights must be finite");
-            lowest = std::min(lowest, h);
-            highest = std::max(highest, h);
-        }
-        if (mass > 0.0f)
-            Log::Warning("Physics: a height field is always static; its mass is ignored");
-        mass = 0.0f;
-        // The library reads the heights in place and centres the grid on its height range.
-        body->heights = field.heights;
-        auto terrain = std::make_unique<btHeightfieldTerrainShape>(
-            field.width, field.length, body->heights.data(), lowest, highest, 1, false);
-        terrain->setLocalScaling(btVector3(field.spacingX, 1, field.spacingZ));
-        terrain->buildAccelerator();
-        body->shape = std::move(terrain);
-        body->originOffset = btVector3(btScalar(field.width - 1) * field.spacingX * btScalar(0.5),
-                                       (lowest + highest) * btScalar(0.5),
-                                       btScalar(field.length - 1) * field.spacingZ * btScalar(0.5));
+        MakeHeightField(*body, shape.heightField);
         break;
     }
-    }
-
     if (body->childShape)
+        PlaceCentreOfMass(*body, ToBullet(desc.centerOfMass));
+    return body;
+}
+
+void PhysicsWorld::MakeHeightField(Body& body, const HeightFieldShape& field)
+{
+    float lowest = field.minHeight;
+    float highest = field.maxHeight;
+    for (float h : field.heights)
     {
-        const btVector3 centre = ToBullet(desc.centerOfMass);
-        if (centre.fuzzyZero())
-        {
-            body->shape = std::move(body->childShape);
-        }
-        else
-        {
-            // The library's body origin is its centre of mass, so the collider moves the other way.
-            auto compound = std::make_unique<btCompoundShape>(false, 1);
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), -centre),
-                                    body->childShape.get());
-            body->shape = std::move(compound);
-            body->originOffset = centre;
-        }
+        lowest = std::min(lowest, h);
+        highest = std::max(highest, h);
     }
+    // The library reads the heights in place and centres the grid on its height range.
+    body.heights = field.heights;
+    auto terrain = std::make_unique<btHeightfieldTerrainShape>(field.width, field.length, body.heights.data(),
+                                                               lowest, highest, 1, false);
+    terrain->setLocalScaling(btVector3(field.spacingX, 1, field.spacingZ));
+    terrain->buildAccelerator();
+    body.shape = std::move(terrain);
+    body.originOffset = btVector3(btScalar(field.width - 1) * field.spacingX * btScalar(0.5),
+                                  (lowest + highest) * btScalar(0.5),
+                                  btScalar(field.length - 1) * field.spacingZ * btScalar(0.5));
+}
 
-    const btQuaternion rotation = NormalizedRotation(desc.rotation);
-    const btVector3 origin = ToBullet(desc.position) + quatRotate(rotation, body->originOffset);
-    const btTransform transform(rotation, origin);
+void PhysicsWorld::PlaceCentreOfMass(Body& body, const btVector3& centre)
+{
+    if (centre.fuzzyZero())
+    {
+        body.shape = std::move(body.childShape);
+        return;
+    }
+    // The library's body origin is its centre of mass, so the collider moves the other way.
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    compound->addChildShape(btTransform(btQuaternion::getIdentity(), -centre), body.childShape.get());
+    body.shape = std::move(compound);
+    body.originOffset = centre;
+}
 
+BodyId PhysicsWorld::TakeBodySlot()
+{
     std::uint32_t slot;
     if (!m_freeBodySlots.empty())
     {
@@ -280,64 +324,63 @@ BodyId PhysicsWorld::AddBody(const BodyDesc& desc)
         m_bodies.emplace_back();
         m_bodyGenerations.push_back(0);
     }
-    const std::uint32_t generation = ++m_bodyGenerations[slot];
-    const BodyId id{slot, generation};
+    return {slot, ++m_bodyGenerations[slot]};
+}
 
+void PhysicsWorld::AddNativeObject(Body& body, const BodyDesc& desc, float mass, BodyId id)
+{
+    const btQuaternion rotation = NormalizedRotation(desc.rotation);
+    const btVector3 origin = ToBullet(desc.position) + quatRotate(rotation, body.originOffset);
+    const btTransform transform(rotation, origin);
     const int group = GroupOf(desc.layer);
     const int mask = static_cast<int>(desc.collisionMask);
     if (desc.isTrigger)
     {
         auto ghost = std::make_unique<btGhostObject>();
-        ghost->setCollisionShape(body->shape.get());
+        ghost->setCollisionShape(body.shape.get());
         ghost->setWorldTransform(transform);
         ghost->setCollisionFlags(ghost->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         ghost->setActivationState(DISABLE_DEACTIVATION);
-        ghost->setUserIndex(static_cast<int>(slot));
-        ghost->setUserIndex2(static_cast<int>(generation));
+        ghost->setUserIndex(static_cast<int>(id.index));
+        ghost->setUserIndex2(static_cast<int>(id.generation));
         m_world->addCollisionObject(ghost.get(), group, mask);
-        body->object = std::move(ghost);
-        m_triggerSlots.insert(std::lower_bound(m_triggerSlots.begin(), m_triggerSlots.end(), slot), slot);
+        body.object = std::move(ghost);
+        m_triggerSlots.insert(std::lower_bound(m_triggerSlots.begin(), m_triggerSlots.end(), id.index),
+                              id.index);
+        return;
     }
-    else
+    btVector3 inertia(0, 0, 0);
+    if (mass > 0.0f)
+        (body.childShape ? body.childShape.get() : body.shape.get())->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, body.shape.get(), inertia);
+    info.m_startWorldTransform = transform;
+    info.m_friction = desc.friction;
+    info.m_restitution = desc.restitution;
+    info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
+    auto rigid = std::make_unique<btRigidBody>(info);
+    rigid->setUserIndex(static_cast<int>(id.index));
+    rigid->setUserIndex2(static_cast<int>(id.generation));
+    body.isDynamic = mass > 0.0f;
+    if (desc.isKinematic)
     {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0.0f)
-            (body->childShape ? body->childShape.get() : body->shape.get())
-                ->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, body->shape.get(), inertia);
-        info.m_startWorldTransform = transform;
-        info.m_friction = desc.friction;
-        info.m_restitution = desc.restitution;
-        info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
-        info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
-        auto rigid = std::make_unique<btRigidBody>(info);
-        rigid->setUserIndex(static_cast<int>(slot));
-        rigid->setUserIndex2(static_cast<int>(generation));
-        body->isDynamic = mass > 0.0f;
-        if (desc.isKinematic)
-        {
-            // Without mass the library marks the body static; a kinematic body must not count as
-            // static, or triggers would never see it.
-            rigid->setCollisionFlags((rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                     btCollisionObject::CF_KINEMATIC_OBJECT);
-            rigid->setActivationState(DISABLE_DEACTIVATION);
-        }
-        if (body->isDynamic)
-        {
-            if (!desc.allowSleep)
-                rigid->setActivationState(DISABLE_DEACTIVATION);
-            if (!desc.useGravity)
-                rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            rigid->setLinearFactor(LinearFactor(desc.constraints));
-            rigid->setAngularFactor(AngularFactor(desc.constraints));
-        }
-        m_world->addRigidBody(rigid.get(), group, mask);
-        body->object = std::move(rigid);
+        // Without mass the library marks the body static; a kinematic body must not count as
+        // static, or triggers would never see it.
+        rigid->setCollisionFlags((rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setActivationState(DISABLE_DEACTIVATION);
     }
-
-    m_bodies[slot] = std::move(body);
-    ++m_bodyCount;
-    return id;
+    if (body.isDynamic)
+    {
+        if (!desc.allowSleep)
+            rigid->setActivationState(DISABLE_DEACTIVATION);
+        if (!desc.useGravity)
+            rigid->setFlags(rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid->setLinearFactor(LinearFactor(desc.constraints));
+        rigid->setAngularFactor(AngularFactor(desc.constraints));
+    }
+    m_world->addRigidBody(rigid.get(), group, mask);
+    body.object = std::move(rigid);
 }
 
 void PhysicsWorld::RemoveBody(BodyId id)

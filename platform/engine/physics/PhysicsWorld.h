@@ -17,6 +17,7 @@ class btDiscreteDynamicsWorld;
 class btGhostPairCallback;
 class btRigidBody;
 class btSequentialImpulseConstraintSolver;
+class btVector3;
 
 namespace engine
 {
@@ -255,6 +256,13 @@ private:
 
     Body* Find(BodyId body) const;
     Body* FindOrWarn(BodyId body, const char* operation) const;
+    // The steps of AddBody, on a description already checked: the body record with its shape,
+    // a slot, then the library object.
+    static std::unique_ptr<Body> MakeBody(const BodyDesc& desc);
+    static void MakeHeightField(Body& body, const HeightFieldShape& field);
+    static void PlaceCentreOfMass(Body& body, const btVector3& centre);
+    BodyId TakeBodySlot();
+    void AddNativeObject(Body& body, const BodyDesc& desc, float mass, BodyId id);
     void UpdateTriggerOverlaps();
     bool IsTouching(const btCollisionObject* trigger, const btCollisionObject* other) const;
     void RemoveJointsOf(BodyId body);

@@ -128,10 +128,12 @@ void RigidBody::AddForce(Vector3 force)
 
 Collider* RigidBody::AttachedCollider() const
 {
+    // Asked on every property change and physics step: walk the components without collecting them.
     Collider* first = nullptr;
-    for (Collider* collider : Object().GetComponents<Collider>())
+    for (const auto& component : Object().Components())
     {
-        if (collider->isTrigger())
+        auto* collider = dynamic_cast<Collider*>(component.get());
+        if (!collider || collider->isTrigger())
             continue;
         if (collider->Body().IsSet())
             return collider;

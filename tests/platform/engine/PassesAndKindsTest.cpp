@@ -51,7 +51,8 @@ TEST_F(PassesAndKindsTest, PassMembershipIsReadFromTheClass)
 {
     EXPECT_EQ(ComponentClassOf::Get<Plain>().passes, 0);
     EXPECT_EQ(ComponentClassOf::Get<Ticker>().passes, 1u << int(FramePass::Frame));
-    EXPECT_EQ(ComponentClassOf::Get<CallsBase>().passes, 1u << int(FramePass::Frame)) << "inherited overrides count";
+    EXPECT_EQ(ComponentClassOf::Get<CallsBase>().passes, 1u << int(FramePass::Frame))
+        << "inherited overrides count";
 
     auto* caller = Make("c")->AddComponent<CallsBase>();
     E().StepFrames(3);

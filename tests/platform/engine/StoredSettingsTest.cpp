@@ -9,12 +9,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <system_error>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
@@ -24,7 +21,10 @@
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -211,7 +211,8 @@ TEST_F(StoredSettingsTest, ADamagedFileKeepsEveryGoodKeyAndItsBytesAreKeptAside)
         std::string bytes;
         nlohmann::json kept;
     } cases[] = {
-        {"a list among good values", "{" + good + R"(, "levelAt": 5, "extra": [1]})",
+        {"a list among good values",
+         "{" + good + R"(, "levelAt": 5, "extra": [1]})",
          {{"ControlManager", 1}, {"FirstTime", 1}, {"levelAt", 5}}},
         {"integer above the int range", "{" + good + R"(, "levelAt": 2147483648})", goodKeys},
         {"integer below the int range", "{" + good + R"(, "levelAt": -2147483649})", goodKeys},
@@ -324,7 +325,8 @@ TEST_F(StoredSettingsTest, OddThingsInPlaceOfTheFileStartEmptyInBoundedTimeAndAr
          },
          0},
         {"just over the size cap",
-         [&] { WriteBytes(m_file, "{\"pad\": \"" + std::string(StoredSettings::MaxFileBytes, 'p') + "\"}"); }, 0},
+         [&] { WriteBytes(m_file, "{\"pad\": \"" + std::string(StoredSettings::MaxFileBytes, 'p') + "\"}"); },
+         0},
         {"a good file that cannot be read", [&] { WriteBytes(m_file, good); }, 2},
     };
     for (const auto& c : cases)
@@ -420,7 +422,8 @@ TEST_F(StoredSettingsTest, AFailedWriteIsLoggedAndRetriedByTheNextSave)
 }
 
 // A writer killed at any moment (holding the lock or not) leaves a file that parses and holds the
-// old or a newly written value, and the next start removes its temporary file. The large padding widens the window in which a non-atomic write would be caught torn.
+// old or a newly written value, and the next start removes its temporary file. The large padding widens the
+// window in which a non-atomic write would be caught torn.
 TEST_F(StoredSettingsTest, AWriterKilledMidWriteLeavesTheOldOrTheNewFile)
 {
     const std::string padding(std::size_t{256} * 1024, 'p');
@@ -552,7 +555,8 @@ TEST_F(StoredSettingsTest, AWriterLockedOutWarnsAndWritesWithTheNextChange)
         LogCapture log;
         const auto started = std::chrono::steady_clock::now();
         settings.SetInt("locked out", 2);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "the wait is bounded";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1))
+            << "the wait is bounded";
         EXPECT_EQ(LinesNaming(log, LogLevel::Warning, m_file), 1);
         EXPECT_EQ(log.Lines().size(), 1U);
         EXPECT_FALSE(StoredSettings(m_file).HasKey("locked out"));

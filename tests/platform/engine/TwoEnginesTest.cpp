@@ -104,8 +104,8 @@ TEST_F(TwoEnginesTest, TwoEnginesRunTheWholeLifecycleSideBySideWithoutSeeingEach
     // physics steps a frame.
     EXPECT_EQ(a.journal, (Lines{"created", "enabled", "first", "physics", "physics", "frame", "after",
                                 "routine at frame 31", "disabled", "destroyed"}));
-    EXPECT_EQ(b.journal, (Lines{"created", "enabled", "first", "physics", "frame", "after", "routine at frame 31",
-                                "disabled", "destroyed"}));
+    EXPECT_EQ(b.journal, (Lines{"created", "enabled", "first", "physics", "frame", "after",
+                                "routine at frame 31", "disabled", "destroyed"}));
 
     EXPECT_EQ(a.engine->FindObject("root of b"), nullptr);
     EXPECT_EQ(b.engine->FindObject("root of a"), nullptr);
@@ -134,8 +134,10 @@ TEST_F(TwoEnginesTest, EachEngineHasItsOwnServicesAndKindLists)
     EXPECT_EQ(FrameCapture::Of(*a.engine).PendingCount(), 1u);
     EXPECT_EQ(FrameCapture::Of(*b.engine).PendingCount(), 0u);
 
-    EXPECT_EQ(a.engine->Live<Journaled>().ToVector(), std::vector<Journaled*>{a.root->GetComponent<Journaled>()});
-    EXPECT_EQ(b.engine->Live<Journaled>().ToVector(), std::vector<Journaled*>{b.root->GetComponent<Journaled>()});
+    EXPECT_EQ(a.engine->Live<Journaled>().ToVector(),
+              std::vector<Journaled*>{a.root->GetComponent<Journaled>()});
+    EXPECT_EQ(b.engine->Live<Journaled>().ToVector(),
+              std::vector<Journaled*>{b.root->GetComponent<Journaled>()});
 
     // Destroying one engine leaves the other running; the current one is the last made still there.
     b.engine.reset();

@@ -115,20 +115,21 @@ struct FuelDrive
     FuelDrive()
         : ground(0.0f), truck(*ground.world, ground.OnGround(0.0f, -300.0f, kTruckRideHeight), {}, {}, 1)
     {
-        truck.Fuel().AddOutOfFuelListener([this] { ++outOfFuel; });
+        tank.AddOutOfFuelListener([this] { ++outOfFuel; });
     }
 
     void Run(float seconds)
     {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kStep)); i < n; ++i)
         {
-            truck.Step(kStep);
+            truck.Step(kStep, tank);
             ground.world->Step(kStep);
         }
     }
 
     DrivingGround ground;
     VehicleModel truck;
+    FuelTank tank; ///< the truck's tank, as its fuel module would hold it
     int outOfFuel = 0;
 };
 
@@ -136,17 +137,17 @@ TEST(FuelTankTest, TheTruckBurnsFuelWhileDrivingAndNoneWhileParked)
 {
     FuelDrive drive;
     drive.Run(1.0f);
-    const float settled = drive.truck.Fuel().amount();
+    const float settled = drive.tank.amount();
     const float settledDistance = drive.truck.DistanceTravelled();
     EXPECT_LT(settledDistance, 0.05f) << "dropping onto its springs";
     drive.Run(10.0f);
-    EXPECT_EQ(drive.truck.Fuel().amount(), settled);
+    EXPECT_EQ(drive.tank.amount(), settled);
     EXPECT_EQ(drive.truck.DistanceTravelled(), settledDistance);
     EXPECT_EQ(drive.truck.EngineLoad(), 0.0f);
 
     drive.truck.SetThrottle(1.0f);
     drive.Run(10.0f);
-    const float burnt = 100.0f - drive.truck.Fuel().amount();
+    const float burnt = 100.0f - drive.tank.amount();
     // At least the load share; the distance share comes on top.
     EXPECT_GT(burnt, 0.25f * 0.3f * 10.0f);
     EXPECT_LT(burnt, 0.25f * 10.0f + 3.0f * drive.truck.DistanceTravelled() / 1000.0f + 0.01f);
@@ -156,19 +157,19 @@ TEST(FuelTankTest, TheTruckBurnsFuelWhileDrivingAndNoneWhileParked)
 TEST(FuelTankTest, AnEmptyTankStopsThePullUntilRefilled)
 {
     FuelDrive drive;
-    drive.truck.Fuel().amount(0.0f);
+    drive.tank.amount(0.0f);
     drive.truck.SetThrottle(1.0f);
     drive.Run(5.0f);
     EXPECT_LT(std::abs(drive.truck.SpeedKmh()), 0.5f);
     EXPECT_EQ(drive.truck.EngineLoad(), 0.0f);
     EXPECT_EQ(drive.outOfFuel, 1);
 
-    drive.truck.Fuel().amount(100.0f);
+    drive.tank.amount(100.0f);
     drive.Run(5.0f);
     EXPECT_GT(drive.truck.SpeedKmh(), 20.0f);
 
     // Running dry on the move: notified once, and the truck only coasts from then on.
-    drive.truck.Fuel().amount(0.05f);
+    drive.tank.amount(0.05f);
     drive.Run(1.0f);
     EXPECT_EQ(drive.outOfFuel, 2);
     const float dryAt = drive.truck.SpeedKmh();

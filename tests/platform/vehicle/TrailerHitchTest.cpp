@@ -38,7 +38,7 @@ struct Yard
     {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kStep)); i < n; ++i)
         {
-            truck.Step(kStep);
+            truck.Step(kStep, tank);
             if (trailer)
                 trailer->Step(kStep);
             hitch.Step(kStep);
@@ -50,6 +50,7 @@ struct Yard
 
     DrivingGround ground;
     VehicleModel truck;
+    FuelTank tank; ///< the truck's tank, as its fuel module would hold it
     TrailerHitch hitch;
     std::unique_ptr<Trailer> trailer;
 };

@@ -32,7 +32,7 @@ struct Drive
         {
             if (inputs)
                 inputs(time);
-            truck.Step(kStep);
+            truck.Step(kStep, tank);
             ground.world->Step(kStep);
             time += kStep;
             if (check)
@@ -51,6 +51,7 @@ struct Drive
 
     DrivingGround ground;
     VehicleModel truck;
+    FuelTank tank; ///< the truck's tank, as its fuel module would hold it
     float time = 0.0f;
 };
 

@@ -18,10 +18,11 @@ protected:
     {
         StartManager(false);
         m_manager->OnLoadProgressStarted.Subscribe([this] { m_events.push_back("started"); });
-        m_manager->OnLoadProgressUpdated.Subscribe([this](float p) { m_events.push_back("updated " + std::to_string(p)); });
+        m_manager->OnLoadProgressUpdated.Subscribe([this](float p)
+                                                   { m_events.push_back("updated " + std::to_string(p)); });
         m_manager->OnLoadProgressEnded.Subscribe([this] { m_events.push_back("ended"); });
-        m_manager->OnLoadProgressTimeOut.Subscribe([this](const auto& missing)
-                                                   { m_events.push_back("timeout " + std::to_string(missing.size())); });
+        m_manager->OnLoadProgressTimeOut.Subscribe(
+            [this](const auto& missing) { m_events.push_back("timeout " + std::to_string(missing.size())); });
         E().Step();
     }
     TerrainLoader* MakeLoader(engine::Vector3 at, double regularHalf, double impostorHalf)
@@ -77,7 +78,8 @@ TEST_F(LoadProgressTest, TimesOutAfterTenSecondsWithoutChangeAndReportsTheMissin
     StartRecording();
     m_now += 10000;
     E().Step();
-    EXPECT_EQ(std::count(m_events.begin(), m_events.end(), "timeout 1"), 0) << "exactly 10 s is still waiting";
+    EXPECT_EQ(std::count(m_events.begin(), m_events.end(), "timeout 1"), 0)
+        << "exactly 10 s is still waiting";
     m_now += 1;
     E().Step();
     EXPECT_EQ(m_events.back(), "ended");
@@ -93,7 +95,9 @@ TEST_F(LoadProgressTest, ProgressThatKeepsChangingNeverTimesOut)
     // still changes each time and tracking goes on.
     for (int i = 0; i < 40 && m_manager->m_progressTrackingRunning; ++i)
         Advance(9000);
-    EXPECT_EQ(std::count_if(m_events.begin(), m_events.end(), [](const auto& e) { return e.starts_with("timeout"); }), 0);
+    EXPECT_EQ(std::count_if(m_events.begin(), m_events.end(),
+                            [](const auto& e) { return e.starts_with("timeout"); }),
+              0);
     EXPECT_EQ(m_events.back(), "ended");
 }
 
@@ -121,10 +125,12 @@ TEST_F(LoadProgressTest, LoadingScreenShowsProgressFadesAndLogsTimeOuts)
     m_now += 10001;
     E().Step();
     EXPECT_EQ(m_log.Count("Loading Progress Timed Out! Missing Terrain Scenes:"), 1);
-    EXPECT_EQ(m_log.Count("Regular Load State: Unloaded \r\nRegular Path: " + Tile(0, 0).m_scenePath +
-                          " \r\nRegular References: Truck, \r\n\r\nImpostor Load State: Unloaded \r\nImpostor Path: " +
-                          Tile(0, 0).m_impostorScenePath + " \r\nReferences: \r\n\r\n"),
-              1);
+    EXPECT_EQ(
+        m_log.Count(
+            "Regular Load State: Unloaded \r\nRegular Path: " + Tile(0, 0).m_scenePath +
+            " \r\nRegular References: Truck, \r\n\r\nImpostor Load State: Unloaded \r\nImpostor Path: " +
+            Tile(0, 0).m_impostorScenePath + " \r\nReferences: \r\n\r\n"),
+        1);
     EXPECT_EQ(m_log.Count("##########################################"), 2);
     EXPECT_TRUE(screen->m_fadeout);
     EXPECT_FALSE(slider->Object().ActiveInHierarchy());

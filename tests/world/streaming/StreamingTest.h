@@ -50,7 +50,10 @@ protected:
     }
 
     /// The tile with grid coordinates (x, z).
-    Veldra::TerrainScene& Tile(int x, int z) { return *m_storage->m_terrainScenes[std::size_t(z * kTiles + x)]; }
+    Veldra::TerrainScene& Tile(int x, int z)
+    {
+        return *m_storage->m_terrainScenes[std::size_t(z * kTiles + x)];
+    }
 
     /// Advances the manager's clock by `ms` and steps one frame.
     void Advance(std::int64_t ms)

@@ -15,14 +15,16 @@ protected:
     }
 
     /// One evaluation for the truck at `centre` with boxes of these half sizes (0: no box).
-    void Request(engine::Vector3 centre, double regularHalf, double impostorHalf, float minMS = 0, float maxMS = 0)
+    void Request(engine::Vector3 centre, double regularHalf, double impostorHalf, float minMS = 0,
+                 float maxMS = 0)
     {
         m_truck->Node().SetPosition(centre);
-        BoundsDouble regular(Vector3Double(centre), Vector3Double{2 * regularHalf, 2 * regularHalf, 2 * regularHalf});
+        BoundsDouble regular(Vector3Double(centre),
+                             Vector3Double{2 * regularHalf, 2 * regularHalf, 2 * regularHalf});
         BoundsDouble impostor(Vector3Double(centre),
                               Vector3Double{2 * impostorHalf, 2 * impostorHalf, 2 * impostorHalf});
-        m_manager->UpdateTerrainLoadState(&regular, impostorHalf > 0 ? &impostor : nullptr, m_truck, 0, 1000, minMS,
-                                          maxMS);
+        m_manager->UpdateTerrainLoadState(&regular, impostorHalf > 0 ? &impostor : nullptr, m_truck, 0, 1000,
+                                          minMS, maxMS);
     }
     /// Evaluates every tile again at the next request.
     void DueNow()
@@ -66,8 +68,8 @@ TEST_F(TerrainLoaderManagerTest, QueueIsNearestFirstWithTiesInStorageOrder)
     for (const auto& e : m_manager->m_terrainSceneActionQueue)
         order.push_back(e.m_terrainScene->GetTerrainName());
     ASSERT_EQ(order.size(), 4u);
-    EXPECT_EQ(order, (std::vector<std::string>{"Terrain_1_1-Regular", "Terrain_2_1-Regular", "Terrain_1_2-Regular",
-                                                "Terrain_2_2-Regular"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Terrain_1_1-Regular", "Terrain_2_1-Regular",
+                                               "Terrain_1_2-Regular", "Terrain_2_2-Regular"}));
     for (std::size_t i = 1; i < m_manager->m_terrainSceneActionQueue.size(); ++i)
         EXPECT_LE(m_manager->m_terrainSceneActionQueue[i - 1].m_distance,
                   m_manager->m_terrainSceneActionQueue[i].m_distance);
@@ -88,8 +90,7 @@ TEST_F(TerrainLoaderManagerTest, BoxesDecideWhichReferencesChange)
         double regular, impostor;
         int regularHeld, impostorHeld;
     };
-    for (const Case& c : {Case{"zero boxes request nothing", 0, 0, 0, 0},
-                          Case{"regular only", 40, 0, 4, 0},
+    for (const Case& c : {Case{"zero boxes request nothing", 0, 0, 0, 0}, Case{"regular only", 40, 0, 4, 0},
                           Case{"impostor larger than regular", 40, 100, 4, 16},
                           Case{"impostor not larger than regular is ignored", 40, 40, 4, 0}})
     {
@@ -161,9 +162,9 @@ TEST_F(TerrainLoaderManagerTest, ReferencedLoadedTilesQueueNothingAndThrottledOn
     EXPECT_TRUE(Tile(1, 0).m_regularLoadRequested);
     DueNow();
     Request({64, 0, 96}, 20, 0);
-    const bool retried = std::any_of(m_manager->m_terrainSceneActionQueue.begin(),
-                                     m_manager->m_terrainSceneActionQueue.end(),
-                                     [](const auto& e) { return e.m_referenceChange == ReferenceChange::AddRegularReference; });
+    const bool retried = std::any_of(
+        m_manager->m_terrainSceneActionQueue.begin(), m_manager->m_terrainSceneActionQueue.end(),
+        [](const auto& e) { return e.m_referenceChange == ReferenceChange::AddRegularReference; });
     EXPECT_TRUE(retried);
 }
 
@@ -239,7 +240,8 @@ TEST_F(TerrainLoaderManagerTest, DestroyedOrDisabledRequestersArePruned)
 
 TEST_F(TerrainLoaderManagerTest, LookupsOverTheTiles)
 {
-    EXPECT_EQ(m_manager->GetTerrainSceneAtPosition({64, 0, 64}).get(), &Tile(0, 0)) << "faces inclusive, first wins";
+    EXPECT_EQ(m_manager->GetTerrainSceneAtPosition({64, 0, 64}).get(), &Tile(0, 0))
+        << "faces inclusive, first wins";
     EXPECT_EQ(m_manager->GetTerrainSceneAtPosition({65, 0, 10}).get(), &Tile(1, 0));
     EXPECT_EQ(m_manager->GetTerrainSceneAtPosition({-1, 0, 10}), nullptr);
     const auto middle = m_storage->m_terrainScenes[5]; // (1, 1)
@@ -258,7 +260,8 @@ TEST(TerrainLoaderManagerRangeTest, DefaultLoadingRangeRoundsHalfToEven)
         int tileSize;
         double range;
     };
-    for (const Case& c : {Case{5, 5}, Case{10, 10}, Case{30, 28}, Case{1024, 973}, Case{2048, 1946}, Case{0, 0}})
+    for (const Case& c :
+         {Case{5, 5}, Case{10, 10}, Case{30, 28}, Case{1024, 973}, Case{2048, 1946}, Case{0, 0}})
         EXPECT_EQ(TerrainLoaderManager::GetDefaultLoadingRangeForTilesize(c.tileSize), c.range) << c.tileSize;
 }
 

@@ -13,7 +13,10 @@ protected:
         StartManager();
         m_truck = Make("Truck");
     }
-    engine::SceneHandle Regular(int x, int z) { return E().Scenes().FindLoadedByPath(Tile(x, z).m_scenePath); }
+    engine::SceneHandle Regular(int x, int z)
+    {
+        return E().Scenes().FindLoadedByPath(Tile(x, z).m_scenePath);
+    }
     engine::SceneHandle Impostor(int x, int z)
     {
         return E().Scenes().FindLoadedByPath(Tile(x, z).m_impostorScenePath);
@@ -47,15 +50,21 @@ TEST_F(TerrainSceneTest, RegularSlotLifecycle)
         bool rootActive;
     };
     const Step steps[] = {
-        {"reference added: load starts", [&] { tile.AddRegularReference(m_truck); }, LoadState::Unloaded, false, false},
+        {"reference added: load starts", [&] { tile.AddRegularReference(m_truck); }, LoadState::Unloaded,
+         false, false},
         {"load completes", [&] { Advance(100); }, LoadState::Loaded, true, true},
-        {"same reference again keeps one entry", [&] { tile.AddRegularReference(m_truck); }, LoadState::Loaded, true, true},
+        {"same reference again keeps one entry", [&] { tile.AddRegularReference(m_truck); },
+         LoadState::Loaded, true, true},
         {"last reference removed under the memory limit: cached",
-         [&] { Advance(100), tile.RemoveRegularReference(m_truck, 0, false); }, LoadState::Cached, true, false},
+         [&] { Advance(100), tile.RemoveRegularReference(m_truck, 0, false); }, LoadState::Cached, true,
+         false},
         {"reference back: shown again without a load",
          [&] { Advance(100), tile.AddRegularReference(m_truck); }, LoadState::Loaded, true, true},
         {"removed over the memory limit: unloaded",
-         [&] { m_memory = tile.m_loadCacheTreshold, Advance(100), tile.RemoveRegularReference(m_truck, 0, false); },
+         [&] {
+             m_memory = tile.m_loadCacheTreshold, Advance(100),
+             tile.RemoveRegularReference(m_truck, 0, false);
+         },
          LoadState::Unloaded, false, false},
         {"the unload completes", [&] { Advance(100), Advance(100); }, LoadState::Unloaded, false, false},
     };

@@ -1,7 +1,8 @@
+#include "world/streaming/TerrainTileFile.h"
+
 #include "platform/engine/physics/Terrain.h"
 #include "support/EngineTest.h"
 #include "tools/WorldGenerator.h"
-#include "world/streaming/TerrainTileFile.h"
 
 #include <fstream>
 #include <functional>
@@ -19,8 +20,8 @@ std::vector<unsigned char> ReadBytes(const std::filesystem::path& path)
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned char>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class TerrainTileFileTest : public testing_support::EngineTest
@@ -31,8 +32,9 @@ protected:
         RegisterTerrainTileFormat();
         engine::HeightGrid grid(3, {64, 10, 64});
         grid.SetHeights({0.0f, 0.5f, 1.0f, 0.25f, 0.75f, 0.1f, 0.2f, 0.3f, 0.4f});
-        TerrainTileContent content{TerrainTileKind::Impostor, grid,
-                                   R"({"objects":[{"name":"Terrain_1_2-Impostor","components":[{"type":"Terrain"}],
+        TerrainTileContent content{
+            TerrainTileKind::Impostor, grid,
+            R"({"objects":[{"name":"Terrain_1_2-Impostor","components":[{"type":"Terrain"}],
                                    "children":[{"name":"Marker","position":[1,2,3]}]}]})"};
         std::string error;
         EXPECT_TRUE(WriteTerrainTileFile(m_path, content, error)) << error;
@@ -71,8 +73,10 @@ TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
         {"missing", nullptr, "cannot open the file"},
         {"empty", [](auto& b) { b.clear(); }, "truncated header (0 bytes)"},
         {"truncated header", [](auto& b) { b.resize(20); }, "truncated header (20 bytes)"},
-        {"truncated data", [](auto& b) { b.resize(b.size() - 5); }, "data length 183 but 178 bytes follow the header"},
-        {"longer than announced", [](auto& b) { b.push_back(0); }, "data length 183 but 184 bytes follow the header"},
+        {"truncated data", [](auto& b) { b.resize(b.size() - 5); },
+         "data length 183 but 178 bytes follow the header"},
+        {"longer than announced", [](auto& b) { b.push_back(0); },
+         "data length 183 but 184 bytes follow the header"},
         {"flipped height bit", [](auto& b) { b[41] ^= 0x10; }, "checksum mismatch"},
         {"wrong version", [](auto& b) { b[8] = 7; }, "format version 7, expected 1"},
         {"not a tile", [](auto& b) { b[0] = 'X'; }, "not a tile file"},
@@ -124,11 +128,13 @@ TEST(WorldGeneratorTest, SameSeedSameFilesAndBordersMeet)
     std::string readError;
     auto grid = [&](int x, int z, const char* suffix)
     {
-        auto scene = ReadTerrainTileFile(folder.Path() / "a" / tools::WorldGenerator::TileFileName(x, z, suffix), readError);
+        auto scene = ReadTerrainTileFile(
+            folder.Path() / "a" / tools::WorldGenerator::TileFileName(x, z, suffix), readError);
         EXPECT_TRUE(scene) << readError;
         return std::any_cast<engine::HeightGrid>(scene->objects[0].components[0].payload);
     };
-    const engine::HeightGrid west = grid(0, 1, "Regular"), east = grid(1, 1, "Regular"), north = grid(0, 2, "Regular");
+    const engine::HeightGrid west = grid(0, 1, "Regular"), east = grid(1, 1, "Regular"),
+                             north = grid(0, 2, "Regular");
     for (int i = 0; i < 9; ++i)
     {
         EXPECT_EQ(west.GetHeight(8, i), east.GetHeight(0, i));
