@@ -23,6 +23,13 @@ template <class Action, class Value> void RunInitial(const Action& action, Value
     if (action)
         action(value);
 }
+
+/// The builder's initial call, as a step for later. The action is copied: the builder may hand
+/// its own to the row before the call runs.
+template <class Action, class Value> std::function<void()> Initial(Action action, Value value)
+{
+    return [action = std::move(action), value] { RunInitial(action, value); };
+}
 } // namespace
 
 PhotoModeUIHelper* PhotoModeUtils::BeginRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name)
@@ -53,138 +60,120 @@ void PhotoModeUtils::ShowParts(PhotoModeUIHelper& row, const Parts& parts)
     row.SetImageVisability(parts.image);
     row.SetColorPreviewImageVisable(parts.color);
     row.SetVectorVisable(parts.vector, parts.vectorMode);
-    if (!parts.vector)
-        SetShown(row.m_vectorsObject.Get(), false);
 }
 
-void PhotoModeUtils::FinishRow(PhotoModeUIHelper& row, bool useTooltip, const std::string& tooltipID,
-                               const std::string& Name)
+void PhotoModeUtils::BuildRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                              const Parts& parts, const std::function<void(PhotoModeUIHelper&)>& configure,
+                              const std::function<void()>& initial, bool useTooltip, const std::string& tooltipID)
 {
-    AddTooptipToObject(&row.Object(), useTooltip, tooltipID, Name);
-    LivePhotoMode::CurrentRuntimeUIElements.emplace_back(&row);
+    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
+    if (!row)
+        return;
+    if (!parts.header)
+        row->SetLabel(Name, 0);
+    configure(*row);
+    ShowParts(*row, parts);
+    m_isSettingValues = false;
+    if (initial)
+        initial();
+    AddTooptipToObject(&row->Object(), useTooltip, tooltipID, Name);
+    LivePhotoMode::CurrentRuntimeUIElements.emplace_back(row);
 }
 
 void PhotoModeUtils::CreateField(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                  const std::string& value, TextAction OnInputChanged, bool useTooltip,
                                  const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetInput(value, OnInputChanged, 0, CharacterValidation::Decimal, InputContentType::DecimalNumber);
-    ShowParts(*row, {.labels = {true}, .inputs = {true}});
-    m_isSettingValues = false;
-    RunInitial(OnInputChanged, value);
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .inputs = {true}},
+        [&](PhotoModeUIHelper& row) {
+            row.SetInput(value, OnInputChanged, 0, CharacterValidation::Decimal, InputContentType::DecimalNumber);
+        },
+        Initial(OnInputChanged, value), useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, float value,
                                   float min, float max, FloatAction OnSliderChanged, TextAction OnInputChanged,
                                   bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetSlider(value, min, max, OnSliderChanged);
-    row->SetInput(FieldNumberText::OneDecimal(value), std::move(OnInputChanged), 0, CharacterValidation::Decimal,
-                  InputContentType::DecimalNumber);
-    ShowParts(*row, {.labels = {true}, .inputs = {true}, .slider = true});
-    m_isSettingValues = false;
-    RunInitial(OnSliderChanged, value);
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .inputs = {true}, .slider = true},
+        [&](PhotoModeUIHelper& row) {
+            row.SetSlider(value, min, max, OnSliderChanged);
+            row.SetInput(FieldNumberText::OneDecimal(value), std::move(OnInputChanged), 0,
+                         CharacterValidation::Decimal, InputContentType::DecimalNumber);
+        },
+        Initial(OnSliderChanged, value), useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                      int value, int min, int max, FloatAction OnSliderChanged,
                                      TextAction OnInputChanged, bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetSlider(value, min, max, OnSliderChanged);
-    row->SetInput(std::to_string(value), std::move(OnInputChanged), 0, CharacterValidation::Integer,
-                  InputContentType::IntegerNumber);
-    ShowParts(*row, {.labels = {true}, .inputs = {true}, .slider = true});
-    m_isSettingValues = false;
-    RunInitial(OnSliderChanged, static_cast<float>(value));
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .inputs = {true}, .slider = true},
+        [&](PhotoModeUIHelper& row) {
+            row.SetSlider(value, min, max, OnSliderChanged);
+            row.SetInput(std::to_string(value), std::move(OnInputChanged), 0, CharacterValidation::Integer,
+                         InputContentType::IntegerNumber);
+        },
+        Initial(OnSliderChanged, static_cast<float>(value)), useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, float value,
                                   const std::string& display, float min, float max, FloatAction OnSliderChanged,
                                   bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetLabel(display, 1);
-    row->SetSlider(value, min, max, OnSliderChanged);
-    ShowParts(*row, {.labels = {true, true}, .slider = true});
-    m_isSettingValues = false;
-    RunInitial(OnSliderChanged, value);
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true, true}, .slider = true},
+        [&](PhotoModeUIHelper& row) {
+            row.SetLabel(display, 1);
+            row.SetSlider(value, min, max, OnSliderChanged);
+        },
+        Initial(OnSliderChanged, value), useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                      int value, const std::string& display, int min, int max,
                                      FloatAction OnSliderChanged, bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetLabel(display, 1);
-    row->SetSlider(value, min, max, OnSliderChanged);
-    ShowParts(*row, {.labels = {true, true}, .slider = true});
-    m_isSettingValues = false;
-    RunInitial(OnSliderChanged, static_cast<float>(value));
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true, true}, .slider = true},
+        [&](PhotoModeUIHelper& row) {
+            row.SetLabel(display, 1);
+            row.SetSlider(value, min, max, OnSliderChanged);
+        },
+        Initial(OnSliderChanged, static_cast<float>(value)), useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateToggle(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, bool value,
                                   BoolAction OnValueChanged, bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetToggle(value, OnValueChanged);
-    ShowParts(*row, {.labels = {true}, .toggle = true});
-    m_isSettingValues = false;
-    RunInitial(OnValueChanged, value);
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .toggle = true},
+        [&](PhotoModeUIHelper& row) { row.SetToggle(value, OnValueChanged); }, Initial(OnValueChanged, value),
+        useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateTitleHeader(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& headerText,
                                        bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, headerText);
-    if (!row)
-        return;
-    row->SetHeaderText(headerText);
-    ShowParts(*row, {.header = true});
-    m_isSettingValues = false;
-    FinishRow(*row, useTooltip, tooltipID, headerText);
+    BuildRow(
+        runtimeUI, parent, headerText, {.header = true},
+        [&](PhotoModeUIHelper& row) { row.SetHeaderText(headerText); }, nullptr, useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, int value,
                                     IntAction OnValueChanged, const std::vector<std::string>& options,
                                     bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetDropdownOptions(options);
-    row->SetDropdown(value, OnValueChanged);
-    ShowParts(*row, {.labels = {true}, .dropdown = true});
-    m_isSettingValues = false;
-    RunInitial(OnValueChanged, value);
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .dropdown = true},
+        [&](PhotoModeUIHelper& row) {
+            row.SetDropdownOptions(options);
+            row.SetDropdown(value, OnValueChanged);
+        },
+        Initial(OnValueChanged, value), useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, bool value,
@@ -198,91 +187,76 @@ void PhotoModeUtils::CreateDropdown(RowRef& runtimeUI, engine::SceneObject* pare
 void PhotoModeUtils::CreateLabel(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                  const std::string& value, bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetLabel(value, 1);
-    ShowParts(*row, {.labels = {true, true}});
-    m_isSettingValues = false;
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true, true}}, [&](PhotoModeUIHelper& row) { row.SetLabel(value, 1); },
+        nullptr, useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateButton(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                   const std::string& buttonLabel, std::function<void()> OnClicked, bool useTooltip,
                                   const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetButton(buttonLabel, std::move(OnClicked), 0);
-    ShowParts(*row, {.labels = {true}, .buttons = {true}});
-    m_isSettingValues = false;
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .buttons = {true}},
+        [&](PhotoModeUIHelper& row) { row.SetButton(buttonLabel, std::move(OnClicked), 0); }, nullptr, useTooltip,
+        tooltipID);
 }
 
 void PhotoModeUtils::CreateColorField(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                       engine::Color currentColor, std::function<void()> OnClicked, bool useTooltip,
                                       const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetColorPreviewImage(currentColor);
-    row->SetColorPreviewOnClicked(std::move(OnClicked));
-    ShowParts(*row, {.labels = {true}, .color = true});
-    m_isSettingValues = false;
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .color = true},
+        [&](PhotoModeUIHelper& row) {
+            row.SetColorPreviewImage(currentColor);
+            row.SetColorPreviewOnClicked(std::move(OnClicked));
+        },
+        nullptr, useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateBannerImage(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                        const std::vector<PhotoModeImages>& profiles, bool useTooltip,
                                        const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
     const PhotoModeImages* image = GetImageData(Name, profiles);
-    if (image)
-        row->SetImage(*image);
-    ShowParts(*row, {.image = image != nullptr});
-    m_isSettingValues = false;
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    // A banner row shows its picture alone: no labels either.
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {false}, .image = image != nullptr},
+        [&](PhotoModeUIHelper& row) {
+            if (image)
+                row.SetImage(*image);
+        },
+        nullptr, useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateVector(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                   engine::Vector3 value, TextAction onChangedX, TextAction onChangedY,
                                   TextAction onChangedZ, bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetVector(value, onChangedX, onChangedY, onChangedZ);
-    ShowParts(*row, {.labels = {true}, .vector = true, .vectorMode = RuntimeUIVectorMode::Vector3});
-    m_isSettingValues = false;
-    RunInitial(onChangedX, FieldNumberText::OneDecimal(value.x));
-    RunInitial(onChangedY, FieldNumberText::OneDecimal(value.y));
-    RunInitial(onChangedZ, FieldNumberText::OneDecimal(value.z));
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .vector = true, .vectorMode = RuntimeUIVectorMode::Vector3},
+        [&](PhotoModeUIHelper& row) { row.SetVector(value, onChangedX, onChangedY, onChangedZ); },
+        [&] {
+            RunInitial(onChangedX, FieldNumberText::OneDecimal(value.x));
+            RunInitial(onChangedY, FieldNumberText::OneDecimal(value.y));
+            RunInitial(onChangedZ, FieldNumberText::OneDecimal(value.z));
+        },
+        useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateVector(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                   engine::Vector2 value, TextAction onChangedX, TextAction onChangedY,
                                   bool useTooltip, const std::string& tooltipID)
 {
-    PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
-    if (!row)
-        return;
-    row->SetLabel(Name, 0);
-    row->SetVector(value, onChangedX, onChangedY);
-    ShowParts(*row, {.labels = {true}, .vector = true, .vectorMode = RuntimeUIVectorMode::Vector2});
-    m_isSettingValues = false;
-    RunInitial(onChangedX, FieldNumberText::OneDecimal(value.x));
-    RunInitial(onChangedY, FieldNumberText::OneDecimal(value.y));
-    FinishRow(*row, useTooltip, tooltipID, Name);
+    BuildRow(
+        runtimeUI, parent, Name, {.labels = {true}, .vector = true, .vectorMode = RuntimeUIVectorMode::Vector2},
+        [&](PhotoModeUIHelper& row) { row.SetVector(value, onChangedX, onChangedY); },
+        [&] {
+            RunInitial(onChangedX, FieldNumberText::OneDecimal(value.x));
+            RunInitial(onChangedY, FieldNumberText::OneDecimal(value.y));
+        },
+        useTooltip, tooltipID);
 }
 
 engine::SceneObject* PhotoModeUtils::CreateChildObject(const engine::Template* tmpl, const std::string& Name,

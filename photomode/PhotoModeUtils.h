@@ -123,12 +123,14 @@ private:
         bool vector = false;
         RuntimeUIVectorMode vectorMode = RuntimeUIVectorMode::Vector3;
     };
-    /// Steps 1 to 3 of every build: the old row goes, a new one comes from the template.
+    /// Every build: the old row goes and a new one comes from the template, named and labelled;
+    /// `configure` sets its parts, only `parts` stay shown; then the initial call, the tooltip,
+    /// and the row among the current rows.
+    static void BuildRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, const Parts& parts,
+                         const std::function<void(PhotoModeUIHelper&)>& configure,
+                         const std::function<void()>& initial, bool useTooltip, const std::string& tooltipID);
     static PhotoModeUIHelper* BeginRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name);
     static void ShowParts(PhotoModeUIHelper& row, const Parts& parts);
-    /// The tooltip, and the row among the current rows.
-    static void FinishRow(PhotoModeUIHelper& row, bool useTooltip, const std::string& tooltipID,
-                          const std::string& Name);
 };
 
 } // namespace Veldra
