@@ -226,6 +226,12 @@ void PhotoModeUIHelper::SetDropdownOptions(const std::vector<std::string>& optio
     m_dropdown->AddOptions(options);
 }
 
+void PhotoModeUIHelper::SetDropdownOptions(const std::vector<engine::ui::DropdownOption>& options)
+{
+    if (m_dropdown)
+        m_dropdown->SetOptions(options);
+}
+
 void PhotoModeUIHelper::SetDropdown(int value, IntAction onChange)
 {
     if (!m_dropdown)

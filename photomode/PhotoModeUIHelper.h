@@ -103,6 +103,8 @@ public:
     void SetValue(float value, const std::string& formatString);
 
     void SetDropdownOptions(const std::vector<std::string>& options);
+    /// Options with pictures (each option's sprite, and its text when it has one).
+    void SetDropdownOptions(const std::vector<engine::ui::DropdownOption>& options);
     void SetDropdown(int value, IntAction onChange);
     void SetDropdownValue(int value);
     void SetDropdownVisability(bool visable);
