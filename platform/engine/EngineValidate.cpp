@@ -3,7 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
-#include <unordered_map>
+#include <functional>
 
 namespace engine
 {
@@ -13,12 +13,13 @@ namespace
 struct Checker
 {
     int failures = 0;
-    void Expect(bool holds, const std::string& what)
+    /// `what` makes the message only when the check fails: checks run after every frame.
+    template <class Message> void Expect(bool holds, const Message& what)
     {
         if (holds)
             return;
         ++failures;
-        Log::Error("Engine check failed: " + what);
+        Log::Error("Engine check failed: " + std::string(what()));
     }
 };
 
@@ -31,25 +32,29 @@ std::string NameOf(const Component& c)
 int Engine::Validate() const
 {
     Checker check;
-    std::unordered_map<const Component*, std::uint32_t> routinesOf;
+    // Cheap enough to run after every frame of long scenarios: no maps, one pass per structure.
+    std::uint64_t ownedRoutines = 0;
     int endOfFrameWaiters = 0, frameWaiters = 0;
     for (const RoutineEntry& entry : m_routines)
     {
         if (!entry.handle)
             continue;
-        if (const Component* owner = entry.owner.Get())
-            ++routinesOf[owner];
-        check.Expect(entry.counted || entry.running, "a waiting routine is missing from the waiter counts");
+        ownedRoutines += entry.owner ? 1 : 0;
+        check.Expect(entry.counted || entry.running,
+                     [&] { return "a waiting routine is missing from the waiter counts"; });
         endOfFrameWaiters += entry.wait == WaitKind::EndOfFrame ? 1 : 0;
         frameWaiters += entry.wait == WaitKind::None || entry.wait == WaitKind::NextFrame ? 1 : 0;
-        check.Expect(entry.wait != WaitKind::GameTime || m_earliestGameWait <= entry.until,
-                     "a routine waiting on game time is due before the earliest wait the engine knows");
-        check.Expect(entry.wait != WaitKind::RealTime || m_earliestRealWait <= entry.until,
-                     "a routine waiting on real time is due before the earliest wait the engine knows");
+        check.Expect(
+            entry.wait != WaitKind::GameTime || m_earliestGameWait <= entry.until, [&]
+            { return "a routine waiting on game time is due before the earliest wait the engine knows"; });
+        check.Expect(
+            entry.wait != WaitKind::RealTime || m_earliestRealWait <= entry.until, [&]
+            { return "a routine waiting on real time is due before the earliest wait the engine knows"; });
     }
     check.Expect(endOfFrameWaiters == m_endOfFrameWaiters,
-                 "the count of routines waiting for the end of the frame");
-    check.Expect(frameWaiters == m_frameWaiters, "the count of routines waiting for the next routine pass");
+                 [&] { return "the count of routines waiting for the end of the frame"; });
+    check.Expect(frameWaiters == m_frameWaiters,
+                 [&] { return "the count of routines waiting for the next routine pass"; });
 
     // Every component: its slot in the dispatch list, its passes, its kind list, its routines.
     int inPass[kFramePassCount] = {};
@@ -57,14 +62,18 @@ int Engine::Validate() const
     for (std::size_t i = 0; i < m_dispatch.size(); ++i)
     {
         const Component* c = m_dispatch[i];
-        check.Expect(c || m_dispatchHasHoles, "a hole in the component list that nobody will compact");
+        check.Expect(c || m_dispatchHasHoles,
+                     [&] { return "a hole in the component list that nobody will compact"; });
         if (!c)
             continue;
-        check.Expect(c->m_dispatchIndex == i, NameOf(*c) + " knows the wrong slot of the component list");
-        check.Expect(!c->m_enabledState || (c->m_enabled && c->m_object->m_activeInHierarchy),
-                     NameOf(*c) + " counts as enabled on a disabled component or inactive object");
-        check.Expect(!c->m_runnable || (c->m_enabledState && c->m_started),
-                     NameOf(*c) + " is called per frame before its first activation or while disabled");
+        check.Expect(c->m_dispatchIndex == i,
+                     [&] { return NameOf(*c) + " knows the wrong slot of the component list"; });
+        check.Expect(
+            !c->m_enabledState || (c->m_enabled && c->m_object->m_activeInHierarchy),
+            [&] { return NameOf(*c) + " counts as enabled on a disabled component or inactive object"; });
+        check.Expect(
+            !c->m_runnable || (c->m_enabledState && c->m_started), [&]
+            { return NameOf(*c) + " is called per frame before its first activation or while disabled"; });
         for (int pass = 0; pass < kFramePassCount; ++pass)
         {
             if ((c->m_class.passes & (1u << pass)) == 0)
@@ -72,60 +81,68 @@ int Engine::Validate() const
             ++inPass[pass];
             const std::vector<Component*>& list = m_passes[pass];
             check.Expect(c->m_passIndex[pass] < list.size() && list[c->m_passIndex[pass]] == c,
-                         NameOf(*c) + " is missing from a pass its class joins");
+                         [&] { return NameOf(*c) + " is missing from a pass its class joins"; });
         }
         if (c->m_enabledState && c->m_class.liveKind >= 0)
             ++ofKind[static_cast<std::size_t>(c->m_class.liveKind)];
-        const auto owned = routinesOf.find(c);
-        check.Expect(c->m_routineCount == (owned == routinesOf.end() ? 0u : owned->second),
-                     NameOf(*c) + " miscounts the routines it owns");
+        ownedRoutines -= c->m_routineCount;
     }
+    check.Expect(ownedRoutines == 0,
+                 [&] { return "the components' routine counts do not add up to the routines they own"; });
     for (int pass = 0; pass < kFramePassCount; ++pass)
     {
         int listed = 0;
         for (const Component* c : m_passes[pass])
         {
-            check.Expect(c || m_dispatchHasHoles, "a hole in a pass list that nobody will compact");
+            check.Expect(c || m_dispatchHasHoles,
+                         [&] { return "a hole in a pass list that nobody will compact"; });
             listed += c ? 1 : 0;
             check.Expect(!c || (c->m_class.passes & (1u << pass)),
-                         "a pass lists a class that does not join it");
+                         [&] { return "a pass lists a class that does not join it"; });
         }
         check.Expect(listed == inPass[pass],
-                     "a pass lists a component that is no longer in the component list");
+                     [&] { return "a pass lists a component that is no longer in the component list"; });
     }
     for (std::size_t kind = 0; kind < m_live.size(); ++kind)
     {
         const std::vector<Component*>& list = m_live[kind];
-        check.Expect(list.size() == ofKind[kind], "a kind list does not hold exactly the enabled components");
+        check.Expect(list.size() == ofKind[kind],
+                     [&] { return "a kind list does not hold exactly the enabled components"; });
         for (std::size_t i = 0; i < list.size(); ++i)
         {
             check.Expect(list[i]->m_enabledState && list[i]->m_class.liveKind == static_cast<int>(kind),
-                         "a kind list holds a disabled component or one of another kind");
+                         [&] { return "a kind list holds a disabled component or one of another kind"; });
             check.Expect(i == 0 || list[i - 1]->m_serial < list[i]->m_serial,
-                         "a kind list is out of creation order");
+                         [&] { return "a kind list is out of creation order"; });
         }
     }
 
     // Every object: parent and scene links, activity, destroy marks, its components' back-pointers.
-    std::unordered_map<const SceneObject*, bool> queued;
-    for (const Ref<SceneObject>& ref : m_destroyQueue)
-        if (const SceneObject* o = ref.Get())
-            queued[o] = true;
+    auto queued = [&](const SceneObject& o)
+    {
+        for (const Ref<SceneObject>& ref : m_destroyQueue)
+            if (ref.Get() == &o)
+                return true;
+        return false;
+    };
     std::function<void(const SceneObject&, const SceneObject*, const Scene*)> visit =
         [&](const SceneObject& o, const SceneObject* parent, const Scene* scene)
     {
-        check.Expect(o.m_parent == parent, o.Name() + " has the wrong parent");
-        check.Expect(o.m_scene == (parent ? nullptr : scene), o.Name() + " has the wrong scene");
+        check.Expect(o.m_parent == parent, [&] { return o.Name() + " has the wrong parent"; });
+        check.Expect(o.m_scene == (parent ? nullptr : scene),
+                     [&] { return o.Name() + " has the wrong scene"; });
         const bool parentActive = parent ? parent->m_activeInHierarchy : o.m_live;
-        check.Expect(o.m_activeInHierarchy == (o.m_activeSelf && parentActive && o.m_live),
-                     o.Name() + " is active in the hierarchy against its own and its parents' flags");
+        check.Expect(
+            o.m_activeInHierarchy == (o.m_activeSelf && parentActive && o.m_live),
+            [&] { return o.Name() + " is active in the hierarchy against its own and its parents' flags"; });
         const bool underDestroyed = parent && parent->m_destroyRequested;
-        check.Expect(o.m_destroyRequested == (o.m_destroyQueued || underDestroyed),
-                     o.Name() + " carries a destroy mark that neither it nor a parent asked for");
-        check.Expect(!o.m_destroyQueued || queued.count(&o) > 0,
-                     o.Name() + " awaits destruction but is not in the destroy queue");
+        check.Expect(o.m_destroyRequested == (o.m_destroyQueued || underDestroyed), [&]
+                     { return o.Name() + " carries a destroy mark that neither it nor a parent asked for"; });
+        check.Expect(!o.m_destroyQueued || queued(o),
+                     [&] { return o.Name() + " awaits destruction but is not in the destroy queue"; });
         for (const auto& c : o.m_components)
-            check.Expect(c->m_object == &o, "a component of " + o.Name() + " points at another object");
+            check.Expect(c->m_object == &o,
+                         [&] { return "a component of " + o.Name() + " points at another object"; });
         for (const auto& child : o.m_children)
             visit(*child, &o, scene);
     };
@@ -134,8 +151,9 @@ int Engine::Validate() const
         for (const auto& root : scene.m_roots)
         {
             visit(*root, nullptr, &scene);
-            check.Expect(scene.IsLoaded() || &scene == m_scenes.m_kept.get() || root->m_destroyRequested,
-                         root->Name() + " is a root of a scene being unloaded but will not be destroyed");
+            check.Expect(
+                scene.IsLoaded() || &scene == m_scenes.m_kept.get() || root->m_destroyRequested, [&]
+                { return root->Name() + " is a root of a scene being unloaded but will not be destroyed"; });
         }
     };
     for (const auto& scene : m_scenes.m_scenes)
