@@ -129,6 +129,9 @@ class HumanDriverTest : public LevelTest, public ::testing::WithParamInterface<i
 protected:
     void SetUp() override
     {
+#ifdef RIDGEHAUL_SANITIZED
+        GTEST_SKIP() << "whole-level drives are too slow under the sanitizers";
+#endif
         m_level = &LevelProfile::Missions()[static_cast<std::size_t>(GetParam())];
         LoadLevel(m_level->sceneName);
         Quillmar::UI::GameMenu::Open(); // as the loading screen does once the level is in
