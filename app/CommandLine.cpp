@@ -45,6 +45,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(line.screenshotsDir))
                 return std::nullopt;
         }
+        else if (option == "--scene")
+        {
+            if (!value(line.startScene))
+                return std::nullopt;
+        }
         else if (option == "--sound-file")
         {
             if (!value(line.soundFile))
@@ -68,13 +73,19 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    // A recording replays from the splash screen, so it cannot start in another scene.
+    if (!line.recordFile.empty() && !line.startScene.empty())
+    {
+        error = "--record and --scene cannot be used together";
+        return std::nullopt;
+    }
     return line;
 }
 
 std::string CommandLine::Usage()
 {
     return "usage: ridgehaul [--headless] [--scenario FILE] [--data-dir DIR] [--seed N]\n"
-           "                [--screenshots DIR] [--sound-file FILE] [--record FILE]\n"
+           "                [--screenshots DIR] [--sound-file FILE] [--record FILE] [--scene NAME]\n"
            "  --headless       run without a window, on the simulated clock, faster than real time\n"
            "  --scenario FILE  play the scenario in FILE (see docs/scenarios.md); without one the\n"
            "                   game plays the splash screen into the main menu\n"
@@ -88,6 +99,8 @@ std::string CommandLine::Usage()
            "                   plays headless to the same outcome\n"
            "  --sound-file FILE\n"
            "                   headless: write the sound the run played into FILE (16-bit WAV)\n"
+           "  --scene NAME     windowed: start in the scene NAME instead of the splash screen\n"
+           "                   (e.g. PhotoModeGallery)\n"
            "exit codes: 0 every expectation held, 1 one failed, 2 malformed scenario or arguments\n";
 }
 

@@ -23,6 +23,9 @@ struct CommandLine
     std::string recordFile;
     /// --sound-file FILE: headless runs write what they played to FILE (a WAV file).
     std::string soundFile;
+    /// --scene NAME: the windowed game starts in this scene of the build list or the galleries
+    /// (e.g. "PhotoModeGallery") instead of the splash screen.
+    std::string startScene;
     /// --seed N: seeds the engine's random source, 0 .. 4294967295.
     std::uint32_t seed = 1;
     /// --help: print the usage and stop.

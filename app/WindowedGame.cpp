@@ -135,6 +135,7 @@ std::optional<int> WindowedGame::Play()
     options.headless = false;
     engine::Engine game(std::move(options));
     content::GameBuildList::AddTo(game.Scenes());
+    content::GameBuildList::AddGalleries(game.Scenes());
     if (game.Scenes().BuildCount() == 0)
     {
         engine::Log::Error("The build list is empty; there is nothing to play");
@@ -147,7 +148,15 @@ std::optional<int> WindowedGame::Play()
         return 1;
     }
 
-    game.Scenes().Load(0);
+    if (m_settings.startScene.empty())
+        game.Scenes().Load(0);
+    else if (game.Scenes().BuildIndexOf(m_settings.startScene) >= 0)
+        game.Scenes().Load(m_settings.startScene);
+    else
+    {
+        engine::Log::Error("There is no scene " + m_settings.startScene + " to start in");
+        return 2;
+    }
     if (recorder)
         recorder->Begin(game, m_settings.seed);
     FramePacer pacer;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace app
 {
@@ -18,6 +19,8 @@ struct WindowedSettings
     /// Size of the window when it opens, pixels; the player may resize it.
     int width = 1280;
     int height = 720;
+    /// Scene to start in; empty: build index 0 (the splash screen).
+    std::string startScene;
     /// When set, the session is recorded into this scenario file and runs on the simulated frame
     /// clock (each frame 1/60 s of game time, paced to real time), so a headless replay matches it.
     std::filesystem::path recordFile;

@@ -143,6 +143,7 @@ int main(int argc, char** argv)
         app::WindowedSettings windowed;
         windowed.settingsFile = settings.settingsFile;
         windowed.seed = settings.seed;
+        windowed.startScene = line->startScene;
         windowed.recordFile = line->recordFile;
         app::WindowedGame game(std::cout, std::move(windowed));
         if (const std::optional<int> played = game.Play())

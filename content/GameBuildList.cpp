@@ -5,6 +5,7 @@
 #include "content/audio/GameSounds.h"
 #include "content/art/InterfaceArt.h"
 #include "content/levels/LevelScenes.h"
+#include "content/photomode/PhotoModeGalleryScene.h"
 #include "platform/engine/Engine.h"
 
 namespace content
@@ -17,6 +18,11 @@ void GameBuildList::AddTo(engine::SceneManager& scenes)
     scenes.AddToBuildList(SplashScene::kName, SplashScene::Build);
     scenes.AddToBuildList(MainMenuScene::kName, MainMenuScene::Build);
     LevelScenes::AddTo(scenes);
+}
+
+void GameBuildList::AddGalleries(engine::SceneManager& scenes)
+{
+    scenes.AddToBuildList(PhotoModeGalleryScene::kName, PhotoModeGalleryScene::Build);
 }
 
 } // namespace content

@@ -15,6 +15,9 @@ class GameBuildList
 public:
     /// Appends the game's scenes to the build list.
     static void AddTo(engine::SceneManager& scenes);
+    /// Appends the developers' gallery scenes ("PhotoModeGallery") after the game's, so that the
+    /// game's own order and its wrap-around from the last scene stay as they are.
+    static void AddGalleries(engine::SceneManager& scenes);
 };
 
 } // namespace content

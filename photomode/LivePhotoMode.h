@@ -2,8 +2,11 @@
 
 #include "photomode/PhotoModeMinAndMaxValues.h"
 #include "photomode/PhotoModeProfile.h"
+#include "photomode/PhotoModeUIHelper.h"
+#include "platform/engine/Handle.h"
 
 #include <memory>
+#include <vector>
 
 namespace Veldra
 {
@@ -19,6 +22,9 @@ public:
 
     /// Applies new slider bounds (all but the fixed 0..1 pair).
     void SetMinMax(const PhotoModeMinAndMaxValues* values) { m_minMaxValues.SetNewMinMaxValues(values); }
+
+    /// Every row built since the panels were last cleared.
+    inline static std::vector<engine::Ref<PhotoModeUIHelper>> CurrentRuntimeUIElements;
 
     static LivePhotoMode* Instance() { return m_instance; }
     /// Registers the live photo mode; null when it goes.

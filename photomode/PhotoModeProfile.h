@@ -2,6 +2,7 @@
 
 #include "environment/VeldraConstants.h"
 #include "photomode/PhotoModeValues.h"
+#include "ui/PhotoModeProfileFlags.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
 
     /// Back to the default values, marked as never saved.
     void Reset();
+    /// The four switches the UI configuration takes from the profile at start (the defaults when
+    /// the profile has no values).
+    PhotoModeProfileFlags Flags() const;
 };
 
 } // namespace Veldra

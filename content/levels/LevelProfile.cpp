@@ -18,8 +18,9 @@ LevelProfile Mission(int number, MountainTerrainSettings terrain, float startFue
 }
 
 // About 1.5 m between height samples everywhere, so the road stays smooth under the wheels. The
-// fuel is about twice what a steady drive along the road burns: later levels leave little room
-// for detours and reversing.
+// first level forgives: gentle bends on a wide road, low banks and a full tank. Each later one is
+// longer, steeper and more winding, with less fuel (still enough for a careful keyboard driver,
+// see tests/content/HumanDriverTest.cpp), and the start yard's hazards lie on alternating sides.
 std::array<LevelProfile, 5> MakeMissions()
 {
     return {
@@ -27,9 +28,10 @@ std::array<LevelProfile, 5> MakeMissions()
                 {.seed = 11,
                  .size = 420.0f,
                  .resolution = 281,
-                 .maxGrade = 0.06f,
-                 .mountainHeight = 60.0f,
-                 .bendAmplitude = 25.0f},
+                 .maxGrade = 0.05f,
+                 .roadWidth = 12.0f,
+                 .mountainHeight = 40.0f,
+                 .bendAmplitude = 12.0f},
                 100.0f, false),
         Mission(2,
                 {.seed = 23,
@@ -37,7 +39,8 @@ std::array<LevelProfile, 5> MakeMissions()
                  .resolution = 373,
                  .maxGrade = 0.09f,
                  .mountainHeight = 80.0f,
-                 .bendAmplitude = 35.0f},
+                 .bendAmplitude = 35.0f,
+                 .hazardSide = -1.0f},
                 40.0f, false),
         Mission(3,
                 {.seed = 37,
@@ -46,15 +49,16 @@ std::array<LevelProfile, 5> MakeMissions()
                  .maxGrade = 0.12f,
                  .mountainHeight = 100.0f,
                  .bendAmplitude = 40.0f},
-                25.0f, true),
+                30.0f, true),
         Mission(4,
                 {.seed = 51,
                  .size = 840.0f,
                  .resolution = 561,
                  .maxGrade = 0.15f,
                  .mountainHeight = 120.0f,
-                 .bendAmplitude = 45.0f},
-                18.0f, false),
+                 .bendAmplitude = 45.0f,
+                 .hazardSide = -1.0f},
+                28.0f, false),
         Mission(5,
                 {.seed = 67,
                  .size = 980.0f,
@@ -62,7 +66,7 @@ std::array<LevelProfile, 5> MakeMissions()
                  .maxGrade = 0.17f,
                  .mountainHeight = 130.0f,
                  .bendAmplitude = 50.0f},
-                16.0f, false),
+                26.0f, false),
     };
 }
 

@@ -395,7 +395,8 @@ struct Shaper
     {
         const float yard = terrain.Start().y;
         // The closed side road: a cutting at yard level beyond the barrier.
-        const Vector3 sideEnd = terrain.barrierPosition + Vector3{-kSideRoadLength, 0.0f, 0.0f};
+        const Vector3 sideEnd =
+            terrain.barrierPosition + Vector3{-terrain.sideRoadDirection * kSideRoadLength, 0.0f, 0.0f};
         const float side = DistanceToSegment(x, z, terrain.barrierPosition, sideEnd);
         h = Lerp(yard, h, SmoothStep(halfRoad, verge + 4.0f, side));
         // The gorge behind the cliff edge: a drop of a few metres' width, walls blending into the slopes.
@@ -415,17 +416,18 @@ struct Shaper
     }
 };
 
-void PlaceHazards(MountainTerrain& terrain)
+void PlaceHazards(MountainTerrain& terrain, float side)
 {
     const Vector3 start = terrain.Start();
     terrain.hasHazards = true;
     terrain.cliffEdge = start + Vector3{0.0f, 0.0f, -kCliffDistance};
     terrain.cliffWidth = kCliffWidth;
     terrain.cliffDrop = kCliffDrop;
-    terrain.waterCentre = start + Vector3{kBasinOffsetX, -kWaterBelowYard, kBasinOffsetZ};
+    terrain.waterCentre = start + Vector3{side * kBasinOffsetX, -kWaterBelowYard, kBasinOffsetZ};
     // The bowl's depth below the yard is depth * (1 - (r / rim)^2); the water meets it at that radius.
     terrain.waterRadius = kBasinRimRadius * std::sqrt(1.0f - kWaterBelowYard / kBasinDepth);
-    terrain.barrierPosition = start + Vector3{kBarrierOffsetX, 0.0f, kBarrierOffsetZ};
+    terrain.barrierPosition = start + Vector3{side * kBarrierOffsetX, 0.0f, kBarrierOffsetZ};
+    terrain.sideRoadDirection = side;
     terrain.barrierLength = terrain.roadWidth;
 }
 
@@ -495,7 +497,7 @@ MountainTerrain MountainTerrain::Generate(const MountainTerrainSettings& setting
     else if (!(terrain.route.back() == road.back()))
         terrain.route.push_back(road.back());
     if (s.hazards)
-        PlaceHazards(terrain);
+        PlaceHazards(terrain, s.hazardSide < 0.0f ? -1.0f : 1.0f);
 
     const float half = s.size * 0.5f;
     const float halfRoad = s.roadWidth * 0.5f;

@@ -20,6 +20,9 @@ struct MountainTerrainSettings
     float mountainHeight = 70.0f; ///< metres the slopes rise above the road, at most
     float bendAmplitude = 30.0f;  ///< metres the road swings sideways at its bends
     bool hazards = true;          ///< a water basin, a cliff edge and a road barrier around the start yard
+    /// Which side of the start the water basin lies on: +1 the +x side (the closed side road and its
+    /// barrier on the other), -1 the mirror image.
+    float hazardSide = 1.0f;
 };
 
 /// A generated mountain terrain: the height grid with a road carved from a start yard to a goal
@@ -54,6 +57,8 @@ struct MountainTerrain
     engine::Vector3 barrierPosition;
     /// Metres of side road the barrier closes.
     float barrierLength = 0.0f;
+    /// +1: the closed side road runs from the barrier towards -x; -1: towards +x.
+    float sideRoadDirection = 1.0f;
 
     /// First waypoint: where the truck starts, facing +z.
     engine::Vector3 Start() const { return route.empty() ? engine::Vector3{} : route.front(); }

@@ -83,6 +83,15 @@ std::shared_ptr<const engine::Template> TooltipTemplate()
         });
 }
 
+} // namespace
+
+std::shared_ptr<const engine::Template> ToolkitCanvas::TooltipManagerTemplate()
+{
+    return TooltipTemplate();
+}
+
+namespace
+{
 engine::SceneObject* BuildHelpText(engine::Engine& engine, engine::SceneObject& canvas)
 {
     engine::SceneObject* help =

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/engine/Template.h"
+
+#include <memory>
+
 namespace engine
 {
 class Engine;
@@ -31,6 +35,8 @@ public:
 
     /// Creates the objects in the active scene; call after the scene's camera exists.
     static void Build(engine::Engine& engine);
+    /// The tooltip manager with its box, on a canvas above every other.
+    static std::shared_ptr<const engine::Template> TooltipManagerTemplate();
 };
 
 } // namespace content

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -76,10 +77,7 @@ protected:
         camera = ScreenShotter::FindMainCamera(E());
         ASSERT_NE(camera, nullptr);
     }
-    void TearDown() override
-    {
-        m_renderer.reset();
-    }
+    void TearDown() override { m_renderer.reset(); }
 
     /// Takes a shot of `width` x `height` with F12 and, in the same frame, a reference picture of
     /// the same camera; returns the decoded file.
@@ -168,17 +166,22 @@ TEST_F(FreeRoamScreenshotTest, APictureDrawnInPiecesJoinsIntoTheWholeOne)
 
 TEST_F(FreeRoamScreenshotTest, EverySizePresetGivesAPictureOfThatSize)
 {
+    // Only the size matters here: the file's header says it, without decoding 33 million pixels.
+    shotter->m_imageFormat = Format::Tga;
     for (int preset = 0; preset <= 8; ++preset)
     {
         shotter->UpdateScreenshotResolution(static_cast<VeldraConstants::ScreenshotResolution>(preset));
-        Image reference;
-        const int width = shotter->m_targetWidth;
-        const int height = shotter->m_targetHeight;
-        const std::optional<Image> shot = Shoot(Format::Tga, width, height, reference);
-        ASSERT_TRUE(shot) << preset;
-        EXPECT_EQ(shot->Width(), width) << preset;
-        EXPECT_EQ(shot->Height(), height) << preset;
+        E().GetInput().TapKey(KeyCode::F12);
+        E().Step();
+        shotter->FinishPendingShots();
+        ASSERT_TRUE(shotter->LastShotWritten()) << preset;
+        std::ifstream file(shotter->LastShotFile(), std::ios::binary);
+        unsigned char header[18] = {};
+        ASSERT_TRUE(file.read(reinterpret_cast<char*>(header), sizeof header)) << preset;
+        EXPECT_EQ(header[12] | header[13] << 8, shotter->m_targetWidth) << preset;
+        EXPECT_EQ(header[14] | header[15] << 8, shotter->m_targetHeight) << preset;
     }
+    EXPECT_EQ(shotter->m_targetWidth, 7680);
 }
 
 } // namespace

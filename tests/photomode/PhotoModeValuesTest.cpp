@@ -218,7 +218,11 @@ TEST_F(PhotoModeValuesTest, ProfileResetReturnsToNeverSaved)
     const auto same = profile.Profile();
     profile.Profile(same);
     EXPECT_EQ(profile.Profile(), same);
+    profile.m_profile->m_showRuleOfThirds = false;
+    EXPECT_FALSE(profile.Flags().m_showRuleOfThirds);
+    EXPECT_TRUE(profile.Flags().m_showReticle);
     profile.m_profile.reset();
+    EXPECT_TRUE(profile.Flags().m_showRuleOfThirds) << "no values: the defaults";
     profile.m_everBeenSaved = true;
     profile.Reset(); // without values there is nothing to reset
     EXPECT_TRUE(profile.m_everBeenSaved);

@@ -173,18 +173,6 @@ bool AudioSystem::SetReverb(std::string_view preset)
     return true;
 }
 
-void AudioSystem::AddListener(AudioListener& listener)
-{
-    RemoveListener(listener);
-    m_listeners.emplace_back(&listener);
-}
-
-void AudioSystem::RemoveListener(AudioListener& listener)
-{
-    // A listener leaves when it is disabled, also on its way to destruction, so every entry lives.
-    std::erase_if(m_listeners, [&](const Ref<AudioListener>& ref) { return ref.Get() == &listener || !ref; });
-}
-
 void AudioSystem::AddRecorder(AudioRecorder& recorder)
 {
     Device(); // recording starts now, not when the first sound plays
@@ -206,9 +194,9 @@ void AudioSystem::UpdateListener()
     Vector3 position;
     Vector3 forward = Vector3::Forward();
     Vector3 up{0.0f, 1.0f, 0.0f};
-    if (!m_listeners.empty())
+    if (const AudioListener* listener = m_engine.Live<AudioListener>().First())
     {
-        const SceneNode& node = m_listeners.front()->Object().Node();
+        const SceneNode& node = listener->Object().Node();
         position = node.Position();
         forward = node.Rotation() * Vector3::Forward();
         up = node.Rotation() * Vector3{0.0f, 1.0f, 0.0f};

@@ -16,7 +16,6 @@ namespace engine
 
 class AudioClip;
 class AudioDevice;
-class AudioListener;
 class AudioRecorder;
 class AudioReverb;
 class AudioSource;
@@ -32,7 +31,7 @@ class Engine;
 /// scenarios) it mixes through a loopback device exactly the samples of each frame's real time,
 /// which recorders receive.
 ///
-/// Each frame, after rendering: the listener follows the AudioListener enabled first, every voice
+/// Each frame, after rendering: the listener follows the first enabled AudioListener, every voice
 /// takes its source's gain (volume x mixer group gain x master volume), pitch, loop and position,
 /// voices pause while the application's audio is paused, and a loopback device mixes the frame.
 class AudioSystem
@@ -67,10 +66,6 @@ public:
     bool StartVoice(AudioSource& source, const std::shared_ptr<const AudioClip>& clip);
     /// Stops and removes the source's voice, if it has one.
     void StopVoice(const AudioSource& source);
-
-    // Called by the listeners while they are enabled.
-    void AddListener(AudioListener& listener);
-    void RemoveListener(AudioListener& listener);
 
     // Called by the recorders; a recorder still registered when the system goes is detached.
     void AddRecorder(AudioRecorder& recorder);
@@ -127,7 +122,6 @@ private:
     std::map<const AudioClip*, Upload> m_uploads;
     std::vector<AudioRecorder*> m_recorders;
     ListenerParameters m_listenerSent;
-    std::vector<Ref<AudioListener>> m_listeners; ///< enabled ones, in the order they were enabled
     std::unique_ptr<AudioReverb> m_reverb;
     std::string m_reverbPreset;
     std::int64_t m_renderedFrames = 0; ///< sample frames mixed by a loopback device so far

@@ -498,7 +498,8 @@ TEST_F(StoredSettingsTest, ProcessesWritingDifferentKeysAtOnceEndWithEveryKey)
                 ::close(start[1]);
                 char go = 0;
                 const bool started = ::read(start[0], &go, 1) == 0; // the parent closing is the signal
-                StoredSettings settings(m_file);
+                // A long lock wait: a loaded machine's slow flushes must not turn into lock-outs here.
+                StoredSettings settings(m_file, std::chrono::seconds(10));
                 for (int k = 0; k < kKeysPerProcess; ++k)
                     settings.SetInt("p" + std::to_string(p) + "-" + std::to_string(k), k);
                 ::_exit(started ? 0 : 1);
