@@ -1,4 +1,5 @@
 #include "LevelTest.h"
+#include "content/levels/StreamedWorld.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/vehicle/FuelModule.h"
 
@@ -102,9 +103,12 @@ TEST_F(FreeRoamDrivingTest, TheRoadCarriesTheTruckAcrossTheOpenTerrain)
     LoadLevel(m_level->sceneName);
     Quillmar::UI::GameMenu::Open();
     E().Step();
-    const auto& terrain = LevelScene::TerrainOf(*m_level);
+    // Free roam streams the generated world when it was built; its road then leads the drive.
+    const std::vector<Vector3>& route =
+        content::StreamedWorld::Available() ? content::StreamedWorld::Route() : LevelScene::TerrainOf(*m_level).route;
+    E().StepSeconds(3.5); // the ground under the truck arrives and gravity takes hold
     const Vector3 start = Truck()->Node().Position();
-    Drive(terrain.route, 40.0f, 45.0, [] { return false; });
+    Drive(route, 40.0f, 45.0, [] { return false; });
     EXPECT_EQ(TopMenu(), "GameMenu") << "nothing ends a free drive";
     EXPECT_GT(LevelTest::Flat(Truck()->Node().Position() - start), 250.0f);
     EXPECT_GT(Truck()->Node().Up().y, 0.9f);

@@ -13,7 +13,9 @@ void RigidbodyWaitForTerrainLoad::OnFirstActive()
     if (body && !TerrainLoaderManager::TerrainScenes().empty())
     {
         m_watchedRigidbody = body;
-        const Vector3Double position(Node().Position());
+        // Tile boxes are in unshifted world space; the node is in the shifted frame.
+        const Vector3Double position =
+            Vector3Double(Node().Position()) + TerrainLoaderManager::GetInstanceWithoutCreation()->GetOrigin();
         for (const auto& tile : TerrainLoaderManager::TerrainScenes())
             if (tile->m_bounds.Contains(position))
             {
