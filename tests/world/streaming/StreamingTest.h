@@ -20,9 +20,6 @@ protected:
     static constexpr int kTiles = 4;
     static constexpr int kTileSize = 64;
 
-    // The engine goes first: the manager's quit handler reads this fixture's clock.
-    ~StreamingTest() override { m_engine.reset(); }
-
     StreamingTest()
     {
         tools::WorldSettings settings;
