@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Quoted.h"
+#include "platform/engine/files/SafeFile.h"
 
 #include <Imath/half.h>
 #include <OpenEXR/ImfChannelList.h>
@@ -194,34 +195,21 @@ std::optional<std::vector<std::uint8_t>> EncodeStb(const Image& image, ImageForm
 
 bool WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
 {
-    // Written beside the target and renamed over it, so a failed write never destroys an older file
-    // of the same name.
-    fs::path partial = path;
-    partial += ".partial";
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (file == nullptr)
+    // Callers decide where pictures may go: a missing folder is their error, not made here.
+    std::error_code error;
+    const fs::path folder = path.parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, error))
     {
-        Log::Error("Could not write image " + Quoted(path) + ": " + std::generic_category().message(errno));
+        Log::Error("Could not write image " + Quoted(path) + ": its folder does not exist");
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    const bool closed = std::fclose(file) == 0;
-    const int closeError = errno;
-    std::error_code error;
-    if (written && closed)
-    {
-        fs::rename(partial, path, error);
-        if (!error)
-            return true;
-    }
-    else
-    {
-        error = std::error_code(written ? closeError : writeError, std::generic_category());
-    }
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    Log::Error("Could not write image " + Quoted(path) + ": " + error.message());
+    // The same atomic write as every other file the game keeps: a crash or a full disk leaves the
+    // older picture of that name, never a torn one.
+    const std::string failure = engine::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (failure.empty())
+        return true;
+    Log::Error("Could not write image " + Quoted(path) + ": " + failure);
     return false;
 }
 } // namespace

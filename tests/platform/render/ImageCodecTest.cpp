@@ -137,7 +137,8 @@ TEST_P(ImageRoundTripTest, DecodesToTheSamePicture)
     LogCapture log;
     ASSERT_TRUE(ImageEncoder::Write(image, file, c.format, c.settings));
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".partial")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()),
+              1); // no temporary left
 
     const std::optional<Image> decoded = ImageDecoder::Read(file);
     ASSERT_TRUE(decoded.has_value());
