@@ -59,7 +59,7 @@ xdotool mousemove --window "$window" 640 340 click 1
 wait_for_line "ridgehaul: scene FreeRoam" 20
 wait_for_ads
 # The streamed world's loading screen goes once the tiles around the truck are in.
-sleep 4
+sleep 6
 xdotool mousemove --window "$window" 640 700
 sleep 0.5
 
@@ -67,9 +67,14 @@ sleep 0.5
 help_area=400x150+20+115
 capture before_help
 xdotool key --window "$window" u
-sleep 0.7
-capture help
-changed=$(region_changes before_help help "$help_area")
+# A slow machine (two cores, sanitizers) may take a while to draw the next frame: look again for
+# up to ten seconds.
+for _ in $(seq 20); do
+    sleep 0.5
+    capture help
+    changed=$(region_changes before_help help "$help_area")
+    ((changed > 2000)) && break
+done
 echo "the help text changed $changed pixels"
 ((changed > 2000)) || fail "U did not show the help text ($changed pixels changed)"
 xdotool key --window "$window" u
