@@ -169,13 +169,18 @@ const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadow
                                  [static_cast<std::size_t>(slot)];
     if (variant.program)
         return &variant;
+    if (variant.failed)
+        return nullptr;
     const int cascadeCount = shadows == Shadows::None ? 0 : 1 << slot;
     const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
                                 "\n#define SHADOW_CASCADES " + std::to_string(cascadeCount) +
                                 "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") + "\n";
     variant.program = ShaderProgram::Create(*m_gl, defines + VertexBody, defines + FragmentBody);
     if (!variant.program)
+    {
+        variant.failed = true;
         return nullptr;
+    }
     variant.uniforms = FindUniforms(*variant.program);
     return &variant;
 }

@@ -34,6 +34,7 @@ public:
     {
         std::unique_ptr<ShaderProgram> program;
         Uniforms uniforms{};
+        bool failed = false; ///< it did not build: not tried (nor logged) again every frame
     };
 
     explicit SurfacePrograms(const GlFunctions& gl) : m_gl(&gl) {}

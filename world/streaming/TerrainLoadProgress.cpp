@@ -1,6 +1,6 @@
 // Load progress of the streamed world: the loader manager's tracking at start-up.
 #include "platform/engine/Engine.h"
-#include "world/streaming/FindIncludingInactive.h"
+#include "platform/engine/ObjectSearch.h"
 #include "world/streaming/TerrainLoader.h"
 #include "world/streaming/TerrainLoaderManager.h"
 #include "world/streaming/VeldraLoadingScreen.h"
@@ -12,7 +12,8 @@ void TerrainLoaderManager::LookUpLoadingScreen()
 {
     if (m_loadingScreen || !HasDynamicLoadedTerrains())
         return;
-    std::vector<VeldraLoadingScreen*> screens = FindAllIncludingInactive<VeldraLoadingScreen>(GetEngine());
+    std::vector<VeldraLoadingScreen*> screens =
+        engine::ObjectSearch::FindComponents<VeldraLoadingScreen>(GetEngine());
     if (!screens.empty())
         m_loadingScreen = screens.front();
 }
@@ -20,7 +21,7 @@ void TerrainLoaderManager::LookUpLoadingScreen()
 void TerrainLoaderManager::StartTrackingProgress()
 {
     // The first requests are made at once, so the first count already sees them.
-    for (TerrainLoader* loader : FindAllIncludingInactive<TerrainLoader>(GetEngine()))
+    for (TerrainLoader* loader : engine::ObjectSearch::FindComponents<TerrainLoader>(GetEngine()))
         if (loader->LoadMode() == LoadMode::RuntimeAlways)
             loader->UpdateTerrains();
     m_progressTrackingRunning = true;

@@ -2,9 +2,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ProcessMemory.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Terrain.h"
-#include "world/streaming/ProcessMemory.h"
 #include "world/streaming/TerrainLoader.h"
 #include "world/streaming/TerrainTileFile.h"
 #include "world/streaming/VeldraLoadingScreen.h"
@@ -493,7 +493,8 @@ std::int64_t TerrainLoaderManager::Now() const
 
 std::int64_t TerrainLoaderManager::ReservedMemory() const
 {
-    return m_memoryReader ? m_memoryReader() : ProcessMemoryInUse();
+    return m_memoryReader ? m_memoryReader()
+                          : static_cast<std::int64_t>(engine::ProcessMemory::ResidentBytes());
 }
 
 engine::SceneManager& TerrainLoaderManager::Scenes() const
