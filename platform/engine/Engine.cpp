@@ -20,6 +20,8 @@ std::vector<Engine*>& LiveEngines()
 // so that a 1 s wait at 60 frames per second ends on the 60th frame rather than the 61st.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+// How far ahead a pass loop prefetches the components it will call.
+constexpr std::size_t kPrefetchAhead = 16;
 } // namespace
 
 Engine* Engine::Current()
@@ -292,8 +294,7 @@ void Engine::AttachComponent(SceneObject& object, std::unique_ptr<Component> com
         if ((cls.passes & (1u << pass)) == 0)
             continue;
         c.m_passIndex[pass] = m_passes[pass].size();
-        m_passes[pass].push_back(&c);
-        m_passRunnable[pass].push_back(0);
+        m_passes[pass].push_back(nullptr);
     }
     object.m_components.push_back(std::move(component));
     if (!object.m_live || !object.m_activeInHierarchy || object.m_destroyRequested)
@@ -403,7 +404,7 @@ void Engine::SetRunnable(Component& c, bool runnable)
     c.m_runnable = runnable;
     for (int pass = 0; pass < kFramePassCount; ++pass)
         if (c.m_class.passes & (1u << pass))
-            m_passRunnable[pass][c.m_passIndex[pass]] = runnable ? 1 : 0;
+            m_passes[pass][c.m_passIndex[pass]] = runnable ? &c : nullptr;
 }
 
 void Engine::AddToKindList(Component& c)
@@ -496,12 +497,10 @@ void Engine::ForgetComponent(Component& c)
     StopAllRoutines(c);
     if (c.m_dispatchIndex < m_dispatch.size() && m_dispatch[c.m_dispatchIndex] == &c)
         m_dispatch[c.m_dispatchIndex] = nullptr;
+    c.m_runnable = false;
     for (int pass = 0; pass < kFramePassCount; ++pass)
         if (c.m_passIndex[pass] < m_passes[pass].size() && m_passes[pass][c.m_passIndex[pass]] == &c)
-        {
             m_passes[pass][c.m_passIndex[pass]] = nullptr;
-            m_passRunnable[pass][c.m_passIndex[pass]] = 0;
-        }
     m_dispatchHasHoles = true;
 }
 
@@ -542,18 +541,19 @@ void Engine::CompactDispatch()
     if (!m_dispatchHasHoles)
         return;
     std::erase(m_dispatch, nullptr);
+    for (std::vector<Component*>& list : m_passes)
+        list.clear();
+    // Both lists are in creation order, so the passes are rebuilt from the component list.
     for (std::size_t i = 0; i < m_dispatch.size(); ++i)
-        m_dispatch[i]->m_dispatchIndex = i;
-    for (int pass = 0; pass < kFramePassCount; ++pass)
     {
-        std::vector<Component*>& list = m_passes[pass];
-        std::erase(list, nullptr);
-        std::vector<std::uint8_t>& runnable = m_passRunnable[pass];
-        runnable.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
+        Component& c = *m_dispatch[i];
+        c.m_dispatchIndex = i;
+        for (int pass = 0; pass < kFramePassCount; ++pass)
         {
-            list[i]->m_passIndex[pass] = i;
-            runnable[i] = list[i]->m_runnable ? 1 : 0;
+            if ((c.m_class.passes & (1u << pass)) == 0)
+                continue;
+            c.m_passIndex[pass] = m_passes[pass].size();
+            m_passes[pass].push_back(c.m_runnable ? &c : nullptr);
         }
     }
     m_dispatchHasHoles = false;
@@ -869,11 +869,16 @@ template <class Fn> void Engine::RunPass(FramePass pass, Fn&& fn)
     // components leave null slots, compacted at frame end.
     // Handlers may add components, which reallocates the vectors: index them on every turn.
     const std::vector<Component*>& list = m_passes[static_cast<int>(pass)];
-    const std::vector<std::uint8_t>& runnable = m_passRunnable[static_cast<int>(pass)];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (runnable[i])
-            fn(*list[i]);
+    {
+        // The components lie scattered over the heap: ask for one a few turns ahead while this
+        // one runs. A null slot's prefetch is harmless.
+        if (i + kPrefetchAhead < count)
+            __builtin_prefetch(list[i + kPrefetchAhead]);
+        if (Component* c = list[i])
+            fn(*c);
+    }
 }
 
 void Engine::RunFirstActivations()

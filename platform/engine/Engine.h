@@ -254,11 +254,10 @@ private:
 
     std::vector<Component*> m_dispatch; ///< every component in creation order; null once destroyed
     bool m_dispatchHasHoles = false;
-    /// Per pass: the components whose class handles it, in creation order; null once destroyed.
+    /// Per pass: a slot for each component whose class handles it, in creation order, holding the
+    /// component while it is runnable and null otherwise (not started, disabled, destroyed). The
+    /// pass loop reads only this array and touches only the components it calls.
     std::vector<Component*> m_passes[kFramePassCount];
-    /// Per pass, beside m_passes: 1 where the component is runnable. The pass loop reads this
-    /// dense array instead of touching every component's memory.
-    std::vector<std::uint8_t> m_passRunnable[kFramePassCount];
     /// Per kind: the enabled components of that kind, sorted by creation serial.
     std::vector<std::vector<Component*>> m_live;
     std::uint64_t m_nextSerial = 1;
