@@ -4,16 +4,29 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace engine
 {
 namespace
 {
-// Engines in order of creation; the last one is current. Main thread only.
-std::vector<Engine*>& LiveEngines()
+// Engines in order of creation, each with the thread that made it. Engines on other threads
+// come and go at any time: every access holds the lock.
+struct MadeEngine
 {
-    static std::vector<Engine*> engines;
-    return engines;
+    Engine* engine;
+    std::thread::id thread;
+};
+struct EngineList
+{
+    std::mutex mutex;
+    std::vector<MadeEngine> engines;
+};
+EngineList& LiveEngines()
+{
+    static EngineList list;
+    return list;
 }
 
 // Game time is summed from float frame steps; a wait that is due within this margin is due now,
@@ -26,8 +39,14 @@ constexpr std::size_t kPrefetchAhead = 16;
 
 Engine* Engine::Current()
 {
-    const std::vector<Engine*>& engines = LiveEngines();
-    return engines.empty() ? nullptr : engines.back();
+    EngineList& list = LiveEngines();
+    std::lock_guard lock(list.mutex);
+    const std::thread::id here = std::this_thread::get_id();
+    for (auto it = list.engines.rbegin(); it != list.engines.rend(); ++it)
+        if (it->thread == here)
+            return it->engine;
+    // A thread that made no engine (a loader or writer thread) sees the one made last.
+    return list.engines.empty() ? nullptr : list.engines.back().engine;
 }
 
 Engine::Engine(EngineOptions options)
@@ -43,7 +62,9 @@ Engine::Engine(EngineOptions options)
         m_time.fixedStep = static_cast<float>(simulated->Step());
         m_scenes.m_deterministicLoads = true;
     }
-    LiveEngines().push_back(this);
+    EngineList& list = LiveEngines();
+    std::lock_guard lock(list.mutex);
+    list.engines.push_back({this, std::this_thread::get_id()});
 }
 
 Engine::~Engine()
@@ -60,7 +81,9 @@ Engine::~Engine()
     m_routines.clear();
     // Components reach their services until they are gone; the services go right after them.
     m_services.Clear();
-    std::erase(LiveEngines(), this);
+    EngineList& list = LiveEngines();
+    std::lock_guard lock(list.mutex);
+    std::erase_if(list.engines, [this](const MadeEngine& made) { return made.engine == this; });
 }
 
 // --- Objects ---------------------------------------------------------------------------------

@@ -42,8 +42,9 @@ struct EngineOptions
 
 /// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,
 /// clocks, stored settings, input, application services and the services of ServiceContext.
-/// Several engines may exist in one process; each owns all of its state. The one made last is
-/// current: only the static facades that game code calls without an engine at hand (listed in
+/// Several engines may exist in one process, also on different threads; each owns all of its
+/// state and is used only on the thread that made it. The one made last on a thread is current
+/// there: only the static facades that game code calls without an engine at hand (listed in
 /// docs/architecture.md) reach it through Engine::Current().
 class Engine
 {
@@ -53,7 +54,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine made last that still exists, or null. For static game-facing facades only.
+    /// The engine made last on this thread that still exists; on a thread that made none, the
+    /// one made last anywhere; else null. For static game-facing facades only.
     static Engine* Current();
 
     // --- Objects ---------------------------------------------------------------------------

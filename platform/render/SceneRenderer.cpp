@@ -10,6 +10,7 @@
 #include "platform/render/BoxTests.h"
 #include "platform/render/CaptureTiles.h"
 #include "platform/render/ImageEncoder.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,6 +95,7 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurface& surface)
 {
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(engine, surface));
+    renderer->FollowScreen();
     if (!surface.BeginFrame() || !renderer->Build())
     {
         Log::Error("The scene renderer could not be created");
@@ -137,8 +139,15 @@ SceneRenderer::~SceneRenderer()
     m_surface.BeginFrame(); // GPU objects are released in the surface's context
 }
 
+void SceneRenderer::FollowScreen()
+{
+    const Vector2 screen = ui::Screen::Size(m_engine);
+    m_surface.FollowScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
 void SceneRenderer::RenderFrame()
 {
+    FollowScreen();
     if (!m_surface.BeginFrame())
         return;
     const auto frameStart = std::chrono::steady_clock::now();

@@ -90,6 +90,8 @@ public:
 private:
     SceneRenderer(Engine& engine, RenderSurface& surface);
     bool Build();
+    /// Hands the engine's screen size to the surface before it begins a frame.
+    void FollowScreen();
 
     struct Lighting;
     /// A height grid to draw, from a terrain shape or a physics terrain.
