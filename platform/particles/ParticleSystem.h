@@ -53,6 +53,8 @@ public:
     int MaxParticles() const { return settings.maxParticles > 0 ? settings.maxParticles : 0; }
     /// The live particles, in simulation space.
     std::span<const Particle> Particles() const { return m_particles; }
+    /// The live particles to rewrite in place (moving them all, say); valid until the next step.
+    std::span<Particle> EditParticles() { return m_particles; }
     /// Copies the live particles into `buffer` (as many as fit); the number copied.
     int GetParticles(std::span<Particle> buffer) const;
     /// Replaces the live particles with `particles` (at most MaxParticles of them).
