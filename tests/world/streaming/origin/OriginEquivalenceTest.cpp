@@ -1,4 +1,4 @@
-#include "KinematicOriginDrive.h"
+#include "world/streaming/origin/KinematicOriginDrive.h"
 #include "tools/WorldGenerator.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +29,14 @@ protected:
 
 TEST_F(OriginEquivalenceTest, ShiftingChangesNeitherTileLoadsNorWorldPositions)
 {
+    // 1.5 km here; the soak drives 20 km.
     origin_test::DrivePlan plan;
+    plan.metres = 1500.0;
     const origin_test::DriveRecord shifting = origin_test::DriveKinematically(s_folder->Path() / "world", plan);
     plan.threshold = 1e9f;
     const origin_test::DriveRecord still = origin_test::DriveKinematically(s_folder->Path() / "world", plan);
 
-    EXPECT_GT(shifting.shifts, 20);
+    EXPECT_GT(shifting.shifts, 15);
     EXPECT_EQ(still.shifts, 0);
     EXPECT_GT(still.tileEvents.size(), 20u);
     EXPECT_EQ(shifting.tileEvents.size(), still.tileEvents.size());
