@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "world/streaming/TerrainLoaderManager.h"
 #include "world/streaming/VeldraSessionManager.h"
@@ -113,6 +114,9 @@ void FloatingPointFix::OnAfterFrame()
         return;
     manager->SetOrigin(horizontal + manager->GetOrigin());
     Node().SetPosition({0.0f, Node().Position().y, 0.0f});
+    // The rest of the world reached the physics inside SetOrigin; this object follows at once too.
+    if (auto* physics = engine::PhysicsSystem::Find(GetEngine()))
+        physics->SyncMovedNodes();
 }
 
 } // namespace Veldra

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/physics/PhysicsSystem.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/particles/ParticleSystem.h"
 #include "world/streaming/TerrainLoaderManager.h"
@@ -55,6 +56,8 @@ void TerrainLoaderManager::SetOrigin(const Vector3Double& newOrigin)
     // The evaluation skips tiles that are not yet due; every loaded tile must move now, or the
     // ground under the player would stand a whole shift away until its tile came due.
     PlaceLoadedTiles();
+    if (auto* physics = engine::PhysicsSystem::Find(GetEngine()))
+        physics->SyncMovedNodes();
 }
 
 bool TerrainLoaderManager::RequestsAroundOrigin() const
