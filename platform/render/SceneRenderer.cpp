@@ -122,11 +122,12 @@ bool SceneRenderer::Build()
     m_canvas = CanvasRenderer::Create(gl);
     m_post = PostProcessStack::Create(gl);
     m_waterRenderer = WaterRenderer::Create(gl);
+    m_billboards = BillboardRenderer::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_sky && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_billboards && m_sky && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -295,6 +296,7 @@ void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int
     m_lit->program->Use();
     DrawTransparentShapes();
     m_profile.EndPass(gl, "Transparent", static_cast<int>(m_transparent.size()));
+    m_billboards->Draw(m_engine, camera, m_viewProjection);
     gl.Disable(GL_DEPTH_TEST);
 }
 

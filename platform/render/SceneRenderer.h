@@ -3,6 +3,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/FrameCapture.h"
 #include "platform/engine/render/Image.h"
+#include "platform/render/BillboardRenderer.h"
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/FrameProfile.h"
 #include "platform/render/MeshBuffer.h"
@@ -179,6 +180,7 @@ private:
     std::vector<ShapeItem> m_transparent;
     std::vector<const MeshShape*> m_water;
     std::unique_ptr<WaterRenderer> m_waterRenderer;
+    std::unique_ptr<BillboardRenderer> m_billboards;
     DrawCounts m_counts;
     Vector3 m_cameraPosition;
     Vector3 m_cameraForward;
