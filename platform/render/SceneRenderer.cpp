@@ -117,6 +117,7 @@ bool SceneRenderer::Build()
         m_depthViewProjection = depth->UniformLocation("viewProjection");
     }
     m_sky = SkyRenderer::Create(gl);
+    m_clouds = CloudRenderer::Create(gl);
     m_canvas = CanvasRenderer::Create(gl);
     m_post = PostProcessStack::Create(gl);
     m_waterRenderer = WaterRenderer::Create(gl);
@@ -124,7 +125,7 @@ bool SceneRenderer::Build()
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_sky && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_sky && m_clouds && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -327,6 +328,12 @@ void SceneRenderer::DrawSky(const Camera& camera)
     sky.fogColor = settings.fogColor;
     sky.horizonFog = FogAmount(settings, camera.FarClipPlane());
     m_sky->Draw(material ? *material : SkyboxMaterial::Default(), m_projection, m_view, m_maxValue, sky);
+    for (const CloudLayer* layer : m_engine.Live<CloudLayer>())
+        if (layer->Object().ActiveInHierarchy())
+        {
+            m_clouds->Draw(*layer, m_projection, m_view, m_maxValue, sky);
+            break; // one layer: the first enabled
+        }
 }
 
 void SceneRenderer::ClearView(const Camera& camera)

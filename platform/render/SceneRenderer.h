@@ -4,6 +4,7 @@
 #include "platform/engine/render/FrameCapture.h"
 #include "platform/engine/render/Image.h"
 #include "platform/render/CanvasRenderer.h"
+#include "platform/render/CloudRenderer.h"
 #include "platform/render/FrameProfile.h"
 #include "platform/render/MeshBuffer.h"
 #include "platform/render/PostProcessStack.h"
@@ -168,6 +169,7 @@ private:
     GLint m_depthViewProjection = -1;
     bool m_drawingShadows = false;
     std::unique_ptr<SkyRenderer> m_sky;
+    std::unique_ptr<CloudRenderer> m_clouds;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::array<std::unique_ptr<MeshBuffer>, 4> m_shapeMeshes;
     std::unordered_map<std::uint64_t, TerrainEntry> m_terrainMeshes;
