@@ -23,7 +23,7 @@ public:
 
     /// Creates "Global Generated Reflection Probe" at `position` (x, z) under `parentTransform`, set
     /// up from `reflectionProbeData`: with `seaLevelActive` it floats the data's offset above the
-    /// terrain's height there (0 without a terrain), capturing from the ground; otherwise it sits
+    /// terrain's height there (0 without a terrain), its box reaching down to the ground; otherwise it sits
     /// 500.2 m above `seaLevel`; never below the sea. With `probeCulling` it gets a culler that
     /// switches it by distance; without, it is enabled at once and any culler is removed.
     static engine::ReflectionProbe* CreateReflectionProbe(engine::Vector3 position, engine::Vector3 size,

@@ -8,6 +8,8 @@
 #include "platform/render/FrameProfile.h"
 #include "platform/render/MeshBuffer.h"
 #include "platform/render/PostProcessStack.h"
+#include "platform/render/ProbeReflectionPass.h"
+#include "platform/render/ReflectionProbeRenderer.h"
 #include "platform/render/ResolutionScaler.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderTarget.h"
@@ -137,6 +139,8 @@ private:
     /// Draws the solid shapes and collects the see-through ones.
     void DrawOpaqueShapes(const Camera& camera);
     void DrawTransparentShapes();
+    /// Lays the nearest probe's picture over the drawn solid shapes whose material reflects.
+    void DrawProbeReflections();
     void DrawWater();
     WaterRenderer::Ground GroundUnder(Vector3 position);
     bool OutsideView(const MeshShape& shape) const;
@@ -170,6 +174,8 @@ private:
     bool m_drawingShadows = false;
     std::unique_ptr<SkyRenderer> m_sky;
     std::unique_ptr<CloudRenderer> m_clouds;
+    std::unique_ptr<ReflectionProbeRenderer> m_probes;
+    std::unique_ptr<ProbeReflectionPass> m_probePass;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::array<std::unique_ptr<MeshBuffer>, 4> m_shapeMeshes;
     std::unordered_map<std::uint64_t, TerrainEntry> m_terrainMeshes;

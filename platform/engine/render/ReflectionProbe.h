@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/math/Vector3.h"
 
 #include <cstdint>
 
 namespace engine
 {
+
+class Camera;
 
 /// Where a probe's picture comes from.
 enum class ReflectionProbeMode : std::int32_t
@@ -55,9 +58,9 @@ public:
     ReflectionCubemapCompression cubemapCompression = ReflectionCubemapCompression::Auto;
     /// Edge of each cube face in pixels, 16..2048.
     int resolution = 128;
-    /// The box it serves, in metres around its position plus `center`.
+    /// The box it serves, in metres, centred `center` away from its position.
     Vector3 size{10.0f, 10.0f, 10.0f};
-    /// Offset of the capture point from the object's position.
+    /// Offset of the box's centre from the object's position (the picture is taken from the position).
     Vector3 center;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -92,8 +95,15 @@ public:
     int PicturesDrawn() const { return m_pictures; }
     /// World position the picture is taken from.
     Vector3 CapturePosition() const;
+    /// The hidden camera the renderer draws the six faces with: a disabled camera on a child object
+    /// at the capture point, 90 degrees wide, with the probe's clip planes.
+    Camera* CaptureCamera();
+
+    /// Whether `point` lies inside the probe's box.
+    bool Contains(Vector3 point) const;
 
 private:
+    Ref<Camera> m_camera;
     int m_requests = 0;
     int m_served = 0;
     int m_pictures = 0;
