@@ -7,6 +7,7 @@
 #include "content/levels/FreeRoamWeather.h"
 #include "content/levels/GameControllerScreen.h"
 #include "content/levels/LevelEndLatch.h"
+#include "content/levels/SceneProbes.h"
 #include "content/levels/ToolkitCanvas.h"
 #include "content/levels/StreamedWorld.h"
 #include "content/vehicles/TrailerTemplate.h"
@@ -187,6 +188,7 @@ void BuildWater(engine::Engine& engine, const MountainTerrain& terrain)
              kWaterColor);
     surface->SetMaterial(LakeMaterial());
     water->SetActive(true);
+    SceneProbes::Over(engine, terrain.waterCentre, {span, 60.0f, span});
 }
 
 void BuildCliff(engine::Engine& engine, const MountainTerrain& terrain)
@@ -356,6 +358,7 @@ void BuildDrivingAids(engine::Engine& engine, const LevelProfile& level, Vector3
         return;
     ToolkitCanvas::Build(engine);
     FreeRoamWeather::Build(engine, *camera, road);
+    SceneProbes::AlongRoad(engine, road);
 }
 
 /// Free roam on the streamed world: the truck starts on the world's road and streams the tiles
