@@ -21,6 +21,28 @@ void Terrain::MarkChanged()
         collider->Rebuild();
 }
 
+HeightBlock Terrain::ReadHeightBlock(int x, int z, int width, int height) const
+{
+    return m_grid.ReadBlock(x, z, width, height);
+}
+
+void Terrain::WriteHeightBlock(int x, int z, const HeightBlock& block)
+{
+    if (!m_grid.WriteBlock(x, z, block))
+        return;
+    ++m_revision;
+    if (auto* collider = Object().GetComponent<HeightFieldCollider>())
+        collider->RefreshHeights(x, z, block.width, block.height);
+}
+
+void Terrain::SetNeighbours(Terrain* left, Terrain* top, Terrain* right, Terrain* bottom)
+{
+    m_left = left;
+    m_top = top;
+    m_right = right;
+    m_bottom = bottom;
+}
+
 Vector3 Terrain::Position() const
 {
     return Node().Position();
