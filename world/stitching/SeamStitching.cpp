@@ -180,6 +180,10 @@ void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain
     {
         const float innerWeight = static_cast<float>(i) / static_cast<float>(n);
         const float seamWeight = static_cast<float>(n - i) / static_cast<float>(n);
+        // With no weight on the seam the inner strip keeps its heights exactly (the last strip,
+        // and the only one of the streamed world's single extra strip): nothing to read or write.
+        if (seamWeight == 0.0f)
+            continue;
         int dx = 0, dy = 0;
         InwardStep(seam.side, i, 1, dx, dy);
         AverageHeightPixels(terrain1, terrain1, seam.x1 + dx, seam.y1 + dy, seam.x1, seam.y1, seam.width,
