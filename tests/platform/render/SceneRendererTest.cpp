@@ -295,6 +295,32 @@ TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits
     EXPECT_GT(raised.g, raised.b);
 }
 
+TEST_F(SceneRendererTest, HeightBlocksArePatchedIntoTheMeshAndDrawAsAWholeRebuildWould)
+{
+    BuildScene();
+    E().Destroy(E().FindObject("Terrain"));
+    SceneObject* ground = Make("Ground");
+    ground->Node().SetPosition({-200, 0, -10});
+    Terrain* terrain = ground->AddComponent<Terrain>();
+    terrain->SetGrid(HeightGrid(33, {400, 20, 400}));
+    const Image flat = Frame();
+
+    // A ridge across the view 40 m ahead and one raised sample, written as blocks.
+    terrain->WriteHeightBlock(0, 4, HeightBlock{33, 2, std::vector<float>(66, 1.0f)});
+    terrain->WriteHeightBlock(16, 2, HeightBlock{1, 1, {0.3f}});
+    const Image patched = Frame();
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainMeshesPatched, 1);
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainMeshesBuilt, 0);
+
+    terrain->MarkChanged();
+    const Image rebuilt = Frame();
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainMeshesBuilt, 1);
+    ASSERT_EQ(patched.ByteSize(), rebuilt.ByteSize());
+    EXPECT_TRUE(std::equal(patched.Data(), patched.Data() + patched.ByteSize(), rebuilt.Data()))
+        << "the patched mesh draws exactly like one made whole from the same heights";
+    EXPECT_FALSE(std::equal(flat.Data(), flat.Data() + flat.ByteSize(), patched.Data())) << "the ridge shows";
+}
+
 TEST_F(SceneRendererTest, TerrainDetailFallsWithDistanceAndHiddenChunksAreSkipped)
 {
     Camera* camera = BuildScene();
