@@ -59,6 +59,18 @@ protected:
         sun->AddComponent<Light>();
         return camera;
     }
+
+    /// The same scene with a flat physics terrain ("Ground") in place of the terrain shape.
+    Terrain* BuildSceneOnPhysicsTerrain()
+    {
+        BuildScene();
+        E().Destroy(E().FindObject("Terrain"));
+        SceneObject* ground = Make("Ground");
+        ground->Node().SetPosition({-200, 0, -10});
+        Terrain* terrain = ground->AddComponent<Terrain>();
+        terrain->SetGrid(HeightGrid(33, {400, 20, 400}));
+        return terrain;
+    }
 };
 
 TEST_F(SceneRendererTest, SkyTerrainAndBoxFillTheirRegions)
@@ -275,12 +287,7 @@ TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndTexturesFollowTheirSize)
 
 TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits)
 {
-    BuildScene();
-    E().Destroy(E().FindObject("Terrain"));
-    SceneObject* ground = Make("Ground");
-    ground->Node().SetPosition({-200, 0, -10});
-    Terrain* terrain = ground->AddComponent<Terrain>();
-    terrain->SetGrid(HeightGrid(33, {400, 20, 400}));
+    Terrain* terrain = BuildSceneOnPhysicsTerrain();
     const Image flat = Frame();
     EXPECT_GT(flat.GetPixel(100, 660).g, flat.GetPixel(100, 660).b) << "ground below the horizon";
     EXPECT_GT(flat.GetPixel(100, 60).b, flat.GetPixel(100, 60).g) << "sky above it";
@@ -297,12 +304,7 @@ TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits
 
 TEST_F(SceneRendererTest, HeightBlocksArePatchedIntoTheMeshAndDrawAsAWholeRebuildWould)
 {
-    BuildScene();
-    E().Destroy(E().FindObject("Terrain"));
-    SceneObject* ground = Make("Ground");
-    ground->Node().SetPosition({-200, 0, -10});
-    Terrain* terrain = ground->AddComponent<Terrain>();
-    terrain->SetGrid(HeightGrid(33, {400, 20, 400}));
+    Terrain* terrain = BuildSceneOnPhysicsTerrain();
     const Image flat = Frame();
 
     // A ridge across the view 40 m ahead and one raised sample, written as blocks.

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Terrain.h"
+#include "world/stitching/StitchedBorders.h"
 #include "world/stitching/TerrainStitching.h"
 #include "world/stitching/TileCoordinates.h"
 #include "world/streaming/StreamingTest.h"
@@ -14,25 +15,6 @@ using engine::Terrain;
 
 namespace
 {
-constexpr StitchDirection kSides[] = {StitchDirection::North, StitchDirection::South, StitchDirection::West,
-                                      StitchDirection::East};
-
-bool Flag(const TerrainScene& tile, StitchDirection side)
-{
-    switch (side)
-    {
-    case StitchDirection::North:
-        return tile.m_stitchedNorthBorder;
-    case StitchDirection::South:
-        return tile.m_stitchedSouthBorder;
-    case StitchDirection::West:
-        return tile.m_stitchedWestBorder;
-    case StitchDirection::East:
-        break;
-    }
-    return tile.m_stitchedEastBorder;
-}
-
 class StreamedStitchingTest : public streaming_test::StreamingTest
 {
 protected:
@@ -125,10 +107,10 @@ TEST_F(StreamedStitchingTest, FlagsFollowTheTilesShownAndClearWhenATileReallyUnl
             {
                 SCOPED_TRACE(testing::Message() << "tile " << x << ", " << z);
                 const bool shown = x < columns;
-                EXPECT_EQ(Flag(Tile(x, z), StitchDirection::East), shown && x + 1 < columns);
-                EXPECT_EQ(Flag(Tile(x, z), StitchDirection::West), shown && x > 0);
-                EXPECT_EQ(Flag(Tile(x, z), StitchDirection::North), shown && z + 1 < kTiles);
-                EXPECT_EQ(Flag(Tile(x, z), StitchDirection::South), shown && z > 0);
+                EXPECT_EQ(StitchedBorder(Tile(x, z), StitchDirection::East), shown && x + 1 < columns);
+                EXPECT_EQ(StitchedBorder(Tile(x, z), StitchDirection::West), shown && x > 0);
+                EXPECT_EQ(StitchedBorder(Tile(x, z), StitchDirection::North), shown && z + 1 < kTiles);
+                EXPECT_EQ(StitchedBorder(Tile(x, z), StitchDirection::South), shown && z > 0);
             }
     };
     expectFlags(kTiles);
