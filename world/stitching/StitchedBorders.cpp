@@ -28,10 +28,10 @@ bool& StitchedBorder(TerrainScene& tile, StitchDirection direction)
     return tile.m_stitchedEastBorder;
 }
 
-void StitchShownTile(TerrainScene& tile, engine::Terrain& terrain)
+void StitchShownTile(TerrainScene& tile, engine::Terrain& terrain, bool shownAgain)
 {
     for (StitchDirection direction : kStitchOrder)
-        if (!StitchedBorder(tile, direction))
+        if (shownAgain || !StitchedBorder(tile, direction))
             TerrainHelper::TryStitch(&terrain, direction, 1, 0.01f);
 }
 

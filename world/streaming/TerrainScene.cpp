@@ -215,7 +215,7 @@ void TerrainScene::UpdateCached(Slot slot, TerrainLoaderManager& /*manager*/, co
             // The stand-in's coarse grid does not line up with its neighbours' samples, and the
             // record's flags are the regular scene's.
             if (!slot.impostor)
-                CheckForStitching(*terrain);
+                CheckForStitching(*terrain, true);
         }
     }
     if (!slot.impostor && m_impostorLoadState == LoadState::Loaded)
@@ -349,7 +349,7 @@ void TerrainScene::CheckForRelevance(std::vector<Ref<SceneObject>>& references)
     }
 }
 
-void TerrainScene::CheckForStitching(engine::Terrain& terrain)
+void TerrainScene::CheckForStitching(engine::Terrain& terrain, bool shownAgain)
 {
     // A freshly loaded tile's roots stand at the world's zero until the manager next evaluates the
     // tile; its seams are found from where the terrains stand, so it takes its place first.
@@ -358,7 +358,7 @@ void TerrainScene::CheckForStitching(engine::Terrain& terrain)
         m_currentOriginOffset = manager->GetOrigin();
         PlaceRoots(SlotPath(RegularSlot()));
     }
-    StitchShownTile(*this, terrain);
+    StitchShownTile(*this, terrain, shownAgain);
 }
 
 void TerrainScene::SceneLoadCompleted(bool impostor, const SceneHandle& scene)

@@ -20,9 +20,9 @@ class StreamedStitchingTest : public streaming_test::StreamingTest
 protected:
     /// A requester whose regular box of `size` metres loads the tiles around it; every unneeded
     /// scene really unloads (no caching).
-    engine::SceneObject* StartTruck(double size, double impostorSize = 0.0)
+    engine::SceneObject* StartTruck(double size, double impostorSize = 0.0, bool caching = false)
     {
-        m_memory = std::numeric_limits<std::int64_t>::max();
+        m_memory = caching ? 0 : std::numeric_limits<std::int64_t>::max();
         engine::SceneObject* truck = Make("Truck");
         auto* loader = truck->AddComponent<TerrainLoader>();
         loader->m_loadingBoundsRegular->size({size, 200, size});
@@ -143,6 +143,8 @@ TEST_F(StreamedStitchingTest, TheRecordIsFoundByTheTileNotByWhereItsTerrainStand
             root->Node().SetPosition(root->Node().Position() + engine::Vector3{float(kTileSize), 0, 0});
         }
     Terrain* terrain = Tile(1, 1).m_terrainObj.Get()->GetComponent<Terrain>();
+    // Without the record's note of its terrain, the coordinates in the terrain's name find it.
+    Tile(1, 1).m_terrainObj = nullptr;
     EXPECT_TRUE(TerrainHelper::TryStitch(terrain, StitchDirection::East));
     EXPECT_TRUE(Tile(1, 1).m_stitchedEastBorder);
     EXPECT_TRUE(Tile(2, 1).m_stitchedWestBorder);
@@ -150,12 +152,20 @@ TEST_F(StreamedStitchingTest, TheRecordIsFoundByTheTileNotByWhereItsTerrainStand
     EXPECT_FALSE(Tile(3, 1).m_stitchedWestBorder);
 }
 
-TEST_F(StreamedStitchingTest, AfterEveryTileLoadOfADriveEveryShownSeamIsClosed)
+class StreamedStitchingDriveTest : public StreamedStitchingTest, public testing::WithParamInterface<bool>
+{
+};
+
+// Without caching every tile that goes really unloads and comes back from its file; with it, tiles
+// and their stand-ins are kept and shown again.
+INSTANTIATE_TEST_SUITE_P(UnloadingAndCaching, StreamedStitchingDriveTest, testing::Bool());
+
+TEST_P(StreamedStitchingDriveTest, AfterEveryTileLoadOfADriveEveryShownSeamIsClosed)
 {
     MisalignTileBorders();
     StartManager();
     // Regular scenes about two tiles round the truck, stand-ins further out.
-    engine::SceneObject* truck = StartTruck(140, 400);
+    engine::SceneObject* truck = StartTruck(140, 400, GetParam());
     int seamsWalked = 0, framesWithTiles = 0;
     // Out along the southern row, back along the third, then diagonally across.
     const std::vector<std::pair<engine::Vector3, engine::Vector3>> legs = {
