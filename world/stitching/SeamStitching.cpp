@@ -104,8 +104,10 @@ std::optional<std::pair<int, int>> CornerAt(const engine::Terrain& terrain, floa
 /// A seam's end sample is also a corner of the tiles across the other border. Averaging each
 /// seam on its own would leave those corners apart (and dependent on the order of the seams);
 /// giving every terrain with a corner there the mean of them keeps the sum, so the corner ends
-/// at the mean of all its tiles whichever seam closed it.
-void CloseCorner(const engine::Terrain& terrain1, const engine::Terrain& terrain2, int x1, int y1)
+/// at the mean of all its tiles whichever seam closed it. A corner too far from the seam's own
+/// (`maxDifference` or more) belongs to a tile that does not fit, and is left alone.
+void CloseCorner(const engine::Terrain& terrain1, const engine::Terrain& terrain2, int x1, int y1,
+                 float maxDifference)
 {
     const engine::Vector3 origin = terrain1.Position();
     const engine::Vector3 spacing = terrain1.Grid().Spacing();
@@ -118,15 +120,21 @@ void CloseCorner(const engine::Terrain& terrain1, const engine::Terrain& terrain
         engine::Terrain* terrain;
         int x, z;
     };
+    const float seamCorner = terrain1.Grid().GetHeight(x1, y1);
     std::vector<Member> members;
     double sum = 0.0;
     for (engine::Terrain* terrain : terrain1.GetEngine().Live<engine::Terrain>())
         if (terrain->Resolution() == terrain1.Resolution())
             if (const auto at = CornerAt(*terrain, x, z))
             {
+                const float h = terrain->Grid().GetHeight(at->first, at->second);
+                if (std::fabs(h - seamCorner) >= maxDifference)
+                    continue;
                 members.push_back({terrain, at->first, at->second});
-                sum += terrain->Grid().GetHeight(at->first, at->second);
+                sum += h;
             }
+    if (members.size() < 2)
+        return;
     engine::HeightBlock mean{1, 1, {static_cast<float>(sum / static_cast<double>(members.size()))}};
     for (const Member& m : members)
         m.terrain->WriteHeightBlock(m.x, m.z, mean);
@@ -172,8 +180,8 @@ void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain
     if (!AverageHeightPixels(terrain1, terrain2, seam.x1, seam.y1, seam.x2, seam.y2, seam.width, seam.height,
                              1.0f, 1.0f, true, true, maxDifference))
         return;
-    CloseCorner(*terrain1, *terrain2, seam.x1, seam.y1);
-    CloseCorner(*terrain1, *terrain2, seam.x1 + seam.width - 1, seam.y1 + seam.height - 1);
+    CloseCorner(*terrain1, *terrain2, seam.x1, seam.y1, maxDifference);
+    CloseCorner(*terrain1, *terrain2, seam.x1 + seam.width - 1, seam.y1 + seam.height - 1, maxDifference);
 
     const int n = extraSeamSize;
     for (int i = 1; i <= n; ++i)

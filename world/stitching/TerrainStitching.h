@@ -33,8 +33,9 @@ engine::Terrain* GetTerrainNeighbor(engine::Terrain* terrain, StitchDirection di
 
 /// Averages the facing edges of two terrains of one resolution (only where they overlap), then
 /// blends `extraSeamSize` strips inward on each side towards the new edge. Where both terrains'
-/// corners meet at an end of the seam, every active terrain with a corner there takes their mean,
-/// so four tiles meeting at a point agree whatever order their seams were stitched in.
+/// corners meet at an end of the seam, every active terrain with a corner there (closer than
+/// `maxDifference` to it) takes their mean, so four tiles meeting at a point agree whatever order
+/// their seams were stitched in.
 void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain2, int extraSeamSize = 1,
                              float maxDifference = 1.0f);
 

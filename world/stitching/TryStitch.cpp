@@ -14,8 +14,7 @@ namespace
 /// shift could name the tile next door.
 std::shared_ptr<TerrainScene> TileRecordOf(const TerrainLoaderManager& manager, const engine::Terrain& terrain)
 {
-    const auto& tiles = TerrainLoaderManager::TerrainScenes();
-    for (const auto& tile : tiles)
+    for (const auto& tile : manager.TerrainSceneStorage()->m_terrainScenes)
         if (tile->m_terrainObj == &terrain.Object())
             return tile;
     if (const std::optional<TileCoordinates> coordinates = TileCoordinatesOf(terrain.Object().Name()))
@@ -37,6 +36,7 @@ bool TryStitch(engine::Terrain* terrain, StitchDirection direction, int extraSea
         StitchTerrainHeightmaps(terrain, neighbour, extraSeamSize, maxDifference);
     const bool stitched = neighbour != nullptr;
 
+    // Flags only in a streamed world: a manager whose storage holds tiles.
     const TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation();
     if (!manager || !TerrainLoaderManager::HasDynamicLoadedTerrains())
         return stitched;

@@ -108,6 +108,21 @@ TEST_F(SeamStitchingTest, EdgesTooDifferentCountAsStitchedButKeepTheirHeights)
     EXPECT_FLOAT_EQ(H(west, kResolution - 1, 4), 0.2f);
 }
 
+TEST_F(SeamStitchingTest, ACornerThatDoesNotFitIsLeftAlone)
+{
+    Terrain* west = MakeTerrain("West", {0, 0, 0}, Flat(0.2f));
+    Terrain* east = MakeTerrain("East", {kTile, 0, 0}, Flat(0.204f));
+    Terrain* fits = MakeTerrain("Fits", {0, 0, kTile}, Flat(0.206f));
+    Terrain* apart = MakeTerrain("Apart", {kTile, 0, kTile}, Flat(0.5f)); // far above the rest
+    EXPECT_TRUE(TerrainHelper::TryStitch(east, StitchDirection::West));
+    const float corner = (0.202f + 0.202f + 0.206f) / 3;
+    EXPECT_NEAR(H(west, kResolution - 1, kResolution - 1), corner, 1e-6f);
+    EXPECT_NEAR(H(east, 0, kResolution - 1), corner, 1e-6f);
+    EXPECT_NEAR(H(fits, kResolution - 1, 0), corner, 1e-6f);
+    EXPECT_FLOAT_EQ(H(apart, 0, 0), 0.5f);
+    EXPECT_FLOAT_EQ(H(east, 0, 0), 0.202f) << "the seam's other end has no third tile";
+}
+
 TEST_F(SeamStitchingTest, OnlyTilesSharingAWholeEdgeAreNeighbours)
 {
     Terrain* middle = MakeTerrain("Middle", {0, 0, 0}, Flat(0.2f));
