@@ -795,9 +795,20 @@ SceneRenderer::TerrainEntry* SceneRenderer::TerrainMeshFor(const TerrainSource& 
     if (entry.mesh && entry.revision == source.revision)
         return &entry;
     entry.owner = source.owner;
-    entry.revision = source.revision;
     entry.heights.reset();
+    // A terrain whose heights changed in a few blocks (seams, edits) gets just those patched in.
+    const auto* terrain = dynamic_cast<const Terrain*>(source.owner);
+    if (entry.mesh && terrain && terrain->ChangesSince(entry.revision, m_terrainChanges))
+    {
+        for (const Terrain::HeightChange& c : m_terrainChanges)
+            entry.mesh->UpdateHeights(*source.grid, c.x, c.z, c.width, c.height);
+        entry.revision = source.revision;
+        ++m_counts.terrainMeshesPatched;
+        return &entry;
+    }
+    entry.revision = source.revision;
     entry.mesh = TerrainMesh::Create(m_surface.Gl(), *source.grid);
+    ++m_counts.terrainMeshesBuilt;
     return entry.mesh ? &entry : nullptr;
 }
 
