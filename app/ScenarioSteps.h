@@ -188,7 +188,7 @@ struct ExpectTileCountStep
     double value = 0.0;
 };
 
-/// `expect ground loaded`: the truck's front and rear wheels stand over loaded tiles.
+/// `expect ground loaded`: every wheel of the truck touches the ground (or hangs) over a loaded tile.
 struct ExpectGroundStep
 {
 };

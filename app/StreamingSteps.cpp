@@ -4,6 +4,8 @@
 #include "content/levels/StreamedWorld.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/RigidBody.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleModel.h"
 #include "world/streaming/TerrainLoaderManager.h"
 
 #include <algorithm>
@@ -13,7 +15,8 @@ namespace app
 {
 namespace
 {
-/// Metres from the truck's middle to its front and rear axles, near enough for the check.
+/// Metres from the truck's middle to its front and rear axles, for the check before the truck's
+/// wheels exist.
 constexpr float kAxleOffset = 3.0f;
 
 std::string Lower(std::string text)
@@ -21,6 +24,25 @@ std::string Lower(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
     return text;
+}
+
+/// Where each of the truck's wheels meets the ground (or, for a wheel in the air, its hub); before
+/// the driving model exists, the middles of its front and rear axles.
+std::vector<engine::Vector3> WheelGroundPoints(const engine::SceneObject& truck)
+{
+    std::vector<engine::Vector3> points;
+    const auto* controller = truck.GetComponent<engine::vehicle::VehicleController>();
+    if (const engine::vehicle::VehicleModel* model = controller ? controller->Model() : nullptr)
+    {
+        const engine::vehicle::WheeledBody& wheels = model->Wheels();
+        for (int i = 0; i < wheels.WheelCount(); ++i)
+            points.push_back(wheels.IsWheelInContact(i) ? wheels.WheelContactPoint(i) : wheels.WheelPosition(i));
+        return points;
+    }
+    const engine::Vector3 at = truck.Node().Position(), forward = truck.Node().Forward();
+    for (float side : {kAxleOffset, -kAxleOffset})
+        points.push_back(at + forward * side);
+    return points;
 }
 
 const Veldra::TerrainScene* TileAt(engine::Vector3 position)
@@ -61,11 +83,8 @@ std::string StreamingSteps::GroundProblem(engine::Engine& engine)
         return "no object is tagged \"Vehicle\"";
     if (!Veldra::TerrainLoaderManager::HasDynamicLoadedTerrains())
         return "the world is not streamed";
-    const engine::Vector3 at = truck->Node().Position();
-    const engine::Vector3 forward = truck->Node().Forward();
-    for (float side : {kAxleOffset, -kAxleOffset})
+    for (const engine::Vector3& wheel : WheelGroundPoints(*truck))
     {
-        const engine::Vector3 wheel = at + forward * side;
         const Veldra::TerrainScene* tile = TileAt(wheel);
         if (!tile)
             return "a wheel is off the world";

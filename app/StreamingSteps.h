@@ -22,7 +22,7 @@ public:
     static std::string TileState(std::string_view name);
     /// Tiles whose regular scene is loaded; -1 when the world is not streamed.
     static int LoadedTiles();
-    /// Empty when the truck's front and rear wheels stand over loaded tiles; otherwise why not.
+    /// Empty when every wheel of the truck touches the ground over a loaded tile; otherwise why not.
     static std::string GroundProblem(engine::Engine& engine);
     /// Follows the world's road for `seconds`, checking the ground under the truck every frame once
     /// it drives (gravity on), and counting the tile borders it crosses.
