@@ -1,6 +1,7 @@
 #include "content/levels/StreamedWorld.h"
 
 #include "content/Widgets.h"
+#include "content/levels/RoadSurface.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -131,6 +132,7 @@ bool StreamedWorld::Build(engine::Engine& engine, Start& start)
     engine::SceneObject* object = engine.CreateObject("Terrain Loader Manager", runtime);
     object->AddComponent<Veldra::TerrainLoaderManager>()->m_terrainSceneStorage = storage;
     BuildWorldWalls(engine, *storage, 2000.0f);
+    engine.CreateObject("Road")->AddComponent<RoadSurface>()->SetRoute(route);
 
     const engine::Vector3 a = route[0], b = route[1];
     start.position = a;
