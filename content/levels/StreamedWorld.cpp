@@ -1,6 +1,7 @@
 #include "content/levels/StreamedWorld.h"
 
 #include "content/Widgets.h"
+#include "content/levels/RoadSurface.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -158,6 +159,7 @@ bool StreamedWorld::Build(engine::Engine& engine, Start& start)
     manager->m_sceneViewOriginLoadingBounds->extents({0, 0, 0});
     manager->m_sceneViewImpostorLoadingBounds->extents({0, 0, 0});
     BuildWorldWalls(engine, *storage, 2000.0f);
+    engine.CreateObject("Road")->AddComponent<RoadSurface>()->SetRoute(route);
 
     const engine::Vector3 a = route[0], b = route[1];
     start.position = a;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-namespace Veldra::TerrainHelper
+namespace Veldra
 {
 namespace
 {
@@ -141,7 +141,7 @@ void CloseCorner(const engine::Terrain& terrain1, const engine::Terrain& terrain
 }
 } // namespace
 
-bool AverageHeightPixels(engine::Terrain* terrain1, engine::Terrain* terrain2, int terrain1XBase,
+bool TerrainHelper::AverageHeightPixels(engine::Terrain* terrain1, engine::Terrain* terrain2, int terrain1XBase,
                          int terrain1YBase, int terrain2XBase, int terrain2YBase, int seamWidth, int seamHeight,
                          float terrain1Weight, float terrain2Weight, bool applyTo1, bool applyTo2,
                          float maxDifference)
@@ -171,7 +171,7 @@ bool AverageHeightPixels(engine::Terrain* terrain1, engine::Terrain* terrain2, i
     return true;
 }
 
-void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain2, int extraSeamSize,
+void TerrainHelper::StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain2, int extraSeamSize,
                              float maxDifference)
 {
     if (!terrain1 || !terrain2 || terrain1 == terrain2)
@@ -202,4 +202,4 @@ void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain
     }
 }
 
-} // namespace Veldra::TerrainHelper
+} // namespace Veldra

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace Veldra::TerrainHelper
+namespace Veldra
 {
 namespace
 {
@@ -61,7 +61,7 @@ TileCoordinates Step(TileCoordinates tile, StitchDirection direction)
 }
 } // namespace
 
-StitchDirection Opposite(StitchDirection direction)
+StitchDirection TerrainHelper::Opposite(StitchDirection direction)
 {
     switch (direction)
     {
@@ -77,7 +77,7 @@ StitchDirection Opposite(StitchDirection direction)
     return direction;
 }
 
-engine::Terrain* GetTerrainNeighbor(engine::Terrain* terrain, StitchDirection direction)
+engine::Terrain* TerrainHelper::GetTerrainNeighbor(engine::Terrain* terrain, StitchDirection direction)
 {
     if (!terrain)
         return nullptr;
@@ -100,4 +100,4 @@ engine::Terrain* GetTerrainNeighbor(engine::Terrain* terrain, StitchDirection di
     return nullptr;
 }
 
-} // namespace Veldra::TerrainHelper
+} // namespace Veldra

@@ -5,7 +5,7 @@
 #include "world/stitching/TileCoordinates.h"
 #include "world/streaming/TerrainScene.h"
 
-namespace Veldra::TerrainHelper
+namespace Veldra
 {
 namespace
 {
@@ -27,7 +27,7 @@ std::shared_ptr<TerrainScene> TileRecordOf(const TerrainLoaderManager& manager, 
 }
 } // namespace
 
-bool TryStitch(engine::Terrain* terrain, StitchDirection direction, int extraSeamSize, float maxDifference)
+bool TerrainHelper::TryStitch(engine::Terrain* terrain, StitchDirection direction, int extraSeamSize, float maxDifference)
 {
     if (!terrain)
         return false;
@@ -49,4 +49,4 @@ bool TryStitch(engine::Terrain* terrain, StitchDirection direction, int extraSea
     return stitched;
 }
 
-} // namespace Veldra::TerrainHelper
+} // namespace Veldra

@@ -92,6 +92,8 @@ void TerrainScene::AddReference(Slot slot, SceneObject* object)
     {
         m_forceSceneRemove = false;
         slot.references.emplace_back(object);
+        if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
+            manager->WakeTile(*this);
     }
     UpdateLoadState(slot);
 }
