@@ -360,6 +360,7 @@ bool BuildStreamedFreeRoam(engine::Engine& engine, const LevelProfile& level,
                                                spawn.truckPosition = spot;
                                            });
     BuildDrivingAids(engine, level, truckPosition);
+    StreamedWorld::CarryFloatingOrigin(engine);
     return true;
 }
 
