@@ -141,7 +141,7 @@ StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::V
     // A truck put down somewhere along the road (a teleport) goes on from there, not from the start.
     std::size_t next = 0;
     if (engine::vehicle::VehicleController* truck = Truck(engine, knownTruck))
-        next = NearestPoint(route, truck->Object().Node().Position());
+        next = NearestPoint(route, content::StreamedWorld::Unshifted(truck->Object().Node().Position()));
     // A road whose last point is its first is a loop: past the end the drive goes round again.
     const bool loop = route.size() > 2 && FlatDistance(route.front(), route.back()) < 1.0f;
     while (!arrived())

@@ -191,8 +191,7 @@ StepOutcome StreamingSteps::TeleportToRoad(engine::Engine& engine, double fracti
     if (!body)
         return StepOutcome::Fail("the truck has no rigid body");
     const std::size_t at = std::min(route.size() - 2, static_cast<std::size_t>(fraction * double(route.size() - 1)));
-    const engine::Vector3 point = Shifted(route[at]), ahead = Shifted(route[at + 1]);
-    const engine::Vector3 place = point + engine::Vector3{0.0f, 1.4f, 0.0f};
+    const engine::Vector3 point = route[at], ahead = route[at + 1];
     const engine::Quaternion heading =
         engine::Quaternion::Euler(0.0f, std::atan2(ahead.x - point.x, ahead.z - point.z) * 57.2957795f, 0.0f);
     const double end = engine.Time().realTime + kTeleportWaitSeconds;
@@ -200,7 +199,8 @@ StepOutcome StreamingSteps::TeleportToRoad(engine::Engine& engine, double fracti
     do
     {
         // Held still in the air until its tiles arrive, as a body that waits for its terrain is.
-        truck->Object().Node().SetPosition(place);
+        // The place is taken anew each step: the origin may shift under the truck while it waits.
+        truck->Object().Node().SetPosition(Shifted(point) + engine::Vector3{0.0f, 1.4f, 0.0f});
         truck->Object().Node().SetRotation(heading);
         body->SetVelocity({});
         body->SetAngularVelocity({});

@@ -99,18 +99,6 @@ void BuildLoadingScreen(engine::Engine& engine)
     overlay->SetActive(false);
 }
 
-/// Gives `truck` the floating origin and enrols what must move with the world: the camera, the
-/// walls along the edges and the skid marks (the tiles are placed by the manager at each shift).
-/// Done when the truck exists, so every member finds the floating origin as it enrols.
-void CarryFloatingOrigin(engine::Engine& engine, engine::SceneObject& truck)
-{
-    truck.AddComponent<Veldra::FloatingPointFix>()->threshold = StreamedWorld::kOriginThreshold;
-    engine::SceneObject* members[] = {engine.FindWithTag("MainCamera"), engine.FindObject(StreamedWorld::kWorldEdge),
-                                      &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object()};
-    for (engine::SceneObject* member : members)
-        if (member && !member->GetComponent<Veldra::FloatingPointFixMember>())
-            member->AddComponent<Veldra::FloatingPointFixMember>();
-}
 } // namespace
 
 std::filesystem::path StreamedWorld::Folder()
@@ -136,6 +124,19 @@ engine::Vector3 StreamedWorld::Unshifted(engine::Vector3 enginePosition)
     const Veldra::TerrainLoaderManager* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
     return manager ? static_cast<engine::Vector3>(Veldra::Vector3Double(enginePosition) + manager->GetOrigin())
                    : enginePosition;
+}
+
+void StreamedWorld::CarryFloatingOrigin(engine::Engine& engine)
+{
+    engine::SceneObject* camera = engine.FindWithTag("MainCamera");
+    if (!camera)
+        return;
+    camera->AddComponent<Veldra::FloatingPointFix>()->threshold = kOriginThreshold;
+    engine::SceneObject* members[] = {engine.FindObject(kWorldEdge),
+                                      &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object()};
+    for (engine::SceneObject* member : members)
+        if (member && !member->GetComponent<Veldra::FloatingPointFixMember>())
+            member->AddComponent<Veldra::FloatingPointFixMember>();
 }
 
 bool StreamedWorld::Build(engine::Engine& engine, Start& start)
@@ -188,7 +189,8 @@ StreamedWorld::StreamingTruck(std::shared_ptr<const engine::Template> truck)
                                     loader->m_loadingBoundsImpostor->size({3 * s, 3 * s, 3 * s});
                                     loader->m_loadMode = Veldra::LoadMode::RuntimeAlways;
                                     root->AddComponent<Veldra::RigidbodyWaitForTerrainLoad>();
-                                    CarryFloatingOrigin(e, *root);
+                                    // The camera carries the floating origin; the truck moves with it.
+                                    root->AddComponent<Veldra::FloatingPointFixMember>();
                                     return root;
                                 });
 }
