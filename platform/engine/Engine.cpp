@@ -662,6 +662,7 @@ void Engine::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldP
 
 void Engine::DestroyScene(Scene& scene)
 {
+    ++m_scenesBeingDestroyed;
     std::vector<Ref<SceneObject>> roots;
     for (const auto& root : scene.m_roots)
         roots.emplace_back(root.get());
@@ -669,6 +670,7 @@ void Engine::DestroyScene(Scene& scene)
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (SceneObject* object = it->Get())
             DestroyNow(*object);
+    --m_scenesBeingDestroyed;
 }
 
 void Engine::MoveRootToScene(SceneObject& root, Scene& scene)

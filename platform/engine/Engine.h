@@ -162,6 +162,10 @@ public:
     void StepSeconds(double seconds);
     /// Runs the quit handler of every live component (once).
     void RunQuitHandlers();
+    /// The world is going away: the quit handlers ran (the application quits or the engine is
+    /// destroyed), or a scene is being destroyed as a whole (a single-scene load). Handlers that
+    /// run then must not create objects.
+    bool TearingDown() const { return m_quitHandlersRan || m_scenesBeingDestroyed > 0; }
 
     /// Checks every cross-linked structure (pass and kind lists against their components, destroy
     /// marks, parent links, routine counts, ...) and logs an error for each broken link; returns
@@ -288,6 +292,7 @@ private:
     std::function<void()> m_render;
     std::function<void()> m_mixAudio;
     bool m_quitHandlersRan = false;
+    int m_scenesBeingDestroyed = 0;
     bool m_validateEveryFrame = false;
     int m_validationFailures = 0;
 };
