@@ -184,3 +184,30 @@ TEST_P(StreamedStitchingDriveTest, AfterEveryTileLoadOfADriveEveryShownSeamIsClo
     EXPECT_GT(seamsWalked, 500);
     EXPECT_GT(m_manager->SceneOperations(), 40); // tiles came and went along the way
 }
+
+TEST(TileIndexTest, FindsTilesByCoordinatesAndFollowsANewListOfTiles)
+{
+    auto storageWith = [](int tiles)
+    {
+        auto storage = std::make_shared<TerrainSceneStorage>();
+        for (int i = 0; i < tiles; ++i)
+        {
+            auto tile = std::make_shared<TerrainScene>();
+            tile->m_scenePath = "world/" + tools::WorldGenerator::TileFileName(i, 7, "Regular");
+            storage->m_terrainScenes.push_back(tile);
+        }
+        return storage;
+    };
+    TileIndex index;
+    auto first = storageWith(3);
+    EXPECT_EQ(index.Find(*first, {2, 7}), first->m_terrainScenes[2]);
+    EXPECT_EQ(index.Find(*first, {3, 7}), nullptr);
+    EXPECT_EQ(index.Find(*first, {2, 6}), nullptr);
+
+    // Another list, even one that takes the freed list's place in memory, is indexed afresh.
+    first.reset();
+    auto second = storageWith(3);
+    EXPECT_EQ(index.Find(*second, {1, 7}), second->m_terrainScenes[1]);
+    second->m_terrainScenes.push_back(storageWith(5)->m_terrainScenes[4]);
+    EXPECT_EQ(index.Find(*second, {4, 7}), second->m_terrainScenes[3]);
+}
