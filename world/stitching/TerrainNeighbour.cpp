@@ -43,7 +43,6 @@ bool Continues(const Footprint& a, const Footprint& b, StitchDirection direction
     }
     return false;
 }
-
 } // namespace
 
 StitchDirection Opposite(StitchDirection direction)

@@ -43,9 +43,9 @@ void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain
 /// starts. False, writing nothing, when the block is empty or no sample pair differs by less than
 /// `maxDifference` (the two edges are too far apart to belong together).
 bool AverageHeightPixels(engine::Terrain* terrain1, engine::Terrain* terrain2, int terrain1XBase,
-                         int terrain1YBase, int terrain2XBase, int terrain2YBase, int seamWidth, int seamHeight,
-                         float terrain1Weight, float terrain2Weight, bool applyTo1, bool applyTo2,
-                         float maxDifference);
+                         int terrain1YBase, int terrain2XBase, int terrain2YBase, int seamWidth,
+                         int seamHeight, float terrain1Weight, float terrain2Weight, bool applyTo1,
+                         bool applyTo2, float maxDifference);
 
 /// Registers each terrain's left, top, right and bottom neighbour among `terrains` (same row or
 /// column, edges meeting exactly) with the terrain itself, for tools that smooth across tiles.

@@ -58,7 +58,8 @@ void TileIndex::Rebuild(const TerrainSceneStorage& storage)
 std::shared_ptr<TerrainScene> TileIndex::Find(const TerrainSceneStorage& storage, TileCoordinates tile)
 {
     const auto& tiles = storage.m_terrainScenes;
-    if (m_tiles != tiles.data() || m_count != tiles.size() || (m_count > 0 && m_first.lock() != tiles.front()))
+    if (m_tiles != tiles.data() || m_count != tiles.size() ||
+        (m_count > 0 && m_first.lock() != tiles.front()))
         Rebuild(storage);
     const auto found = m_byCoordinates.find(Key(tile));
     return found != m_byCoordinates.end() ? found->second.lock() : nullptr;

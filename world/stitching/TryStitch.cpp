@@ -12,7 +12,8 @@ namespace
 /// The record of the tile `terrain` belongs to: by the coordinates in its name, else the record
 /// that shows it. Never by its position alone, which would have to undo the floating origin and
 /// after a shift could name the tile next door.
-std::shared_ptr<TerrainScene> TileRecordOf(const TerrainLoaderManager& manager, const engine::Terrain& terrain)
+std::shared_ptr<TerrainScene> TileRecordOf(const TerrainLoaderManager& manager,
+                                           const engine::Terrain& terrain)
 {
     if (const std::optional<TileCoordinates> coordinates = TileCoordinatesOf(terrain.Object().Name()))
         return FindTileRecord(manager, *coordinates);

@@ -86,9 +86,11 @@ protected:
                 for (float& h : heights)
                     h = std::min(1.0f, h + raise);
                 grid.SetHeights(std::move(heights));
-                const std::string objects = R"({"objects":[{"name":")" + name.substr(0, name.size() - 5) +
-                                            R"(","components":[{"type":"Terrain"},{"type":"HeightFieldCollider"}]}]})";
-                ASSERT_TRUE(WriteTerrainTileFile(path, {TerrainTileKind::Regular, grid, objects}, error)) << error;
+                const std::string objects =
+                    R"({"objects":[{"name":")" + name.substr(0, name.size() - 5) +
+                    R"(","components":[{"type":"Terrain"},{"type":"HeightFieldCollider"}]}]})";
+                ASSERT_TRUE(WriteTerrainTileFile(path, {TerrainTileKind::Regular, grid, objects}, error))
+                    << error;
             }
     }
 };
