@@ -6,6 +6,7 @@
 #include "world/stitching/StitchedBorders.h"
 #include "world/streaming/TerrainLoader.h"
 #include "world/streaming/TerrainLoaderManager.h"
+#include "world/streaming/origin/FloatingPointFixMember.h"
 
 #include <algorithm>
 #include <charconv>
@@ -363,9 +364,17 @@ void TerrainScene::CheckForStitching(engine::Terrain& terrain, bool shownAgain)
 
 void TerrainScene::SceneLoadCompleted(bool impostor, const SceneHandle& scene)
 {
+    // The origin may have moved while the scene loaded: it is placed for the origin of now.
+    if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
+    {
+        m_currentOriginOffset = manager->GetOrigin();
+        PlaceRoots(scene.Path());
+    }
     engine::Terrain* terrain = nullptr;
     for (SceneObject* root : scene.RootObjects())
     {
+        if (m_useFloatingPointFix && !root->GetComponent<FloatingPointFixMember>())
+            root->AddComponent<FloatingPointFixMember>();
         terrain = root->GetComponent<engine::Terrain>();
         if (terrain && !impostor)
             m_terrainObj = root;
