@@ -43,22 +43,6 @@ bool Continues(const Footprint& a, const Footprint& b, StitchDirection direction
     }
     return false;
 }
-
-TileCoordinates Step(TileCoordinates tile, StitchDirection direction)
-{
-    switch (direction)
-    {
-    case StitchDirection::North:
-        return {tile.x, tile.z + 1};
-    case StitchDirection::South:
-        return {tile.x, tile.z - 1};
-    case StitchDirection::West:
-        return {tile.x - 1, tile.z};
-    case StitchDirection::East:
-        return {tile.x + 1, tile.z};
-    }
-    return tile;
-}
 } // namespace
 
 StitchDirection TerrainHelper::Opposite(StitchDirection direction)
@@ -92,7 +76,7 @@ engine::Terrain* TerrainHelper::GetTerrainNeighbor(engine::Terrain* terrain, Sti
             continue;
         const std::optional<TileCoordinates> otherTile =
             tile ? TileCoordinatesOf(other->Object().Name()) : std::nullopt;
-        const bool neighbour = tile && otherTile ? *otherTile == Step(*tile, direction)
+        const bool neighbour = tile && otherTile ? *otherTile == NeighbourOf(*tile, direction)
                                                  : Continues(footprint, FootprintOf(*other), direction);
         if (neighbour)
             return other;
