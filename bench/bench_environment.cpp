@@ -107,7 +107,6 @@ double FreeRoamFrame(bool rain, OffscreenSurface& surface)
     EngineOptions options;
     options.settingsFile = "/tmp/ridgehaul-bench-environment-settings.json";
     Engine engine(std::move(options));
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Create(engine, surface);
     content::GameBuildList::AddTo(engine.Scenes());
     engine.Scenes().Load(1);
     engine.Step();
@@ -120,6 +119,9 @@ double FreeRoamFrame(bool rain, OffscreenSurface& surface)
     if (rain)
         weather->PlayRain();
     engine.StepSeconds(weather->m_transitionSeconds + 1.0);
+    // Drawn from here on only: settling the world unrendered keeps the run short.
+    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Create(engine, surface);
+    engine.StepFrames(10); // meshes built, probe pictures drawn
     constexpr int kRenderedFrames = 30;
     double total = 0.0;
     for (int f = 0; f < kRenderedFrames; ++f)
