@@ -10,6 +10,7 @@
 #include "platform/render/BoxTests.h"
 #include "platform/render/CaptureTiles.h"
 #include "platform/render/ImageEncoder.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,6 +95,7 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurface& surface)
 {
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(engine, surface));
+    renderer->FollowScreen();
     if (!surface.BeginFrame() || !renderer->Build())
     {
         Log::Error("The scene renderer could not be created");
@@ -123,11 +125,13 @@ bool SceneRenderer::Build()
     m_canvas = CanvasRenderer::Create(gl);
     m_post = PostProcessStack::Create(gl);
     m_waterRenderer = WaterRenderer::Create(gl);
+    m_billboards = BillboardRenderer::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_sky && m_clouds && m_probePass && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_billboards && m_sky && m_clouds &&
+           m_probePass && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -140,8 +144,15 @@ SceneRenderer::~SceneRenderer()
     m_surface.BeginFrame(); // GPU objects are released in the surface's context
 }
 
+void SceneRenderer::FollowScreen()
+{
+    const Vector2 screen = ui::Screen::Size(m_engine);
+    m_surface.FollowScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
 void SceneRenderer::RenderFrame()
 {
+    FollowScreen();
     if (!m_surface.BeginFrame())
         return;
     const auto frameStart = std::chrono::steady_clock::now();
@@ -293,6 +304,7 @@ void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int
     m_lit->program->Use();
     DrawTransparentShapes();
     m_profile.EndPass(gl, "Transparent", static_cast<int>(m_transparent.size()));
+    m_billboards->Draw(m_engine, camera, m_viewProjection);
     gl.Disable(GL_DEPTH_TEST);
 }
 
@@ -783,9 +795,20 @@ SceneRenderer::TerrainEntry* SceneRenderer::TerrainMeshFor(const TerrainSource& 
     if (entry.mesh && entry.revision == source.revision)
         return &entry;
     entry.owner = source.owner;
-    entry.revision = source.revision;
     entry.heights.reset();
+    // A terrain whose heights changed in a few blocks (seams, edits) gets just those patched in.
+    const auto* terrain = dynamic_cast<const Terrain*>(source.owner);
+    if (entry.mesh && terrain && terrain->ChangesSince(entry.revision, m_terrainChanges))
+    {
+        for (const Terrain::HeightChange& c : m_terrainChanges)
+            entry.mesh->UpdateHeights(*source.grid, c.x, c.z, c.width, c.height);
+        entry.revision = source.revision;
+        ++m_counts.terrainMeshesPatched;
+        return &entry;
+    }
+    entry.revision = source.revision;
     entry.mesh = TerrainMesh::Create(m_surface.Gl(), *source.grid);
+    ++m_counts.terrainMeshesBuilt;
     return entry.mesh ? &entry : nullptr;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/FrameCapture.h"
+#include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Image.h"
+#include "platform/render/BillboardRenderer.h"
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/CloudRenderer.h"
 #include "platform/render/FrameProfile.h"
@@ -79,6 +81,8 @@ public:
         int terrainsDrawn = 0;
         int terrainsCulled = 0;
         int terrainTriangles = 0; ///< after level of detail and view culling of the chunks
+        int terrainMeshesBuilt = 0;   ///< terrains whose mesh was made (again) whole
+        int terrainMeshesPatched = 0; ///< terrains whose changed heights were patched into their mesh
     };
     const DrawCounts& LastCameraCounts() const { return m_counts; }
 
@@ -93,6 +97,8 @@ public:
 private:
     SceneRenderer(Engine& engine, RenderSurface& surface);
     bool Build();
+    /// Hands the engine's screen size to the surface before it begins a frame.
+    void FollowScreen();
 
     struct Lighting;
     /// A height grid to draw, from a terrain shape or a physics terrain.
@@ -185,7 +191,9 @@ private:
     std::vector<ShapeItem> m_transparent;
     std::vector<const MeshShape*> m_water;
     std::unique_ptr<WaterRenderer> m_waterRenderer;
+    std::unique_ptr<BillboardRenderer> m_billboards;
     DrawCounts m_counts;
+    std::vector<Terrain::HeightChange> m_terrainChanges; ///< reused by TerrainMeshFor
     Vector3 m_cameraPosition;
     Vector3 m_cameraForward;
     Matrix4 m_view;
