@@ -1,6 +1,9 @@
 #include "content/levels/StreamedWorld.h"
 
 #include "content/Widgets.h"
+#include "content/levels/FreeRoamWeather.h"
+#include "content/levels/SceneProbes.h"
+#include "environment/InteriorWeatherController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/physics/BoxCollider.h"
@@ -15,6 +18,7 @@
 #include "world/streaming/VeldraLoadingScreen.h"
 #include "world/streaming/origin/FloatingPointFix.h"
 #include "world/streaming/origin/FloatingPointFixMember.h"
+#include "world/streaming/origin/FloatingPointFixParticleSystem.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -99,16 +103,23 @@ void BuildLoadingScreen(engine::Engine& engine)
 }
 
 /// Gives `truck` the floating origin and enrols what must move with the world: the camera, the
-/// walls along the edges and the skid marks (the tiles are placed by the manager at each shift).
+/// walls along the edges, the skid marks, the weather's interiors and the reflection probes, and
+/// the rain and snow (the tiles are placed by the manager at each shift).
 /// Done when the truck exists, so every member finds the floating origin as it enrols.
 void CarryFloatingOrigin(engine::Engine& engine, engine::SceneObject& truck)
 {
     truck.AddComponent<Veldra::FloatingPointFix>()->threshold = StreamedWorld::kOriginThreshold;
     engine::SceneObject* members[] = {engine.FindWithTag("MainCamera"), engine.FindObject(StreamedWorld::kWorldEdge),
-                                      &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object()};
+                                      &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object(),
+                                      engine.FindObject(FreeRoamWeather::kFixturesName),
+                                      engine.FindObject(SceneProbes::kParentName)};
     for (engine::SceneObject* member : members)
         if (member && !member->GetComponent<Veldra::FloatingPointFixMember>())
             member->AddComponent<Veldra::FloatingPointFixMember>();
+    for (const char* fall : {Veldra::InteriorWeatherController::kRainParticlesName,
+                             Veldra::InteriorWeatherController::kSnowParticlesName})
+        if (engine::SceneObject* particles = engine.FindObject(fall))
+            particles->AddComponent<Veldra::FloatingPointFixParticleSystem>();
 }
 } // namespace
 
