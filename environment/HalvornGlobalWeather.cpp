@@ -378,9 +378,9 @@ engine::SceneObject* MakeFall(engine::Engine& engine, engine::SceneObject& paren
 void HalvornGlobalWeather::CreateParticles()
 {
     m_rainParticles = MakeFall(GetEngine(), Object(), InteriorWeatherController::kRainParticlesName, 16.0f, 1.5f,
-                               0.04f, {0.72f, 0.78f, 0.86f, 0.55f});
+                               0.05f, {0.82f, 0.86f, 0.92f, 0.6f});
     m_snowParticles = MakeFall(GetEngine(), Object(), InteriorWeatherController::kSnowParticlesName, 1.6f, 9.0f,
-                               0.11f, {0.96f, 0.97f, 1.0f, 0.9f});
+                               0.15f, {0.96f, 0.97f, 1.0f, 0.9f});
     m_snowParticles->AddComponent<HV_VFX_Snow_Controller>();
 }
 

@@ -133,10 +133,10 @@ public:
 
     // ---- Rain and snow particles ("Veldra Rain Particles", "Veldra Snow Particles") ----
     /// Drops and flakes a second at full strength.
-    float m_rainParticlesPerSecond = 3000.0f;
-    float m_snowParticlesPerSecond = 700.0f;
+    float m_rainParticlesPerSecond = 5000.0f;
+    float m_snowParticlesPerSecond = 1400.0f;
     /// Edge of the square above the camera that they fall from, metres, and its height over it.
-    float m_particleArea = 36.0f;
+    float m_particleArea = 28.0f;
     float m_particleHeight = 14.0f;
 
     /// Drives the weather by `seconds` of game time (the per-frame handler calls it).

@@ -46,7 +46,7 @@ void SetUpRain(Veldra::WeatherSettings& rain)
     rain.m_ambientIntensity = Rise(1.0f, 0.75f);
     rain.m_newCloudOpacity = Rise(0.0f, 0.85f);
     rain.m_cloudDensity = Rise(0.0f, 0.1f);
-    rain.m_cloudDomeBrightness = Rise(1.0f, 0.55f);
+    rain.m_cloudDomeBrightness = Rise(1.0f, 0.75f);
     rain.m_weatherParticleAlpha = Rise(0.0f, 0.6f);
     rain.m_windSpeed = 0.55f;
     rain.m_chance = 0.6f;
