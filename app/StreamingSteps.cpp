@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 
 namespace app
 {
@@ -29,6 +30,13 @@ std::string Lower(std::string text)
     return text;
 }
 
+/// The middles of the truck's front and rear axles, from its node alone.
+std::vector<engine::Vector3> AxleMiddles(const engine::SceneObject& truck)
+{
+    const engine::Vector3 at = truck.Node().Position(), forward = truck.Node().Forward();
+    return {at + forward * kAxleOffset, at - forward * kAxleOffset};
+}
+
 /// Where each of the truck's wheels meets the ground (or, for a wheel in the air, its hub); before
 /// the driving model exists, the middles of its front and rear axles.
 std::vector<engine::Vector3> WheelGroundPoints(const engine::SceneObject& truck)
@@ -39,13 +47,11 @@ std::vector<engine::Vector3> WheelGroundPoints(const engine::SceneObject& truck)
     {
         const engine::vehicle::WheeledBody& wheels = model->Wheels();
         for (int i = 0; i < wheels.WheelCount(); ++i)
-            points.push_back(wheels.IsWheelInContact(i) ? wheels.WheelContactPoint(i) : wheels.WheelPosition(i));
+            points.push_back(wheels.IsWheelInContact(i) ? wheels.WheelContactPoint(i)
+                                                        : wheels.WheelPosition(i));
         return points;
     }
-    const engine::Vector3 at = truck.Node().Position(), forward = truck.Node().Forward();
-    for (float side : {kAxleOffset, -kAxleOffset})
-        points.push_back(at + forward * side);
-    return points;
+    return AxleMiddles(truck);
 }
 
 engine::vehicle::VehicleController* FindTruck(engine::Engine& engine)
@@ -58,7 +64,8 @@ engine::vehicle::VehicleController* FindTruck(engine::Engine& engine)
 engine::Vector3 Shifted(engine::Vector3 world)
 {
     Veldra::TerrainLoaderManager* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
-    return manager ? static_cast<engine::Vector3>(Veldra::Vector3Double(world) - manager->GetOrigin()) : world;
+    return manager ? static_cast<engine::Vector3>(Veldra::Vector3Double(world) - manager->GetOrigin())
+                   : world;
 }
 
 float FlatDistance(engine::Vector3 a, engine::Vector3 b)
@@ -70,7 +77,8 @@ std::size_t NearestRoutePoint(const std::vector<engine::Vector3>& route, engine:
 {
     std::size_t nearest = 0;
     for (std::size_t i = 1; i < route.size(); ++i)
-        if (FlatDistance(Shifted(route[i]), scenePosition) < FlatDistance(Shifted(route[nearest]), scenePosition))
+        if (FlatDistance(Shifted(route[i]), scenePosition) <
+            FlatDistance(Shifted(route[nearest]), scenePosition))
             nearest = i;
     return nearest;
 }
@@ -133,7 +141,24 @@ std::string StreamingSteps::GroundProblem(engine::Engine& engine)
         return "no object is tagged \"Vehicle\"";
     if (!Veldra::TerrainLoaderManager::HasDynamicLoadedTerrains())
         return "the world is not streamed";
-    for (const engine::Vector3& wheel : WheelGroundPoints(*truck))
+    // The origin shifts after the physics step: until the next step the wheels' contact points
+    // are still those of the old origin, so on the frame of a shift the axles stand in for them.
+    // (A frame not checked before counts as shifted when the origin moved since the last check.)
+    static struct
+    {
+        std::uint64_t frame = ~std::uint64_t{0};
+        Veldra::Vector3Double origin;
+        bool shifted = true;
+    } seen;
+    const Veldra::Vector3Double origin =
+        Veldra::TerrainLoaderManager::GetInstanceWithoutCreation()->GetOrigin();
+    if (engine.Time().frameCount != seen.frame)
+    {
+        seen.shifted = origin.x != seen.origin.x || origin.z != seen.origin.z;
+        seen.frame = engine.Time().frameCount;
+        seen.origin = origin;
+    }
+    for (const engine::Vector3& wheel : seen.shifted ? AxleMiddles(*truck) : WheelGroundPoints(*truck))
     {
         const Veldra::TerrainScene* tile = TileAt(wheel);
         if (!tile)
@@ -190,7 +215,8 @@ StepOutcome StreamingSteps::TeleportToRoad(engine::Engine& engine, double fracti
     engine::RigidBody* body = truck->Body();
     if (!body)
         return StepOutcome::Fail("the truck has no rigid body");
-    const std::size_t at = std::min(route.size() - 2, static_cast<std::size_t>(fraction * double(route.size() - 1)));
+    const std::size_t at =
+        std::min(route.size() - 2, static_cast<std::size_t>(fraction * double(route.size() - 1)));
     const engine::Vector3 point = route[at], ahead = route[at + 1];
     const engine::Quaternion heading =
         engine::Quaternion::Euler(0.0f, std::atan2(ahead.x - point.x, ahead.z - point.z) * 57.2957795f, 0.0f);
@@ -239,7 +265,8 @@ StepOutcome StreamingSteps::ShuttleAcrossLoadingEdge(engine::Engine& engine, dou
     constexpr std::size_t kReach = 8;
     const std::size_t before = (edgePoint + route.size() - kReach) % route.size();
     const std::size_t after = (edgePoint + kReach) % route.size();
-    auto near = [&](std::size_t i) { return FlatDistance(truck->Object().Node().Position(), Shifted(route[i])) < 6.0f; };
+    auto near = [&](std::size_t i)
+    { return FlatDistance(truck->Object().Node().Position(), Shifted(route[i])) < 6.0f; };
     if (StepOutcome there = Autopilot::DriveToGoal(engine, 600.0, [&] { return near(before); }); !there.ok)
         return there;
 
@@ -258,21 +285,24 @@ StepOutcome StreamingSteps::ShuttleAcrossLoadingEdge(engine::Engine& engine, dou
         const std::size_t nearest = NearestRoutePoint(route, at);
         int nowEdge = 0;
         const double offset =
-            EdgeToBorder(static_cast<engine::Vector3>(Veldra::Vector3Double(at) + manager->GetOrigin()), box, tileSize, nowEdge);
+            EdgeToBorder(static_cast<engine::Vector3>(Veldra::Vector3Double(at) + manager->GetOrigin()), box,
+                         tileSize, nowEdge);
         if (lastEdge == nowEdge && (offset > 0.0) != (lastOffset > 0.0))
             ++crossings;
         lastOffset = offset;
         lastEdge = nowEdge;
         // Forward along the road past the far end, then back in reverse (the brakes held at a
         // standstill) past the near end, and again.
-        const bool turn = engine.Time().realTime >= phaseEnd || (forward ? nearest == after : nearest == before);
+        const bool turn =
+            engine.Time().realTime >= phaseEnd || (forward ? nearest == after : nearest == before);
         if (turn)
         {
             forward = !forward;
             phaseEnd = engine.Time().realTime + 12.0;
         }
         const engine::Vector3 target = Shifted(route[(nearest + 3) % route.size()]);
-        controls.Steer(forward ? Autopilot::SteeringTowards(at, truck->Object().Node().Forward(), target) : 0.0f);
+        controls.Steer(forward ? Autopilot::SteeringTowards(at, truck->Object().Node().Forward(), target)
+                               : 0.0f);
         controls.Throttle(forward && truck->SpeedKmh() < 20.0f);
         controls.Brake(!forward);
         engine.Step();

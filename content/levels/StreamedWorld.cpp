@@ -1,21 +1,25 @@
 #include "content/levels/StreamedWorld.h"
 
 #include "content/Widgets.h"
+#include "content/levels/FreeRoamWeather.h"
 #include "content/levels/RoadSurface.h"
+#include "content/levels/SceneProbes.h"
+#include "environment/InteriorWeatherController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/physics/BoxCollider.h"
-#include "platform/vehicle/SkidMarkContainer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/SkidMarkContainer.h"
 #include "world/streaming/RigidbodyWaitForTerrainLoad.h"
 #include "world/streaming/TerrainLoader.h"
 #include "world/streaming/TerrainLoaderManager.h"
 #include "world/streaming/VeldraLoadingScreen.h"
 #include "world/streaming/origin/FloatingPointFix.h"
 #include "world/streaming/origin/FloatingPointFixMember.h"
+#include "world/streaming/origin/FloatingPointFixParticleSystem.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -122,8 +126,9 @@ const std::vector<engine::Vector3>& StreamedWorld::Route()
 engine::Vector3 StreamedWorld::Unshifted(engine::Vector3 enginePosition)
 {
     const Veldra::TerrainLoaderManager* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
-    return manager ? static_cast<engine::Vector3>(Veldra::Vector3Double(enginePosition) + manager->GetOrigin())
-                   : enginePosition;
+    return manager
+               ? static_cast<engine::Vector3>(Veldra::Vector3Double(enginePosition) + manager->GetOrigin())
+               : enginePosition;
 }
 
 void StreamedWorld::CarryFloatingOrigin(engine::Engine& engine)
@@ -132,11 +137,19 @@ void StreamedWorld::CarryFloatingOrigin(engine::Engine& engine)
     if (!camera)
         return;
     camera->AddComponent<Veldra::FloatingPointFix>()->threshold = kOriginThreshold;
-    engine::SceneObject* members[] = {engine.FindObject(kWorldEdge),
-                                      &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object()};
+    // What else moves with the world: the walls along the edges, the skid marks, the weather's
+    // interiors and the reflection probes, and the rain and snow (the manager places the tiles).
+    engine::SceneObject* members[] = {
+        engine.FindObject(kWorldEdge), &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object(),
+        engine.FindObject(FreeRoamWeather::kFixturesName), engine.FindObject(SceneProbes::kParentName)};
     for (engine::SceneObject* member : members)
         if (member && !member->GetComponent<Veldra::FloatingPointFixMember>())
             member->AddComponent<Veldra::FloatingPointFixMember>();
+    for (const char* fall : {Veldra::InteriorWeatherController::kRainParticlesName,
+                             Veldra::InteriorWeatherController::kSnowParticlesName})
+        if (engine::SceneObject* particles = engine.FindObject(fall))
+            if (!particles->GetComponent<Veldra::FloatingPointFixMember>())
+                particles->AddComponent<Veldra::FloatingPointFixParticleSystem>();
 }
 
 bool StreamedWorld::Build(engine::Engine& engine, Start& start)
