@@ -57,7 +57,9 @@ std::array<LevelProfile, 5> MakeMissions()
                  .maxGrade = 0.15f,
                  .mountainHeight = 120.0f,
                  .bendAmplitude = 45.0f,
-                 .hazardSide = -1.0f},
+                 .hazardSide = -1.0f,
+                 .ledgeDrop = 18.0f,
+                 .ledgeSide = 1.0f},
                 28.0f, false),
         Mission(5,
                 {.seed = 67,
@@ -65,7 +67,9 @@ std::array<LevelProfile, 5> MakeMissions()
                  .resolution = 655,
                  .maxGrade = 0.17f,
                  .mountainHeight = 130.0f,
-                 .bendAmplitude = 50.0f},
+                 .bendAmplitude = 50.0f,
+                 .ledgeDrop = 24.0f,
+                 .ledgeSide = -1.0f},
                 26.0f, false),
     };
 }

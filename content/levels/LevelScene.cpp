@@ -256,6 +256,21 @@ void BuildOutOfBounds(engine::Engine& engine, const MountainTerrain& terrain)
         ->SetActive(true);
 }
 
+/// The ravine below a ledge road: a truck that goes over the edge loses the level on its way down.
+void BuildRavine(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    if (terrain.ravine.empty())
+        return;
+    engine::SceneObject* ravine = engine.CreateObject(LevelScene::kRavine);
+    for (const RavineSection& section : terrain.ravine)
+    {
+        engine::SceneObject* zone =
+            MakeZone<LoseTrigger>(engine, "Ravine Section", "Fall", section.centre, section.size, ravine);
+        zone->Node().SetRotation(engine::Quaternion::Euler(0.0f, section.yawDegrees, 0.0f));
+        zone->SetActive(true);
+    }
+}
+
 /// Free roam has no failure zones: solid walls along the terrain's edges keep the truck on it.
 void BuildWorldWalls(engine::Engine& engine, const MountainTerrain& terrain)
 {
@@ -408,7 +423,10 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
         BuildBarrier(engine, terrain);
     }
     if (level.mission)
+    {
+        BuildRavine(engine, terrain);
         BuildOutOfBounds(engine, terrain);
+    }
     else
         BuildWorldWalls(engine, terrain);
     BuildDrivingAids(engine, level, truckPosition);

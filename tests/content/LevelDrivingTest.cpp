@@ -90,6 +90,21 @@ TEST_P(LevelDrivingTest, DrivingIntoTheBarrierLosesTheLevel)
     EXPECT_EQ(DriveInto(t.Start(), t.barrierPosition), "LevelLoseMenu");
 }
 
+TEST_P(LevelDrivingTest, DrivingOffTheLedgeLosesTheLevel)
+{
+    const auto& t = Terrain();
+    if (t.ravine.empty())
+        GTEST_SKIP() << "no ledge on this level";
+    // From the road beside the middle section, turned straight at the ravine.
+    const content::RavineSection& section = t.ravine[t.ravine.size() / 2];
+    const Vector3 road = *std::min_element(t.route.begin(), t.route.end(), [&](Vector3 a, Vector3 b)
+                                           { return Flat(a - section.centre) < Flat(b - section.centre); });
+    EXPECT_EQ(DriveInto(road, {section.centre.x, road.y, section.centre.z}), "LevelLoseMenu");
+    const Vector3 at = Truck()->Node().Position();
+    EXPECT_GT(Flat(at - road), t.roadWidth * 0.5f + 2.0f) << "lost over the edge, not on the road";
+    EXPECT_LT(at.y, road.y) << "on the way down";
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryMission, LevelDrivingTest, ::testing::ValuesIn(Missions()),
                          [](const auto& info) { return info.param->sceneName; });
 
