@@ -6,6 +6,7 @@
 #include "content/levels/ChaseCamera.h"
 #include "content/levels/GameControllerScreen.h"
 #include "content/levels/LevelEndLatch.h"
+#include "content/levels/StartYard.h"
 #include "content/levels/ToolkitCanvas.h"
 #include "content/levels/StreamedWorld.h"
 #include "content/vehicles/TrailerTemplate.h"
@@ -25,7 +26,6 @@
 #include "platform/engine/physics/HeightFieldCollider.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
 
 #include <algorithm>
@@ -46,7 +46,6 @@ constexpr Color kGoalColor{0.20f, 0.85f, 0.30f, 0.35f};
 constexpr Color kWaterColor{0.15f, 0.35f, 0.60f, 0.80f};
 constexpr Color kBarrierColor{0.85f, 0.15f, 0.12f, 1.0f};
 constexpr Color kStripeColor{0.95f, 0.95f, 0.95f, 1.0f};
-constexpr Color kRoadColor{0.32f, 0.31f, 0.30f, 1.0f};
 constexpr float kZoneClipSeconds = 2.0f;
 constexpr float kRoadLift = 0.04f; // metres above the ground, against flicker where they meet
 constexpr float kRadToDeg = 57.2957795f;
@@ -138,7 +137,7 @@ void BuildTerrain(engine::Engine& engine, const MountainTerrain& terrain)
 
 /// Strips of road surface over the carved road, so the player sees where to drive. Each strip
 /// covers one step of the route, tilted with its slope and lifted a hair above the ground.
-void BuildRoadSurface(engine::Engine& engine, const MountainTerrain& terrain)
+void BuildRoadSurface(engine::Engine& engine, const MountainTerrain& terrain, Color color)
 {
     engine::SceneObject* road = engine.CreateObject("Road");
     const auto& route = terrain.route;
@@ -158,7 +157,7 @@ void BuildRoadSurface(engine::Engine& engine, const MountainTerrain& terrain)
         strip->Node().SetLocalScale({terrain.roadWidth, 1.0f, std::hypot(run, b.y - a.y) + 0.6f});
         auto* mesh = strip->AddComponent<engine::MeshShape>();
         mesh->SetKind(engine::MeshKind::Plane);
-        mesh->SetColor(kRoadColor);
+        mesh->SetColor(color);
     }
 }
 
@@ -328,21 +327,6 @@ void BuildCamera(engine::Engine& engine, Vector3 truckPosition)
                                                           { shooter.mainCamera = camera; });
 }
 
-void BuildSun(engine::Engine& engine)
-{
-    engine::SceneObject* object = engine.CreateObject("Directional Light");
-    object->Node().SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
-    auto* sun = object->AddComponent<engine::Light>();
-    sun->SetType(engine::LightType::Directional);
-    sun->SetIntensity(1.1f);
-    // Mountain haze: far slopes fade into the pale sky at the horizon.
-    engine::RenderSettings& render = engine.App().Render();
-    render.fog = true;
-    render.fogMode = engine::FogMode::ExponentialSquared;
-    render.fogDensity = 0.0016f;
-    render.fogColor = {0.74f, 0.80f, 0.87f, 1.0f};
-}
-
 /// What every driving scene has besides its ground: helpers, the driving screen, the
 /// cross-promotion panel, the camera and the sun.
 void BuildDrivingAids(engine::Engine& engine, const LevelProfile& level, Vector3 truckPosition)
@@ -351,7 +335,7 @@ void BuildDrivingAids(engine::Engine& engine, const LevelProfile& level, Vector3
     GameControllerScreen::Build(engine, level.startFuel);
     BuildCrossPromotion(engine);
     BuildCamera(engine, truckPosition);
-    BuildSun(engine);
+    level.look.Apply(engine);
     if (!level.mission)
         ToolkitCanvas::Build(engine);
 }
@@ -397,7 +381,8 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
         return;
     const MountainTerrain& terrain = TerrainOf(level);
     BuildTerrain(engine, terrain);
-    BuildRoadSurface(engine, terrain);
+    BuildRoadSurface(engine, terrain, level.look.roadColor);
+    StartYard::Build(engine, terrain, level.yard);
 
     const Vector3 truckPosition = terrain.Start() + Vector3{0.0f, TruckTemplate::kRideHeight + 0.05f, 0.0f};
     engine::SceneObject* start = engine.CreateObject(kTruckPosition);
