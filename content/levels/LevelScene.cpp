@@ -52,6 +52,7 @@ constexpr float kRadToDeg = 57.2957795f;
 constexpr float kBoundsInside = 8.0f;    // metres the out-of-bounds band reaches over the terrain's edge
 constexpr float kBoundsDepth = 40.0f;    // metres across each band and wall
 constexpr float kBoundsHeadroom = 60.0f; // metres the bounds reach above and below the terrain
+constexpr const char* kOffTheMap = "The truck left the mountain: stay in the valley.";
 
 /// Creates a copy of a template with its root placed before it goes live, so that its rigid
 /// bodies start where they stand.
@@ -125,6 +126,15 @@ engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const ch
     return zone;
 }
 
+/// A failure zone: MakeZone with LoseTrigger, whose latch tells the level lose menu `reason`.
+engine::SceneObject* MakeFailureZone(engine::Engine& engine, const char* name, const char* clip, const char* reason,
+                                     Vector3 centre, Vector3 size, engine::SceneObject* parent = nullptr)
+{
+    engine::SceneObject* zone = MakeZone<LoseTrigger>(engine, name, clip, centre, size, parent);
+    zone->GetComponent<LevelEndLatch>()->lossReason = reason;
+    return zone;
+}
+
 void BuildTerrain(engine::Engine& engine, const MountainTerrain& terrain)
 {
     engine::SceneObject* object = engine.CreateObject(LevelScene::kTerrain);
@@ -176,8 +186,8 @@ void BuildWater(engine::Engine& engine, const MountainTerrain& terrain)
     // before it sinks; it spans most of the water's width.
     const float span = terrain.waterRadius * 1.7f;
     const Vector3 size{span, 3.0f, span};
-    engine::SceneObject* water = MakeZone<LoseTrigger>(engine, LevelScene::kWater, "Splash",
-                                                       terrain.waterCentre + Vector3{0, -1.2f, 0}, size);
+    engine::SceneObject* water = MakeFailureZone(engine, LevelScene::kWater, "Splash", "The truck went into the water.",
+                                                 terrain.waterCentre + Vector3{0, -1.2f, 0}, size);
     engine::MeshShape* surface = AddShape(engine, *water, "Water Surface", {0.0f, 1.2f, 0.0f},
              {terrain.waterRadius * 2.0f, 1.0f, terrain.waterRadius * 2.0f}, engine::MeshKind::Plane,
              kWaterColor);
@@ -190,8 +200,8 @@ void BuildCliff(engine::Engine& engine, const MountainTerrain& terrain)
     // A slab just beyond the edge, from above the truck's floor down into the gorge: a truck
     // going over meets it at once.
     const Vector3 size{terrain.cliffWidth, 11.0f, 6.0f};
-    engine::SceneObject* cliff = MakeZone<LoseTrigger>(engine, LevelScene::kCliff, "Fall",
-                                                       terrain.cliffEdge + Vector3{0.0f, -4.0f, -3.5f}, size);
+    engine::SceneObject* cliff = MakeFailureZone(engine, LevelScene::kCliff, "Fall", "The truck went over the cliff.",
+                                                 terrain.cliffEdge + Vector3{0.0f, -4.0f, -3.5f}, size);
     cliff->SetActive(true);
 }
 
@@ -200,8 +210,8 @@ void BuildBarrier(engine::Engine& engine, const MountainTerrain& terrain)
     // The zone reaches a metre either side of the solid rail, so a truck touching the rail is in it.
     const float length = terrain.barrierLength;
     engine::SceneObject* barrier =
-        MakeZone<LoseTrigger>(engine, LevelScene::kBarrier, "Crash",
-                              terrain.barrierPosition + Vector3{0, 1.5f, 0}, {2.6f, 3.0f, length + 1.0f});
+        MakeFailureZone(engine, LevelScene::kBarrier, "Crash", "The truck crashed into the barrier.",
+                        terrain.barrierPosition + Vector3{0, 1.5f, 0}, {2.6f, 3.0f, length + 1.0f});
     engine::SceneObject* rail = engine.CreateObject("Barrier Rail", barrier);
     rail->Node().SetLocalPosition({0.0f, -0.9f, 0.0f});
     rail->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.2f, length});
@@ -245,13 +255,13 @@ void BuildOutOfBounds(engine::Engine& engine, const MountainTerrain& terrain)
     engine::SceneObject* bounds = engine.CreateObject(LevelScene::kOutOfBounds);
     const float height = terrain.grid.Size().y + 2.0f * kBoundsHeadroom;
     for (const EdgeBox& edge : EdgeBoxes(terrain, kBoundsInside, kBoundsDepth, height))
-        MakeZone<LoseTrigger>(engine, edge.side, "Fall", edge.centre, edge.size, bounds)->SetActive(true);
+        MakeFailureZone(engine, edge.side, "Fall", kOffTheMap, edge.centre, edge.size, bounds)->SetActive(true);
     const Vector3 extent = terrain.grid.Size();
     const Vector3 below{terrain.grid.Position().x + extent.x * 0.5f,
                         terrain.grid.Position().y - kBoundsHeadroom * 0.5f,
                         terrain.grid.Position().z + extent.z * 0.5f};
-    MakeZone<LoseTrigger>(engine, "Below", "Fall", below,
-                          {extent.x + 2.0f * kBoundsDepth, kBoundsHeadroom, extent.z + 2.0f * kBoundsDepth}, bounds)
+    MakeFailureZone(engine, "Below", "Fall", kOffTheMap, below,
+                    {extent.x + 2.0f * kBoundsDepth, kBoundsHeadroom, extent.z + 2.0f * kBoundsDepth}, bounds)
         ->SetActive(true);
 }
 
@@ -264,7 +274,8 @@ void BuildRavine(engine::Engine& engine, const MountainTerrain& terrain)
     for (const RavineSection& section : terrain.ravine)
     {
         engine::SceneObject* zone =
-            MakeZone<LoseTrigger>(engine, "Ravine Section", "Fall", section.centre, section.size, ravine);
+            MakeFailureZone(engine, "Ravine Section", "Fall", "The truck fell into the ravine.", section.centre,
+                            section.size, ravine);
         zone->Node().SetRotation(engine::Quaternion::Euler(0.0f, section.yawDegrees, 0.0f));
         zone->SetActive(true);
     }

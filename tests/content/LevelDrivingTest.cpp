@@ -1,5 +1,7 @@
 #include "LevelTest.h"
+#include "content/levels/LevelEndLatch.h"
 #include "content/levels/StreamedWorld.h"
+#include "platform/ui/Text.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/vehicle/FuelModule.h"
 
@@ -49,6 +51,14 @@ protected:
         Drive({target}, 15.0f, 30.0, [] { return TopMenu() != "GameMenu"; });
         return TopMenu();
     }
+
+    /// What the level lose menu says about how the level was lost.
+    std::string LossReason()
+    {
+        engine::SceneObject* label = Find(content::LevelEndLatch::kLossReasonLabel);
+        auto* text = label ? label->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->GetText() : "(no reason shown)";
+    }
 };
 
 TEST_P(LevelDrivingTest, DrivingTheRouteReachesTheGoal)
@@ -74,6 +84,7 @@ TEST_P(LevelDrivingTest, DrivingIntoTheWaterLosesTheLevel)
 {
     const auto& t = Terrain();
     EXPECT_EQ(DriveInto(t.Start(), t.waterCentre), "LevelLoseMenu");
+    EXPECT_EQ(LossReason(), "The truck went into the water.");
 }
 
 TEST_P(LevelDrivingTest, DrivingOverTheCliffLosesTheLevel)
@@ -82,12 +93,14 @@ TEST_P(LevelDrivingTest, DrivingOverTheCliffLosesTheLevel)
     const auto& t = Terrain();
     const Vector3 from = t.Start() + Vector3{-6.0f, 0.0f, -4.0f};
     EXPECT_EQ(DriveInto(from, t.cliffEdge + Vector3{-6.0f, 0.0f, -15.0f}), "LevelLoseMenu");
+    EXPECT_EQ(LossReason(), "The truck went over the cliff.");
 }
 
 TEST_P(LevelDrivingTest, DrivingIntoTheBarrierLosesTheLevel)
 {
     const auto& t = Terrain();
     EXPECT_EQ(DriveInto(t.Start(), t.barrierPosition), "LevelLoseMenu");
+    EXPECT_EQ(LossReason(), "The truck crashed into the barrier.");
 }
 
 TEST_P(LevelDrivingTest, DrivingOffTheLedgeLosesTheLevel)
@@ -103,6 +116,7 @@ TEST_P(LevelDrivingTest, DrivingOffTheLedgeLosesTheLevel)
     const Vector3 at = Truck()->Node().Position();
     EXPECT_GT(Flat(at - road), t.roadWidth * 0.5f + 2.0f) << "lost over the edge, not on the road";
     EXPECT_LT(at.y, road.y) << "on the way down";
+    EXPECT_EQ(LossReason(), "The truck fell into the ravine.");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, LevelDrivingTest, ::testing::ValuesIn(Missions()),
