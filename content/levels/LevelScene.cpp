@@ -278,6 +278,13 @@ void BuildRavine(engine::Engine& engine, const MountainTerrain& terrain)
                             section.size, ravine);
         zone->Node().SetRotation(engine::Quaternion::Euler(0.0f, section.yawDegrees, 0.0f));
         zone->SetActive(true);
+        // A marker post where the ground falls away: from the road, the ravine's floor is out of
+        // sight, and the posts show where the edge is.
+        engine::SceneObject* post = engine.CreateObject("Edge Post", ravine);
+        post->Node().SetPosition(section.edge);
+        AddShape(engine, *post, "Post", {0.0f, 0.5f, 0.0f}, {0.15f, 1.0f, 0.15f}, engine::MeshKind::Box, kStripeColor);
+        AddShape(engine, *post, "Reflector", {0.0f, 0.85f, 0.0f}, {0.17f, 0.18f, 0.17f}, engine::MeshKind::Box,
+                 kBarrierColor);
     }
 }
 

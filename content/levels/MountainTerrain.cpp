@@ -489,7 +489,8 @@ void PlaceRavine(MountainTerrain& terrain, const MountainTerrainSettings& s, flo
             continue;
         terrain.ravine.push_back({.centre = {centre.x, route[i].y + 0.5f * (top + bottom), centre.z},
                                   .yawDegrees = std::atan2(along.x, along.z) * 57.2957795f,
-                                  .size = {outer - inner, top - bottom, kRavineStep + 4.0f}});
+                                  .size = {outer - inner, top - bottom, kRavineStep + 4.0f},
+                                  .edge = route[i] + right * verge});
     }
 }
 

@@ -36,6 +36,7 @@ struct RavineSection
     engine::Vector3 centre;
     float yawDegrees = 0.0f; ///< about the vertical axis, 0 along +z
     engine::Vector3 size;    ///< across the road, up, along the road
+    engine::Vector3 edge;    ///< where the ground starts to fall beside the road, at the road's height
 };
 
 /// A generated mountain terrain: the height grid with a road carved from a start yard to a goal
