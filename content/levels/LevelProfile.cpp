@@ -92,7 +92,8 @@ LevelLook Dawn()
 // About 1.5 m between height samples everywhere, so the road stays smooth under the wheels. The
 // first level forgives: gentle bends on a wide road, low banks and a full tank. Each later one is
 // longer, steeper and more winding, with less fuel (still enough for a careful keyboard driver,
-// see tests/content/HumanDriverTest.cpp); the last two run along a ledge, the last on a narrower
+// see tests/content/HumanDriverTest.cpp). From the second on the road runs along a ledge whose
+// drop grows level by level, so a truck that is not steered goes over it; the last has a narrower
 // road. Each starts in a yard of its own at its own time of day, its hazards on alternating sides.
 std::array<LevelProfile, 5> MakeMissions()
 {
@@ -114,7 +115,9 @@ std::array<LevelProfile, 5> MakeMissions()
                  .roadWidth = 11.0f,
                  .mountainHeight = 80.0f,
                  .bendAmplitude = 35.0f,
-                 .hazardSide = -1.0f},
+                 .hazardSide = -1.0f,
+                 .ledgeDrop = 8.0f,
+                 .ledgeSide = -1.0f},
                 40.0f, false, Noon(), YardTheme::Quarry),
         Mission(3,
                 {.seed = 37,
@@ -123,7 +126,9 @@ std::array<LevelProfile, 5> MakeMissions()
                  .maxGrade = 0.12f,
                  .roadWidth = 11.0f,
                  .mountainHeight = 100.0f,
-                 .bendAmplitude = 40.0f},
+                 .bendAmplitude = 40.0f,
+                 .ledgeDrop = 12.0f,
+                 .ledgeSide = 1.0f},
                 30.0f, true, Overcast(), YardTheme::Sawmill),
         Mission(4,
                 {.seed = 51,

@@ -173,7 +173,9 @@ void BuildRoadSurface(engine::Engine& engine, const MountainTerrain& terrain, Co
 
 void BuildGoal(engine::Engine& engine, const MountainTerrain& terrain)
 {
-    const Vector3 size{14.0f, 8.0f, 12.0f};
+    // Most of the goal yard: a truck that reaches the yard has arrived, and one that misses the
+    // zone by a few metres does not roll on to the terrain's edge.
+    const Vector3 size{26.0f, 8.0f, 18.0f};
     engine::SceneObject* goal = MakeZone<Quillmar::WinScreenTrigger>(
         engine, LevelScene::kGoal, "LevelComplete", terrain.Goal() + Vector3{0, 3, 0}, size);
     AddShape(engine, *goal, "Goal Marker", {}, size, engine::MeshKind::Box, kGoalColor);

@@ -167,8 +167,7 @@ TEST_P(HumanDriverTest, ThrottleAloneDoesNotWinFromLevelTwoOn)
     for (int frame = 0; frame < frames && !Ended(); ++frame)
         E().Step();
     E().GetInput().ReleaseKey(KeyCode::UpArrow);
-    EXPECT_NE(TopMenu(), "LevelCompleteMenu");
-    EXPECT_NE(TopMenu(), "GameMenu") << "the level ended: a failure zone or an empty tank";
+    EXPECT_EQ(TopMenu(), "LevelLoseMenu") << "a truck that does not steer goes over the ledge";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, HumanDriverTest, ::testing::Range(0, 5),

@@ -115,7 +115,7 @@ TEST_P(LevelDrivingTest, DrivingOffTheLedgeLosesTheLevel)
     EXPECT_EQ(DriveInto(road, {section.centre.x, road.y, section.centre.z}), "LevelLoseMenu");
     const Vector3 at = Truck()->Node().Position();
     EXPECT_GT(Flat(at - road), t.roadWidth * 0.5f + 2.0f) << "lost over the edge, not on the road";
-    EXPECT_LT(at.y, road.y) << "on the way down";
+    EXPECT_LT(Truck()->Node().Forward().y, -0.1f) << "nose down, on the way into the ravine";
     EXPECT_EQ(LossReason(), "The truck fell into the ravine.");
 }
 
