@@ -103,11 +103,27 @@ TEST_P(LevelDrivingTest, DrivingIntoTheBarrierLosesTheLevel)
     EXPECT_EQ(LossReason(), "The truck crashed into the barrier.");
 }
 
-TEST_P(LevelDrivingTest, DrivingOffTheLedgeLosesTheLevel)
+INSTANTIATE_TEST_SUITE_P(EveryMission, LevelDrivingTest, ::testing::ValuesIn(Missions()),
+                         [](const auto& info) { return info.param->sceneName; });
+
+/// The missions whose road runs along a ledge.
+std::vector<const LevelProfile*> LedgeMissions()
+{
+    std::vector<const LevelProfile*> ledges;
+    for (const LevelProfile* level : Missions())
+        if (level->terrain.ledgeDrop > 0.0f)
+            ledges.push_back(level);
+    return ledges;
+}
+
+class LedgeDrivingTest : public LevelDrivingTest
+{
+};
+
+TEST_P(LedgeDrivingTest, DrivingOffTheLedgeLosesTheLevel)
 {
     const auto& t = Terrain();
-    if (t.ravine.empty())
-        GTEST_SKIP() << "no ledge on this level";
+    ASSERT_FALSE(t.ravine.empty());
     // From the road beside the middle section, turned straight at the ravine.
     const content::RavineSection& section = t.ravine[t.ravine.size() / 2];
     const Vector3 road = *std::min_element(t.route.begin(), t.route.end(), [&](Vector3 a, Vector3 b)
@@ -119,7 +135,7 @@ TEST_P(LevelDrivingTest, DrivingOffTheLedgeLosesTheLevel)
     EXPECT_EQ(LossReason(), "The truck fell into the ravine.");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMission, LevelDrivingTest, ::testing::ValuesIn(Missions()),
+INSTANTIATE_TEST_SUITE_P(LedgeMissions, LedgeDrivingTest, ::testing::ValuesIn(LedgeMissions()),
                          [](const auto& info) { return info.param->sceneName; });
 
 class FreeRoamDrivingTest : public LevelTest

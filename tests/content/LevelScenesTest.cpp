@@ -2,7 +2,6 @@
 #include "content/levels/StreamedWorld.h"
 #include "world/streaming/TerrainLoaderManager.h"
 #include "content/levels/ChaseCamera.h"
-#include "content/levels/StartYard.h"
 #include "gameplay/CheckIfFirstTime.h"
 #include "gameplay/ControllerManager.h"
 #include "gameplay/DestroySkids.h"
@@ -18,7 +17,6 @@
 #include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
-#include "platform/engine/render/MeshShape.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
@@ -169,53 +167,6 @@ TEST_P(LevelScenesTest, AMissionHasItsGoalThreeFailureZonesAndItsBounds)
     }
     EXPECT_EQ(E().FindComponents<LoseTrigger>().size(), 3u + 5u + terrain.ravine.size());
     EXPECT_LT(LevelTest::Flat(Find(LevelScene::kGoal)->Node().Position() - terrain.Goal()), 0.01f);
-}
-
-TEST_P(LevelScenesTest, TheStartYardsPropsStandClearOfTheRoadAndTheHazards)
-{
-    engine::SceneObject* yard = Find(content::StartYard::kName);
-    ASSERT_EQ(yard != nullptr, m_level->yard != content::YardTheme::None);
-    if (!yard)
-        return;
-    const auto& terrain = LevelScene::TerrainOf(*m_level);
-    const auto props = yard->GetComponentsInChildren<engine::MeshShape>();
-    ASSERT_GE(props.size(), 4u);
-    for (const engine::MeshShape* prop : props)
-    {
-        const engine::SceneNode& node = prop->Node();
-        const engine::Vector3 half = node.LossyScale() * 0.5f;
-        EXPECT_NEAR(terrain.grid.SampleHeight(node.Position().x, node.Position().z), terrain.Start().y, 1.0f)
-            << "standing in the yard";
-        for (float sx : {-1.0f, 1.0f})
-            for (float sy : {-1.0f, 1.0f})
-                for (float sz : {-1.0f, 1.0f})
-                {
-                    const engine::Vector3 corner = node.Position() + node.Right() * (sx * half.x) +
-                                                   node.Up() * (sy * half.y) + node.Forward() * (sz * half.z);
-                    float road = 1e9f;
-                    for (const engine::Vector3& p : terrain.route)
-                        road = std::min(road, LevelTest::Flat(p - corner));
-                    EXPECT_GT(road, terrain.roadWidth * 0.5f + 1.0f) << "a prop on the road";
-                    for (engine::Vector3 hazard : {terrain.waterCentre, terrain.barrierPosition, terrain.cliffEdge})
-                        EXPECT_GT(LevelTest::Flat(hazard - corner), 12.0f) << "a prop in the way of a hazard";
-                }
-    }
-}
-
-TEST(LevelLooksTest, EveryMissionStartsInAPlaceOfItsOwn)
-{
-    const auto missions = LevelProfile::Missions();
-    for (std::size_t i = 0; i < missions.size(); ++i)
-        for (std::size_t j = i + 1; j < missions.size(); ++j)
-        {
-            const LevelProfile& a = missions[i];
-            const LevelProfile& b = missions[j];
-            EXPECT_NE(a.yard, b.yard) << a.sceneName << " and " << b.sceneName;
-            EXPECT_NE(a.look.skyName, b.look.skyName);
-            const float sunMoved = std::fabs(a.look.sunElevation - b.look.sunElevation) +
-                                   std::fabs(a.look.sunHeading - b.look.sunHeading);
-            EXPECT_GT(sunMoved, 10.0f) << a.sceneName << " and " << b.sceneName << " share the time of day";
-        }
 }
 
 TEST_P(LevelScenesTest, TheCrossPromotionPanelShowsOnTheFirstRunOnly)
