@@ -5,7 +5,6 @@
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/ui/Screen.h"
 #include "support/EngineTest.h"
 
 #include <algorithm>
@@ -63,7 +62,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context";
-        ui::Screen::SetSize(ui::Screen::DefaultSize());
         E().App().SetDocumentsFolder(m_folder.Path() / "Documents");
         content::GameBuildList::AddTo(E().Scenes());
         E().Scenes().Load("FreeRoam");
