@@ -9,8 +9,8 @@
 #include "content/levels/LevelEndLatch.h"
 #include "content/levels/SceneProbes.h"
 #include "content/levels/StartYard.h"
-#include "content/levels/ToolkitCanvas.h"
 #include "content/levels/StreamedWorld.h"
+#include "content/levels/ToolkitCanvas.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "environment/VeldraSceneProfile.h"
@@ -110,8 +110,8 @@ std::shared_ptr<engine::Material> LakeMaterial()
     return material;
 }
 
-/// A trigger box with a sound, the zone component T and the latch that ends the level once. Built dormant so the zone finds its
-/// sound and collider in place when it starts.
+/// A trigger box with a sound, the zone component T and the latch that ends the level once. Built dormant so
+/// the zone finds its sound and collider in place when it starts.
 template <class T>
 engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const char* clip, Vector3 centre,
                               Vector3 size, engine::SceneObject* parent = nullptr)
@@ -131,8 +131,9 @@ engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const ch
 }
 
 /// A failure zone: MakeZone with LoseTrigger, whose latch tells the level lose menu `reason`.
-engine::SceneObject* MakeFailureZone(engine::Engine& engine, const char* name, const char* clip, const char* reason,
-                                     Vector3 centre, Vector3 size, engine::SceneObject* parent = nullptr)
+engine::SceneObject* MakeFailureZone(engine::Engine& engine, const char* name, const char* clip,
+                                     const char* reason, Vector3 centre, Vector3 size,
+                                     engine::SceneObject* parent = nullptr)
 {
     engine::SceneObject* zone = MakeZone<LoseTrigger>(engine, name, clip, centre, size, parent);
     zone->GetComponent<LevelEndLatch>()->lossReason = reason;
@@ -192,11 +193,12 @@ void BuildWater(engine::Engine& engine, const MountainTerrain& terrain)
     // before it sinks; it spans most of the water's width.
     const float span = terrain.waterRadius * 1.7f;
     const Vector3 size{span, 3.0f, span};
-    engine::SceneObject* water = MakeFailureZone(engine, LevelScene::kWater, "Splash", "The truck went into the water.",
-                                                 terrain.waterCentre + Vector3{0, -1.2f, 0}, size);
+    engine::SceneObject* water =
+        MakeFailureZone(engine, LevelScene::kWater, "Splash", "The truck went into the water.",
+                        terrain.waterCentre + Vector3{0, -1.2f, 0}, size);
     engine::MeshShape* surface = AddShape(engine, *water, "Water Surface", {0.0f, 1.2f, 0.0f},
-             {terrain.waterRadius * 2.0f, 1.0f, terrain.waterRadius * 2.0f}, engine::MeshKind::Plane,
-             kWaterColor);
+                                          {terrain.waterRadius * 2.0f, 1.0f, terrain.waterRadius * 2.0f},
+                                          engine::MeshKind::Plane, kWaterColor);
     surface->SetMaterial(LakeMaterial());
     water->SetActive(true);
     SceneProbes::Over(engine, terrain.waterCentre, {span, 60.0f, span});
@@ -207,8 +209,9 @@ void BuildCliff(engine::Engine& engine, const MountainTerrain& terrain)
     // A slab just beyond the edge, from above the truck's floor down into the gorge: a truck
     // going over meets it at once.
     const Vector3 size{terrain.cliffWidth, 11.0f, 6.0f};
-    engine::SceneObject* cliff = MakeFailureZone(engine, LevelScene::kCliff, "Fall", "The truck went over the cliff.",
-                                                 terrain.cliffEdge + Vector3{0.0f, -4.0f, -3.5f}, size);
+    engine::SceneObject* cliff =
+        MakeFailureZone(engine, LevelScene::kCliff, "Fall", "The truck went over the cliff.",
+                        terrain.cliffEdge + Vector3{0.0f, -4.0f, -3.5f}, size);
     cliff->SetActive(true);
 }
 
@@ -262,7 +265,8 @@ void BuildOutOfBounds(engine::Engine& engine, const MountainTerrain& terrain)
     engine::SceneObject* bounds = engine.CreateObject(LevelScene::kOutOfBounds);
     const float height = terrain.grid.Size().y + 2.0f * kBoundsHeadroom;
     for (const EdgeBox& edge : EdgeBoxes(terrain, kBoundsInside, kBoundsDepth, height))
-        MakeFailureZone(engine, edge.side, "Fall", kOffTheMap, edge.centre, edge.size, bounds)->SetActive(true);
+        MakeFailureZone(engine, edge.side, "Fall", kOffTheMap, edge.centre, edge.size, bounds)
+            ->SetActive(true);
     const Vector3 extent = terrain.grid.Size();
     const Vector3 below{terrain.grid.Position().x + extent.x * 0.5f,
                         terrain.grid.Position().y - kBoundsHeadroom * 0.5f,
@@ -281,17 +285,18 @@ void BuildRavine(engine::Engine& engine, const MountainTerrain& terrain)
     for (const RavineSection& section : terrain.ravine)
     {
         engine::SceneObject* zone =
-            MakeFailureZone(engine, "Ravine Section", "Fall", "The truck fell into the ravine.", section.centre,
-                            section.size, ravine);
+            MakeFailureZone(engine, "Ravine Section", "Fall", "The truck fell into the ravine.",
+                            section.centre, section.size, ravine);
         zone->Node().SetRotation(engine::Quaternion::Euler(0.0f, section.yawDegrees, 0.0f));
         zone->SetActive(true);
         // A marker post where the ground falls away: from the road, the ravine's floor is out of
         // sight, and the posts show where the edge is.
         engine::SceneObject* post = engine.CreateObject("Edge Post", ravine);
         post->Node().SetPosition(section.edge);
-        AddShape(engine, *post, "Post", {0.0f, 0.5f, 0.0f}, {0.15f, 1.0f, 0.15f}, engine::MeshKind::Box, kStripeColor);
-        AddShape(engine, *post, "Reflector", {0.0f, 0.85f, 0.0f}, {0.17f, 0.18f, 0.17f}, engine::MeshKind::Box,
-                 kBarrierColor);
+        AddShape(engine, *post, "Post", {0.0f, 0.5f, 0.0f}, {0.15f, 1.0f, 0.15f}, engine::MeshKind::Box,
+                 kStripeColor);
+        AddShape(engine, *post, "Reflector", {0.0f, 0.85f, 0.0f}, {0.17f, 0.18f, 0.17f},
+                 engine::MeshKind::Box, kBarrierColor);
     }
 }
 
@@ -386,7 +391,8 @@ bool BuildStreamedFreeRoam(engine::Engine& engine, const LevelProfile& level,
                            const std::shared_ptr<const engine::Template>& truck)
 {
     StreamedWorld::Start start;
-    if (&level != &LevelProfile::FreeRoam() || !StreamedWorld::Available() || !StreamedWorld::Build(engine, start))
+    if (&level != &LevelProfile::FreeRoam() || !StreamedWorld::Available() ||
+        !StreamedWorld::Build(engine, start))
         return false;
     const Vector3 truckPosition = start.position + Vector3{0.0f, TruckTemplate::kRideHeight + 0.05f, 0.0f};
     engine::SceneObject* spot = engine.CreateObject(LevelScene::kTruckPosition);
