@@ -53,9 +53,11 @@ constexpr Color kStripeColor{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr float kZoneClipSeconds = 2.0f;
 constexpr float kRoadLift = 0.04f; // metres above the ground, against flicker where they meet
 constexpr float kRadToDeg = 57.2957795f;
-constexpr float kBoundsInside = 8.0f;    // metres the out-of-bounds band reaches over the terrain's edge
-constexpr float kBoundsDepth = 40.0f;    // metres across each band and wall
-constexpr float kBoundsHeadroom = 60.0f; // metres the bounds reach above and below the terrain
+constexpr float kBoundsInside = 8.0f;       // metres the out-of-bounds band reaches over the terrain's edge
+constexpr float kBoundsDepth = 40.0f;       // metres across each band and wall
+constexpr float kBoundsHeadroom = 60.0f;    // metres the bounds reach above and below the terrain
+constexpr float kBoundsPostInset = 2.0f;    // metres the bounds posts stand inside the band
+constexpr float kBoundsPostSpacing = 12.0f; // metres between two bounds posts
 constexpr const char* kOffTheMap = "The truck left the mountain: stay in the valley.";
 
 /// Creates a copy of a template with its root placed before it goes live, so that its rigid
@@ -276,6 +278,34 @@ void BuildOutOfBounds(engine::Engine& engine, const MountainTerrain& terrain)
         ->SetActive(true);
 }
 
+/// Posts just inside a mission's bounds, every `kBoundsPostSpacing` metres along each edge: the
+/// slopes look the same on both sides of the line, and the posts show the player where the level
+/// ends before the truck crosses it.
+void BuildBoundsPosts(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    engine::SceneObject* posts = engine.CreateObject(LevelScene::kBoundsPosts);
+    const Vector3 at = terrain.grid.Position();
+    const Vector3 extent = terrain.grid.Size();
+    const float inset = kBoundsInside + kBoundsPostInset;
+    const auto place = [&](float x, float z)
+    {
+        engine::SceneObject* post = engine.CreateObject("Bounds Post", posts);
+        post->Node().SetPosition({x, terrain.grid.SampleHeight(x, z), z});
+        AddShape(engine, *post, "Post", {0.0f, 1.2f, 0.0f}, {0.4f, 2.4f, 0.4f}, engine::MeshKind::Box,
+                 kBarrierColor);
+    };
+    for (float along = inset; along <= extent.x - inset; along += kBoundsPostSpacing)
+    {
+        place(at.x + along, at.z + inset);
+        place(at.x + along, at.z + extent.z - inset);
+    }
+    for (float along = inset + kBoundsPostSpacing; along < extent.z - inset; along += kBoundsPostSpacing)
+    {
+        place(at.x + inset, at.z + along);
+        place(at.x + extent.x - inset, at.z + along);
+    }
+}
+
 /// The ravine below a ledge road: a truck that goes over the edge loses the level on its way down.
 void BuildRavine(engine::Engine& engine, const MountainTerrain& terrain)
 {
@@ -458,6 +488,7 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
     {
         BuildRavine(engine, terrain);
         BuildOutOfBounds(engine, terrain);
+        BuildBoundsPosts(engine, terrain);
     }
     else
         BuildWorldWalls(engine, terrain);
