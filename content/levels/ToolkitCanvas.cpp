@@ -1,6 +1,7 @@
 #include "content/levels/ToolkitCanvas.h"
 
 #include "content/Widgets.h"
+#include "content/levels/HiddenUnderMenus.h"
 #include "environment/VeldraConstants.h"
 #include "photomode/AutoAssignTakePhotoEvent.h"
 #include "photomode/ScreenShotter.h"
@@ -171,6 +172,10 @@ void ToolkitCanvas::Build(engine::Engine& engine)
     // Photo mode is not part of free roam yet.
     configuration->m_usePhotoMode = false;
     configuration->m_tooltipManager = TooltipTemplate();
+    // The game's full-screen menus cover the driving screen; they cover this window and its texts too.
+    auto* covered = canvas->AddComponent<HiddenUnderMenus>();
+    for (const char* name : {kInformationWindow, kHelpText, "Help Hint"})
+        covered->objects.emplace_back(canvas->FindChild(name));
     canvas->SetActive(true);
 }
 
