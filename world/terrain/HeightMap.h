@@ -33,10 +33,14 @@ public:
     /// the grid read as the nearest edge sample. Samples already done in a pass feed the later
     /// ones, so one pass spreads a change forward across the whole grid.
     void Smooth(int iterations);
+    /// Smooth on samples held elsewhere, `width` x `depth` of them in the same layout.
+    static void Smooth(float* values, int width, int depth, int iterations);
+
+protected:
+    std::vector<float>& MutableValues() { return m_values; }
 
 private:
     std::size_t Index(int x, int z) const { return static_cast<std::size_t>(z) * m_width + x; }
-    void SmoothPass(bool clamp);
 
     int m_width = 0;
     int m_depth = 0;

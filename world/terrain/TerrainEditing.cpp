@@ -53,9 +53,14 @@ void TerrainHelper::Smooth(int iterations)
     if (terrains.empty())
         return;
     Terrain* current = terrains.back();
-    TerrainHeightMap heights(*current);
-    heights.Smooth(iterations);
-    heights.SaveToTerrain();
+    if (iterations <= 0)
+        return; // the heights written back would be the same
+    // The same pass a TerrainHeightMap read from the terrain would make, run on the terrain's own
+    // samples: a whole heightmap is neither copied out nor written back. The grid's samples are
+    // in 0..1, which smoothing keeps.
+    engine::HeightGrid& grid = current->MutableGrid();
+    HeightMap::Smooth(grid.MutableHeights().data(), grid.Resolution(), grid.Resolution(), iterations);
+    current->MarkChanged();
 }
 
 void TerrainHelper::SetTerrainMaterial(const std::string& material, const std::string& title,

@@ -110,15 +110,23 @@ bool HeightGrid::WriteBlock(int x, int z, const HeightBlock& block)
                      " not written, the block leaves the grid or holds a value that is not a number");
         return false;
     }
+    // Row by row: first whether anything changes, then the clamped copy, two loops the compiler
+    // can vectorise (whole heightmaps come through here).
     bool changed = false;
     for (int row = 0; row < block.height; ++row)
-        for (int column = 0; column < block.width; ++column)
+    {
+        float* samples = m_heights.data() + static_cast<std::size_t>(z + row) * m_resolution + x;
+        const float* values = block.values.data() + static_cast<std::size_t>(row) * block.width;
+        if (!changed)
         {
-            float& sample = m_heights[static_cast<std::size_t>(z + row) * m_resolution + x + column];
-            const float value = std::clamp(block.At(row, column), 0.0f, 1.0f);
-            changed = changed || sample != value;
-            sample = value;
+            int differing = 0;
+            for (int column = 0; column < block.width; ++column)
+                differing |= samples[column] != std::clamp(values[column], 0.0f, 1.0f);
+            changed = differing != 0;
         }
+        for (int column = 0; column < block.width; ++column)
+            samples[column] = std::clamp(values[column], 0.0f, 1.0f);
+    }
     return changed;
 }
 

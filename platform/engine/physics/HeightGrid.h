@@ -48,6 +48,9 @@ public:
     void SetHeight(int x, int z, float normalised);
     /// All samples, index z * Resolution() + x.
     const std::vector<float>& Heights() const { return m_heights; }
+    /// All samples for an edit in place that keeps every one in 0..1 (a whole-grid filter that
+    /// would rather not copy the grid); the caller tells the owner the heights changed.
+    std::vector<float>& MutableHeights() { return m_heights; }
     /// Replaces all samples (clamped to 0..1); refused with a warning when the count is not R * R.
     bool SetHeights(std::vector<float> normalised);
     /// The `width` x `height` samples starting at column `x`, row `z`. A block that does not lie

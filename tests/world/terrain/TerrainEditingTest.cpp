@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numeric>
 #include <random>
+#include <tuple>
 
 using namespace Veldra;
 using engine::Terrain;
@@ -85,6 +86,39 @@ TEST(HeightMapTest, SmoothFeedsUpdatedSamplesForwardAndClamps)
     HeightMap high(2, 1, {3.0f, 3.0f});
     high.Smooth(1);
     EXPECT_EQ(high.Values(), (std::vector<float>{1.0f, 1.0f})) << "the mean is clamped to 0..1";
+}
+
+TEST(HeightMapTest, SmoothMatchesASampleBySamplePassOnAnyShape)
+{
+    // The reference pass: one sample after another, exactly as the rule reads.
+    auto reference = [](std::vector<float> v, int w, int d)
+    {
+        auto at = [&](int x, int z)
+        { return v[static_cast<std::size_t>(std::clamp(z, 0, d - 1)) * w + std::clamp(x, 0, w - 1)]; };
+        for (int z = 0; z < d; ++z)
+            for (int x = 0; x < w; ++x)
+                v[static_cast<std::size_t>(z) * w + x] = std::clamp(
+                    (at(x, z - 1) + at(x, z + 1) + at(x + 1, z) + at(x - 1, z)) * 0.25f, 0.0f, 1.0f);
+        return v;
+    };
+    std::mt19937 random(11);
+    for (auto [w, d, low, high] : {std::tuple{1, 1, 0.0f, 1.0f},
+                                   {2, 7, 0.0f, 1.0f},
+                                   {5, 4, 0.0f, 1.0f},
+                                   {6, 9, 0.0f, 1.0f},
+                                   {37, 13, 0.0f, 1.0f},
+                                   {64, 64, 0.0f, 1.0f},
+                                   {19, 23, -0.5f, 1.5f}})
+    {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(d));
+        std::uniform_real_distribution<float> height(low, high);
+        std::vector<float> values(static_cast<std::size_t>(w) * d);
+        for (float& v : values)
+            v = height(random);
+        HeightMap map(w, d, values);
+        map.Smooth(2);
+        EXPECT_EQ(map.Values(), reference(reference(values, w, d), w, d));
+    }
 }
 
 /// Terrains placed in a scene.
