@@ -3,7 +3,8 @@
 // place, write back) / a plain separable loop making the four-neighbour mean into a second grid
 // (goal <= 1.2); `heightmap_ratio` = HeightMap::Smooth alone / that loop.
 // BM_ResizeHeightmap (only where OpenCV is installed): `ratio` = TerrainHelper::ResizeHeightmap from
-// 2049 to 4097 samples / OpenCV's bilinear resize of the same grid on one thread (goal <= 1.5).
+// 2049 to 4097 samples / OpenCV's bilinear resize of the same grid on one thread into a reused
+// matrix (goal <= 1.5); `fresh_ratio` the same against a resize into new memory each time.
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -123,7 +124,7 @@ void BM_ResizeHeightmap(benchmark::State& state)
     cv::Mat to;
     cv::setNumThreads(1);
 
-    double resizeSeconds = 0.0, openCvSeconds = 0.0;
+    double resizeSeconds = 0.0, openCvSeconds = 0.0, freshSeconds = 0.0;
     for (auto _ : state)
     {
         terrain->SetGrid(original);
@@ -132,6 +133,11 @@ void BM_ResizeHeightmap(benchmark::State& state)
         const auto t1 = Clock::now();
         cv::resize(from, to, cv::Size(kResolution, kResolution), 0.0, 0.0, cv::INTER_LINEAR);
         const auto t2 = Clock::now();
+        cv::Mat fresh; // the same with new memory, as a terrain's new heightmap needs
+        cv::resize(from, fresh, cv::Size(kResolution, kResolution), 0.0, 0.0, cv::INTER_LINEAR);
+        const auto t3 = Clock::now();
+        benchmark::DoNotOptimize(fresh.at<float>(100, 100));
+        freshSeconds += std::chrono::duration<double>(t3 - t2).count();
         benchmark::DoNotOptimize(to.at<float>(100, 100));
         resizeSeconds += std::chrono::duration<double>(t1 - t0).count();
         openCvSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -139,6 +145,7 @@ void BM_ResizeHeightmap(benchmark::State& state)
     state.counters["resize_ms"] = 1e3 * resizeSeconds / double(state.iterations());
     state.counters["opencv_ms"] = 1e3 * openCvSeconds / double(state.iterations());
     state.counters["ratio"] = resizeSeconds / openCvSeconds;
+    state.counters["fresh_ratio"] = resizeSeconds / freshSeconds;
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ResizeHeightmap)->Iterations(10)->Unit(benchmark::kMillisecond);

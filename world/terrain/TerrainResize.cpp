@@ -44,7 +44,8 @@ double SourceCoordinate(int j, int from, int to, TexelMapping mapping)
     return std::clamp(u * from - 0.5, 0.0, static_cast<double>(from - 1));
 }
 
-/// A `to` x `to` grid drawn bilinearly from a `from` x `from` one.
+/// A `to` x `to` grid drawn bilinearly from a `from` x `from` one: each new row first blends its
+/// two old rows (a plain loop over whole rows), then each new texel blends two samples of that.
 template <class Texel>
 std::vector<Texel> DrawBilinear(const std::vector<Texel>& source, int from, int to, TexelMapping mapping)
 {
@@ -58,22 +59,27 @@ std::vector<Texel> DrawBilinear(const std::vector<Texel>& source, int from, int 
         weight[j] = static_cast<float>(p - index[j]);
     }
     const int step = from > 1 ? 1 : 0;
+    std::vector<Texel> blended(static_cast<std::size_t>(from) + 1);
     for (int z = 0; z < to; ++z)
     {
         const Texel* row0 = source.data() + static_cast<std::size_t>(index[z]) * from;
         const Texel* row1 = row0 + static_cast<std::size_t>(step) * from;
+        const float wz = weight[z];
+        for (int i = 0; i < from; ++i)
+            blended[i] = Mix(row0[i], row1[i], wz);
+        blended[from] = blended[from - 1]; // a one-texel source reads itself on the right
         Texel* out = result.data() + static_cast<std::size_t>(z) * to;
         for (int x = 0; x < to; ++x)
         {
             const int i = index[x];
-            out[x] = Mix(Mix(row0[i], row0[i + step], weight[x]), Mix(row1[i], row1[i + step], weight[x]),
-                         weight[z]);
+            out[x] = Mix(blended[i], blended[i + 1], weight[x]);
         }
     }
     return result;
 }
 
-/// A `to` x `to` grid where each texel takes the old texel its centre falls in.
+/// A `to` x `to` grid where each texel takes the old texel its centre falls in; a new row that
+/// falls in the same old row as the one before is copied from it.
 template <class Texel> std::vector<Texel> DrawNearest(const std::vector<Texel>& source, int from, int to)
 {
     std::vector<Texel> result(static_cast<std::size_t>(to) * to);
@@ -81,9 +87,17 @@ template <class Texel> std::vector<Texel> DrawNearest(const std::vector<Texel>& 
     for (int j = 0; j < to; ++j)
         index[j] = std::min(from - 1, static_cast<int>((j + 0.5) * from / to));
     for (int z = 0; z < to; ++z)
+    {
+        Texel* out = result.data() + static_cast<std::size_t>(z) * to;
+        if (z > 0 && index[z] == index[z - 1])
+        {
+            std::copy(out - to, out, out);
+            continue;
+        }
+        const Texel* row = source.data() + static_cast<std::size_t>(index[z]) * from;
         for (int x = 0; x < to; ++x)
-            result[static_cast<std::size_t>(z) * to + x] =
-                source[static_cast<std::size_t>(index[z]) * from + index[x]];
+            out[x] = row[index[x]];
+    }
     return result;
 }
 
@@ -122,16 +136,15 @@ void TerrainHelper::ResizeHeightmap(Terrain* terrain, int targetResolution)
         Refuse("ResizeHeightmap", terrain, terrain->Resolution(), 2))
         return;
     const int from = terrain->Resolution();
-    const std::vector<float> heights = DrawBilinear(terrain->Grid().Heights(), from, targetResolution,
-                                                    HeightmapMapping(from, targetResolution));
-    std::vector<std::uint8_t> holes = terrain->Surface().solid;
+    std::vector<float> heights = DrawBilinear(terrain->Grid().Heights(), from, targetResolution,
+                                              HeightmapMapping(from, targetResolution));
+    const std::vector<std::uint8_t> holes = std::move(terrain->MutableSurface().solid);
     const int holesFrom = terrain->HolesResolution();
 
-    terrain->SetHeightmapResolution(targetResolution); // keeps the world size
-    terrain->MutableGrid().SetHeights(heights);
+    // Keeps the world size; tells the collider and the renderer once.
+    terrain->SetHeightmapResolution(targetResolution, std::move(heights));
     if (holes.size() == static_cast<std::size_t>(holesFrom) * holesFrom)
         terrain->MutableSurface().solid = DrawNearest(holes, holesFrom, terrain->HolesResolution());
-    terrain->MarkChanged();
     terrain->Flush();
 }
 

@@ -30,6 +30,9 @@ public:
     HeightGrid() = default;
     /// A flat grid of `resolution` (>= 2) samples per side covering `size` metres, all heights 0.
     HeightGrid(int resolution, Vector3 size, Vector3 position = {});
+    /// A grid over `normalised` (R x R samples, clamped to 0..1, not-a-number read as 0) without
+    /// first filling it flat; flat with a warning when the count is not R x R.
+    static HeightGrid FromHeights(int resolution, Vector3 size, std::vector<float> normalised);
 
     /// Samples per side; 0 for an empty grid.
     int Resolution() const { return m_resolution; }

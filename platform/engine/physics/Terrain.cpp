@@ -23,11 +23,12 @@ void Terrain::FitHolesToGrid()
         m_surface.solid.assign(cells, 1);
 }
 
-bool Terrain::SetHeightmapResolution(int resolution)
+bool Terrain::SetHeightmapResolution(int resolution, std::vector<float> heights)
 {
     if (resolution < 2)
         return false;
-    m_grid = HeightGrid(resolution, m_grid.Size());
+    m_grid = heights.empty() ? HeightGrid(resolution, m_grid.Size())
+                             : HeightGrid::FromHeights(resolution, m_grid.Size(), std::move(heights));
     m_surface.solid.clear();
     FitHolesToGrid();
     MarkChanged();

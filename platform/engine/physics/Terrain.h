@@ -50,9 +50,10 @@ public:
     /// revision grows and the collider takes the new heights in place, without a new body.
     void WriteHeightBlock(int x, int z, const HeightBlock& block);
 
-    /// Sets a new heightmap resolution (>= 2) keeping the world size; the heights start flat and
-    /// the hole mask all ground. False, changing nothing, for a resolution below 2.
-    bool SetHeightmapResolution(int resolution);
+    /// Sets a new heightmap resolution (>= 2) keeping the world size, with the given heights
+    /// (R x R, see HeightGrid) or flat without them, and the hole mask all ground. False, changing
+    /// nothing, for a resolution below 2.
+    bool SetHeightmapResolution(int resolution, std::vector<float> heights = {});
 
     /// Holes, texture layers with splat maps, details, trees, material template and draw switches.
     const TerrainSurface& Surface() const { return m_surface; }
