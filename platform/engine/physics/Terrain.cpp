@@ -5,6 +5,8 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/HeightFieldCollider.h"
 
+#include <algorithm>
+
 namespace engine
 {
 
@@ -34,6 +36,11 @@ bool Terrain::SetHeightmapResolution(int resolution, std::vector<float> heights)
     MarkChanged();
     Flush();
     return true;
+}
+
+int Terrain::HolesResolution() const
+{
+    return Resolution() > 1 ? Resolution() - 1 : 0;
 }
 
 bool Terrain::IsSolid(int x, int z) const

@@ -5,7 +5,6 @@
 #include "platform/engine/physics/HeightGrid.h"
 #include "platform/engine/physics/TerrainSurface.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,7 +64,7 @@ public:
     std::uint64_t SurfaceRevision() const { return m_surfaceRevision; }
 
     /// Cells per side of the hole mask: one less than the heightmap resolution.
-    int HolesResolution() const { return std::max(0, Resolution() - 1); }
+    int HolesResolution() const;
     /// Whether cell (x, z) has ground; cells off the mask read as ground.
     bool IsSolid(int x, int z) const;
 
