@@ -48,7 +48,10 @@ bool FloatingPointFix::IsActive()
 
 VeldraSessionManager* FloatingPointFix::SessionManager()
 {
-    if (!m_sessionManager)
+    // While the world is torn down nothing is made, and nothing is searched for either: every
+    // member's removal would otherwise walk every object left, quadratic in a big world.
+    const engine::Engine* engine = engine::Engine::Current();
+    if (!m_sessionManager && !(engine && engine->TearingDown()))
         m_sessionManager = VeldraSessionManager::GetSessionManager(false, true);
     return m_sessionManager.Get();
 }
@@ -58,6 +61,7 @@ void FloatingPointFix::AddMember(FloatingPointFixMember* member)
     TerrainLoaderManager* manager = TerrainLoaderManager::Instance();
     if (!manager || !member || member->m_listedBy == manager)
         return;
+    member->m_listIndex = manager->m_allFloatingPointFixMembers.size();
     manager->m_allFloatingPointFixMembers.emplace_back(member);
     member->m_listedBy = manager;
 }
@@ -69,11 +73,21 @@ void FloatingPointFix::RemoveMember(FloatingPointFixMember* member)
     if (!manager || !SessionManager())
         return;
     auto& list = manager->m_allFloatingPointFixMembers;
-    if (const auto found = std::find(list.begin(), list.end(), member); found != list.end())
+    std::size_t at = member->m_listIndex;
+    if (at >= list.size() || list[at] != member)
+        at = static_cast<std::size_t>(std::find(list.begin(), list.end(), member) - list.begin());
+    if (at == list.size())
+        return;
+    // The last entry takes its place: removing every member of a big world one by one (as a
+    // scene's end does) stays linear instead of moving the rest of the list each time.
+    if (at + 1 != list.size())
     {
-        list.erase(found);
-        member->m_listedBy.Reset();
+        list[at] = std::move(list.back());
+        if (FloatingPointFixMember* moved = list[at].Get())
+            moved->m_listIndex = at;
     }
+    list.pop_back();
+    member->m_listedBy.Reset();
 }
 
 void FloatingPointFix::AddWorldSpaceParticleSystem(engine::ParticleSystem* system)
@@ -113,7 +127,8 @@ void FloatingPointFix::OnAfterFrame()
 {
     const engine::Vector3 position = Node().Position();
     const Vector3Double horizontal{static_cast<double>(position.x), 0.0, static_cast<double>(position.z)};
-    if (std::sqrt(horizontal.x * horizontal.x + horizontal.z * horizontal.z) <= static_cast<double>(threshold))
+    if (std::sqrt(horizontal.x * horizontal.x + horizontal.z * horizontal.z) <=
+        static_cast<double>(threshold))
         return;
     TerrainLoaderManager* manager = TerrainLoaderManager::Instance();
     if (!manager)

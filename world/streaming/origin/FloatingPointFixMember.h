@@ -3,6 +3,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 
+#include <cstddef>
+
 namespace Veldra
 {
 
@@ -13,6 +15,10 @@ class TerrainLoaderManager;
 /// listed until the next shift drops it).
 class FloatingPointFixMember : public engine::Component
 {
+public:
+    /// The shift, which compacts the manager's list, tells each member where it now stands.
+    void ListedAt(std::size_t index) { m_listIndex = index; }
+
 protected:
     void OnEnabled() override;
     void OnDestroyed() override;
@@ -22,6 +28,8 @@ private:
     /// The manager whose list holds this member, so enrolling is constant time however many
     /// members there are.
     engine::Ref<TerrainLoaderManager> m_listedBy;
+    /// Where in that list it stands, so taking it off is constant time too (checked before use).
+    std::size_t m_listIndex = 0;
 };
 
 } // namespace Veldra

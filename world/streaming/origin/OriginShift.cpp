@@ -19,13 +19,26 @@ template <class T> void DropDestroyed(std::vector<engine::Ref<T>>& list)
 
 void MoveMembers(std::vector<engine::Ref<FloatingPointFixMember>>& members, const Vector3Double& delta)
 {
-    DropDestroyed(members);
     const Vector3Double horizontal{delta.x, 0.0, delta.z};
-    for (const engine::Ref<FloatingPointFixMember>& member : members)
+    // One pass resolves each entry once, drops the destroyed ones and moves the rest in list order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i)
     {
+        FloatingPointFixMember* member = members[i].Get();
+        if (!member)
+            continue;
+        if (kept != i)
+            members[kept] = members[i];
+        member->ListedAt(kept++);
         engine::SceneNode& node = member->Node();
-        node.SetPosition(static_cast<engine::Vector3>(Vector3Double(node.Position()) - horizontal));
+        // A root's local position is its world position: no parent chain to walk twice.
+        if (!node.Parent())
+            node.SetLocalPosition(
+                static_cast<engine::Vector3>(Vector3Double(node.LocalPosition()) - horizontal));
+        else
+            node.SetPosition(static_cast<engine::Vector3>(Vector3Double(node.Position()) - horizontal));
     }
+    members.resize(kept);
 }
 
 void MoveParticles(std::vector<engine::Ref<engine::ParticleSystem>>& systems, const Vector3Double& delta)

@@ -108,10 +108,12 @@ void TerrainLoaderManager::SetOriginByTargetTile(int tileX, int tileZ)
         {
             const engine::Vector3 position = terrain->Node().Position();
             const engine::Vector3 size = terrain->Size();
-            SetOrigin(Vector3Double(engine::Vector3{position.x + size.x * 0.5f, 0.0f, position.z + size.z * 0.5f}));
+            SetOrigin(
+                Vector3Double(engine::Vector3{position.x + size.x * 0.5f, 0.0f, position.z + size.z * 0.5f}));
             return;
         }
-    engine::Log::Warning("Could not find a terrain with the tile coordinates " + coordinates + " in the scene.");
+    engine::Log::Warning("Could not find a terrain with the tile coordinates " + coordinates +
+                         " in the scene.");
 }
 
 } // namespace Veldra
