@@ -60,7 +60,7 @@ void PhotoModeButtonManager::Select(int panel)
 PhotoModePanelButton* PhotoModeButtonManager::ButtonOf(int panel) const
 {
     const engine::Ref<PhotoModePanelButton>* buttons[kPanelCount] = {
-        &m_cameraButton, &m_engineButton, &m_terrainButton, &m_lightingButton,
+        &m_cameraButton, &m_engineButton, &m_terrainButton,  &m_lightingButton,
         &m_waterButton,  &m_postFXButton, &m_photoModeButton};
     return panel >= 0 && panel < kPanelCount ? buttons[panel]->Get() : nullptr;
 }
