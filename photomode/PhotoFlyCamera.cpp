@@ -15,6 +15,7 @@ void PhotoFlyCamera::SyncFromNode()
     const engine::Vector3 angles = RotationAngles(Node().Rotation());
     m_pitch = std::clamp(SignedAngle(angles.x), -89.0f, 89.0f);
     m_yaw = angles.y;
+    m_roll = SignedAngle(angles.z);
 }
 
 void PhotoFlyCamera::SetRoll(float degrees)

@@ -20,7 +20,7 @@ public:
     /// Smallest height above the ground, metres.
     float m_groundClearance = 1.5f;
 
-    /// Takes heading and pitch from the object's rotation, keeping the roll.
+    /// Takes heading, pitch and roll from the object's rotation.
     void SyncFromNode();
     float Roll() const { return m_roll; }
     /// Turns the view about its axis, degrees.

@@ -3,6 +3,7 @@
 #include "photomode/ActivePipeline.h"
 #include "photomode/PhotoFlyCamera.h"
 #include "photomode/PhotoModeButtonManager.h"
+#include "photomode/PhotoModeTooltips.h"
 #include "photomode/SavedValuesAtOpening.h"
 #include "photomode/SceneLookups.h"
 #include "photomode/SceneProfileLink.h"
@@ -106,6 +107,8 @@ void PhotoMode::Instantiate()
     FreezePlayerController();
     SaveStartValues();
     SetupSystemMetrics();
+    if (UIConfiguration* config = m_veldraUI.Get(); config && config->m_useTooltips)
+        PhotoModeTooltips::Register(config->CreateTooltipManager());
     Setup();
     m_opened = true;
     if (auto* buttons = engine::ObjectSearch::FindComponent<PhotoModeButtonManager>(engine))

@@ -1,6 +1,7 @@
 #include "content/levels/ToolkitCanvas.h"
 
 #include "content/Widgets.h"
+#include "content/photomode/PhotoModeScreen.h"
 #include "environment/VeldraConstants.h"
 #include "photomode/AutoAssignTakePhotoEvent.h"
 #include "photomode/ScreenShotter.h"
@@ -168,8 +169,7 @@ void ToolkitCanvas::Build(engine::Engine& engine)
     auto* configuration = canvas->AddComponent<Veldra::UIConfiguration>();
     // Escape stays the game's back key: the game's own pause menu is the only pause.
     configuration->m_showPauseMenu = engine::KeyCode::None;
-    // Photo mode is not part of free roam yet.
-    configuration->m_usePhotoMode = false;
+    configuration->m_photoMode = PhotoModeScreen::Template();
     configuration->m_tooltipManager = TooltipTemplate();
     canvas->SetActive(true);
 }
