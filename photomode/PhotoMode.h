@@ -10,6 +10,7 @@
 #include "photomode/PhotoModeValues.h"
 #include "photomode/ScreenShotter.h"
 #include "photomode/SystemMetrics.h"
+#include "photomode/WorldSettingsCapture.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
 #include "platform/engine/math/Color.h"
@@ -22,6 +23,7 @@
 #include "world/streaming/TerrainLoader.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -289,6 +291,8 @@ private:
     void RestoreWorld(const PhotoModeValues& from);
     PhotoModeUtils::RowRef* RowsOf(int panel);
 
+    /// The sun's own turn at opening: closing puts it back exactly, not rebuilt from its angles.
+    std::optional<engine::Quaternion> m_sunTurnAtOpening;
     /// The camera the screenshots came from before photo mode lent them its own.
     engine::Ref<engine::Camera> m_shotCameraBefore;
     bool m_opened = false;

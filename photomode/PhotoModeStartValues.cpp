@@ -5,6 +5,7 @@
 #include "photomode/SceneLookups.h"
 #include "photomode/SceneProfileLink.h"
 #include "photomode/VeldraAPI.h"
+#include "photomode/WorldSettingsCapture.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
@@ -24,60 +25,17 @@ void PhotoMode::SaveStartValues()
         m_savedLightingProfileIndex = profile->SelectedLightingProfileIndex();
     *m_photoModeValues = PhotoModeValues();
     m_mainSunLight = SceneLookups::MainSunLight(GetEngine());
+    if (const engine::Light* sun = m_mainSunLight.Get())
+        m_sunTurnAtOpening = sun->Node().LocalRotation();
     CaptureWorld(*m_savedPhotoModeValues);
 }
 
-void PhotoMode::CaptureWorld(PhotoModeValues& v)
+void PhotoMode::CaptureWorld(PhotoModeValues& into)
 {
-    engine::Engine& engine = GetEngine();
-    engine::Application& app = engine.App();
-    engine::Light* sun = m_mainSunLight.Get();
-    if (m_renderPipeline != EnvironmentRenderer::HighDefinition)
-    {
-        VeldraAPI::GetSunRotation(v.m_sunPitch, v.m_sunRotation, sun);
-        VeldraAPI::GetEngineHDRISkybox(engine, v.m_skyboxExposure, v.m_skyboxRotation, v.m_skyboxTint);
-        VeldraAPI::GetFogSettings(engine, v.m_fogMode, v.m_fogColor, v.m_fogDensity, v.m_fogStart,
-                                  v.m_fogEnd);
-        const engine::QualitySettings& quality = app.Quality();
-        v.m_shadowDistance = quality.shadowDistance;
-        v.m_shadowResolution = static_cast<int>(quality.shadowResolution);
-        v.m_shadowCascades = quality.shadowCascades;
-        v.m_lodBias = quality.lodBias;
-        v.m_ambientIntensity = VeldraAPI::GetAmbientIntensity(engine);
-    }
-    if (const engine::Terrain* terrain = m_activeTerrain.Get())
-    {
-        const engine::TerrainDrawSettings& draw = terrain->Draw();
-        v.m_drawInstanced = draw.drawInstanced;
-        v.m_terrainDetailDensity = draw.detailObjectDensity;
-        v.m_terrainDetailDistance = draw.detailObjectDistance;
-        v.m_terrainPixelError = draw.heightmapPixelError;
-        v.m_terrainBasemapDistance = draw.basemapDistance;
-    }
-    v.m_globalVolume = app.Audio().masterVolume;
-    VeldraAPI::GetEngineSunSettings(v.m_sunIntensity, v.m_sunColor, v.m_sunKelvinValue, sun);
-    if (const engine::Camera* camera = m_targetCamera.Get())
-    {
-        v.m_fieldOfView = camera->FieldOfView();
-        v.m_farClipPlane = camera->FarClipPlane();
-        v.m_cameraRoll = VeldraAPI::GetCameraRoll(engine, camera);
-    }
-    v.m_veldraCullinDistance = 0.0f;
-    v.m_vSync = app.Quality().vSyncCount;
-    v.m_targetFPS = app.TargetFrameRate();
-    if (m_renderPipeline == EnvironmentRenderer::BuiltIn)
-    {
-        if (const engine::DepthOfFieldSettings* dof =
-                VeldraAPI::GetDepthOfFieldSettings(m_postProcessingLayer.Get()))
-        {
-            v.m_dofActive = dof->active;
-            v.m_dofAperture = dof->aperture;
-            v.m_dofFocalLength = dof->focalLength;
-            v.m_dofFocusDistance = dof->focusDistance;
-            v.m_dofKernelSize = static_cast<int>(dof->kernelSize);
-        }
-        VeldraAPI::GetPostFXExposure(m_postProcessingLayer.Get(), v.m_postFXExposure);
-    }
+    CaptureWorldSettings(GetEngine(),
+                         {m_targetCamera.Get(), m_mainSunLight.Get(), m_activeTerrain.Get(),
+                          m_postProcessingLayer.Get(), m_renderPipeline},
+                         into);
 }
 
 void PhotoMode::RevertPostProcessing()
@@ -126,7 +84,10 @@ void PhotoMode::RestoreWorld(const PhotoModeValues& v)
     app.Quality().vSyncCount = v.m_vSync;
     app.SetTargetFrameRate(v.m_targetFPS);
     engine::Light* sun = m_mainSunLight.Get();
-    VeldraAPI::SetSunRotation(v.m_sunPitch, v.m_sunRotation, sun);
+    if (sun && m_sunTurnAtOpening && &v == m_savedPhotoModeValues.get())
+        sun->Node().SetLocalRotation(*m_sunTurnAtOpening);
+    else
+        VeldraAPI::SetSunRotation(v.m_sunPitch, v.m_sunRotation, sun);
     VeldraAPI::SetEngineSunSettings(v.m_sunIntensity, v.m_sunColor, v.m_sunKelvinValue, sun);
 }
 

@@ -16,7 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LinearLayout.h"
 #include "platform/ui/Text.h"
-#include "platform/vehicle/VehicleInputHandler.h"
+#include "platform/vehicle/VehicleController.h"
 
 #include <array>
 #include <string>
@@ -162,22 +162,24 @@ SceneObject* BuildController(engine::Engine& e)
     photoMode->m_spawnedCamera = PhotoModeScreen::CameraTemplate();
     Veldra::PhotoModeUtils::m_runtimeUITemplate = PhotoModeTemplates::Row();
     BuildOverlays(e, root, *photoMode);
-    // The game's player is its truck: frozen, its driving input off, while photo mode is open.
+    // The game's player is its truck: frozen, its controller (engine, wheels, fuel) off, while photo mode is
+    // open.
     if (SceneObject* vehicle = e.FindWithTag("Vehicle"))
     {
         photoMode->m_player = &vehicle->Root();
-        photoMode->m_playerController = vehicle->Root().GetComponent<engine::vehicle::VehicleInputHandler>();
+        photoMode->m_playerController = vehicle->Root().GetComponent<engine::vehicle::VehicleController>();
     }
 
     SceneObject* window = Box(e, "Settings Window", root, {300.0f, 0.0f}, kPanelSize, kPanelColor);
     window->GetComponent<engine::ui::Image>()->SetRaycastTarget(true);
-    engine::ui::Text* title = Widgets::Label(e, "Panel Title", "", window, {0.0f, kPanelSize.y * 0.5f - 22.0f}, 24);
+    engine::ui::Text* title =
+        Widgets::Label(e, "Panel Title", "", window, {0.0f, kPanelSize.y * 0.5f - 22.0f}, 24);
     photoMode->m_selectedPanelTitle = title;
     Veldra::PhotoModePanelTransformSettings& panels = photoMode->m_panelTransformSettings;
     const std::array<SceneObject*, 7> areas{
-        PanelArea(e, "Camera Settings", window),  PanelArea(e, "Engine Settings", window),
-        PanelArea(e, "Terrain Settings", window), PanelArea(e, "Lighting Settings", window),
-        PanelArea(e, "Water Settings", window),   PanelArea(e, "Post FX Settings", window),
+        PanelArea(e, "Camera Settings", window),    PanelArea(e, "Engine Settings", window),
+        PanelArea(e, "Terrain Settings", window),   PanelArea(e, "Lighting Settings", window),
+        PanelArea(e, "Water Settings", window),     PanelArea(e, "Post FX Settings", window),
         PanelArea(e, "Photo Mode Settings", window)};
     panels.m_camera = areas[0];
     panels.m_engine = areas[1];

@@ -205,7 +205,9 @@ TEST_F(PhotoModeControllerTest, FrameRateColours)
     {
         int frames;
         Color expected;
-    } cases[] = {{60, photoMode.m_120FPSColor}, {29, photoMode.m_30FPSColor}, {59, photoMode.m_60FPSColor},
+    } cases[] = {{60, photoMode.m_120FPSColor},
+                 {29, photoMode.m_30FPSColor},
+                 {59, photoMode.m_60FPSColor},
                  {120, photoMode.m_maxFPSColor}};
     for (const auto& c : cases)
     {
@@ -282,15 +284,18 @@ TEST(PhotoModeLabels, SectorsOfWindAndSun)
     {
         float value;
         const char* wind;
-    } winds[] = {{0.95f, "Wind Direction (N)"}, {0.5f, "Wind Direction (S)"}, {0.0f, "Wind Direction (N)"},
-                 {0.2f, "Wind Direction (E)"},  {0.85f, "Wind Direction (NW)"}};
+    } winds[] = {{0.95f, "Wind Direction (N)"},
+                 {0.5f, "Wind Direction (S)"},
+                 {0.0f, "Wind Direction (N)"},
+                 {0.2f, "Wind Direction (E)"},
+                 {0.85f, "Wind Direction (NW)"}};
     for (const auto& c : winds)
         EXPECT_EQ(PhotoMode::WindDirectionLabel(c.value), c.wind) << c.value;
     const struct
     {
         float degrees;
         const char* sun;
-    } suns[] = {{10.0f, "Sun Rotation (N)"}, {350.0f, "Sun Rotation (N)"}, {45.0f, "Sun Rotation (NE)"},
+    } suns[] = {{10.0f, "Sun Rotation (N)"},  {350.0f, "Sun Rotation (N)"},  {45.0f, "Sun Rotation (NE)"},
                 {180.0f, "Sun Rotation (S)"}, {300.0f, "Sun Rotation (NW)"}, {292.4f, "Sun Rotation (W)"}};
     for (const auto& c : suns)
         EXPECT_EQ(PhotoMode::SunRotationLabel(c.degrees), c.sun) << c.degrees;
@@ -304,7 +309,8 @@ TEST(SystemMetricsText, ShaderModelVideoMemoryAndScreen)
     EXPECT_EQ(SystemMetrics::GpuSpecText(45, 0), "SM: 4.5, VRAM: 0 N/A");
     EXPECT_EQ(SystemMetrics::GpuSpecText(33, 2048), "SM: 3.3, VRAM: 2048 MB");
     EXPECT_EQ(SystemMetrics::MemoryText(0), "N/A");
-    EXPECT_EQ(SystemMetrics::ScreenText(1280, 720, 60, 1280, 720, 0.0f), "1280x720 @60 Hz [window size: 1280x720]");
+    EXPECT_EQ(SystemMetrics::ScreenText(1280, 720, 60, 1280, 720, 0.0f),
+              "1280x720 @60 Hz [window size: 1280x720]");
     EXPECT_EQ(SystemMetrics::ScreenText(1920, 1080, 144, 800, 600, 96.0f),
               "1920x1080 @144 Hz [window size: 800x600, DPI: 96]");
 }

@@ -1,0 +1,64 @@
+#include "photomode/WorldSettingsCapture.h"
+
+#include "photomode/VeldraAPI.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/physics/Terrain.h"
+#include "platform/engine/render/Camera.h"
+#include "platform/engine/render/Light.h"
+#include "platform/postfx/PostProcessLayer.h"
+
+namespace Veldra
+{
+
+void CaptureWorldSettings(engine::Engine& engine, const WorldTargets& targets, PhotoModeValues& v)
+{
+    engine::Application& app = engine.App();
+    const engine::Light* sun = targets.sun;
+    if (targets.pipeline != EnvironmentRenderer::HighDefinition)
+    {
+        VeldraAPI::GetSunRotation(v.m_sunPitch, v.m_sunRotation, sun);
+        VeldraAPI::GetEngineHDRISkybox(engine, v.m_skyboxExposure, v.m_skyboxRotation, v.m_skyboxTint);
+        VeldraAPI::GetFogSettings(engine, v.m_fogMode, v.m_fogColor, v.m_fogDensity, v.m_fogStart,
+                                  v.m_fogEnd);
+        const engine::QualitySettings& quality = app.Quality();
+        v.m_shadowDistance = quality.shadowDistance;
+        v.m_shadowResolution = static_cast<int>(quality.shadowResolution);
+        v.m_shadowCascades = quality.shadowCascades;
+        v.m_lodBias = quality.lodBias;
+        v.m_ambientIntensity = VeldraAPI::GetAmbientIntensity(engine);
+    }
+    if (const engine::Terrain* terrain = targets.terrain)
+    {
+        const engine::TerrainDrawSettings& draw = terrain->Draw();
+        v.m_drawInstanced = draw.drawInstanced;
+        v.m_terrainDetailDensity = draw.detailObjectDensity;
+        v.m_terrainDetailDistance = draw.detailObjectDistance;
+        v.m_terrainPixelError = draw.heightmapPixelError;
+        v.m_terrainBasemapDistance = draw.basemapDistance;
+    }
+    v.m_globalVolume = app.Audio().masterVolume;
+    VeldraAPI::GetEngineSunSettings(v.m_sunIntensity, v.m_sunColor, v.m_sunKelvinValue, sun);
+    if (const engine::Camera* camera = targets.camera)
+    {
+        v.m_fieldOfView = camera->FieldOfView();
+        v.m_farClipPlane = camera->FarClipPlane();
+        v.m_cameraRoll = VeldraAPI::GetCameraRoll(engine, camera);
+    }
+    v.m_veldraCullinDistance = 0.0f;
+    v.m_vSync = app.Quality().vSyncCount;
+    v.m_targetFPS = app.TargetFrameRate();
+    if (targets.pipeline == EnvironmentRenderer::BuiltIn)
+    {
+        if (const engine::DepthOfFieldSettings* dof = VeldraAPI::GetDepthOfFieldSettings(targets.layer))
+        {
+            v.m_dofActive = dof->active;
+            v.m_dofAperture = dof->aperture;
+            v.m_dofFocalLength = dof->focalLength;
+            v.m_dofFocusDistance = dof->focusDistance;
+            v.m_dofKernelSize = static_cast<int>(dof->kernelSize);
+        }
+        VeldraAPI::GetPostFXExposure(targets.layer, v.m_postFXExposure);
+    }
+}
+
+} // namespace Veldra

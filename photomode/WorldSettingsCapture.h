@@ -1,0 +1,33 @@
+#pragma once
+
+#include "environment/VeldraConstants.h"
+#include "photomode/PhotoModeValues.h"
+
+namespace engine
+{
+class Camera;
+class Engine;
+class Light;
+class PostProcessLayer;
+class Terrain;
+} // namespace engine
+
+namespace Veldra
+{
+
+/// What photo mode reads its start values from; each may be missing.
+struct WorldTargets
+{
+    const engine::Camera* camera = nullptr;
+    const engine::Light* sun = nullptr;
+    const engine::Terrain* terrain = nullptr;
+    const engine::PostProcessLayer* layer = nullptr;
+    EnvironmentRenderer pipeline = EnvironmentRenderer::BuiltIn;
+};
+
+/// Reads every setting photo mode changes and puts back on closing into `into`: quality, fog,
+/// ambient light, sky box, sun, terrain drawing, master volume, camera, frame pacing and, on the
+/// built-in pipeline, depth of field and exposure. Fields with no source keep their value.
+void CaptureWorldSettings(engine::Engine& engine, const WorldTargets& targets, PhotoModeValues& into);
+
+} // namespace Veldra
