@@ -1,6 +1,7 @@
 #include "content/levels/ToolkitCanvas.h"
 
 #include "content/Widgets.h"
+#include "content/photomode/PauseMenuPhotoModeButton.h"
 #include "content/photomode/PhotoModeScreen.h"
 #include "environment/VeldraConstants.h"
 #include "photomode/AutoAssignTakePhotoEvent.h"
@@ -170,6 +171,7 @@ void ToolkitCanvas::Build(engine::Engine& engine)
     // Escape stays the game's back key: the game's own pause menu is the only pause.
     configuration->m_showPauseMenu = engine::KeyCode::None;
     configuration->m_photoMode = PhotoModeScreen::Template();
+    canvas->AddComponent<PauseMenuPhotoModeButton>();
     configuration->m_tooltipManager = TooltipTemplate();
     canvas->SetActive(true);
 }

@@ -1,4 +1,5 @@
 #include "content/GameBuildList.h"
+#include "content/photomode/PauseMenuPhotoModeButton.h"
 #include "photomode/LivePhotoMode.h"
 #include "photomode/PhotoMode.h"
 #include "photomode/PhotoModeValueFields.h"
@@ -9,8 +10,10 @@
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/vehicle/FuelModule.h"
+#include "shell/PauseMenu.h"
 #include "support/EngineTest.h"
 #include "ui/UIConfiguration.h"
 
@@ -241,6 +244,33 @@ TEST_F(PhotoModeNoTraceTest, WithResetWhenClosedOffChangesStay)
     EXPECT_FLOAT_EQ(E().App().Quality().lodBias, lodBias + 2.0f);
     EXPECT_FLOAT_EQ(E().App().Render().fogDensity, 0.02f);
     EXPECT_TRUE(SceneLookups::MainCamera(E())->Object().ActiveInHierarchy());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(PhotoModeNoTraceTest, ThePauseMenuOpensPhotoModeAndRunsTheGameAgain)
+{
+    // The menus come with the main menu scene and stay for free roam.
+    E().Scenes().Load(1);
+    E().Step();
+    E().Scenes().Load("FreeRoam");
+    E().StepSeconds(0.5);
+    Quillmar::UI::PauseMenu::Open();
+    E().SetTimeScale(0.0f); // as the pause button's freeze does a second later
+    E().Step();
+    auto* menu = E().FindComponent<Quillmar::UI::PauseMenu>();
+    ASSERT_NE(menu, nullptr);
+    SceneObject* buttonObject =
+        menu->Object().FindChild(std::string(content::PauseMenuPhotoModeButton::kLabel) + " Button");
+    ASSERT_NE(buttonObject, nullptr);
+    buttonObject->GetComponent<ui::Button>()->onClick.Invoke();
+    E().StepFrames(2);
+    EXPECT_NE(PhotoMode::Instance(), nullptr);
+    EXPECT_EQ(E().TimeScale(), 1.0f);
+    EXPECT_FALSE(menu->Object().ActiveSelf());
 }
 
 } // namespace
