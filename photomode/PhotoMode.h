@@ -281,6 +281,7 @@ private:
     void ApplySkybox(const PhotoModeValues& values);
     void ApplyWind(const PhotoModeValues& values);
     void ShowFogRows();
+    void TakePickedColor(void (PhotoMode::*apply)());
     void ShowDepthOfFieldRows();
     void ApplyDepthOfField();
     void ApplyStartValues();

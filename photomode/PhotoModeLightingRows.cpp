@@ -318,25 +318,36 @@ void PhotoMode::UpdateSkyboxTint()
         m_veldraSkyboxTint->SetColorPreviewImage(m_photoModeValues->m_skyboxTint);
 }
 
+void PhotoMode::TakePickedColor(void (PhotoMode::*apply)())
+{
+    // The picker moved: its colour goes into the values first, then into the world.
+    if (PhotoModeColorFlow* flow = m_colorFlow.Get())
+        flow->UpdateColorPicker();
+    (this->*apply)();
+}
+
 void PhotoMode::OpenColorPickerFog()
 {
     if (PhotoModeColorFlow* flow = m_colorFlow.Get())
         flow->OpenColorPicker(m_veldraFogColor.Get(), m_photoModeValues->m_fogColor,
-                              ColorPickerReferenceMode::FogColor, [this] { UpdateFogSettings(); });
+                              ColorPickerReferenceMode::FogColor,
+                              [this] { TakePickedColor(&PhotoMode::UpdateFogSettings); });
 }
 
 void PhotoMode::OpenColorPickerSunColor()
 {
     if (PhotoModeColorFlow* flow = m_colorFlow.Get())
         flow->OpenColorPicker(m_veldraSunColor.Get(), m_photoModeValues->m_sunColor,
-                              ColorPickerReferenceMode::SunColor, [this] { UpdateSunColor(); });
+                              ColorPickerReferenceMode::SunColor,
+                              [this] { TakePickedColor(&PhotoMode::UpdateSunColor); });
 }
 
 void PhotoMode::OpenColorPickerSkyboxTint()
 {
     if (PhotoModeColorFlow* flow = m_colorFlow.Get())
         flow->OpenColorPicker(m_veldraSkyboxTint.Get(), m_photoModeValues->m_skyboxTint,
-                              ColorPickerReferenceMode::SkyboxTintColor, [this] { UpdateSkyboxTint(); });
+                              ColorPickerReferenceMode::SkyboxTintColor,
+                              [this] { TakePickedColor(&PhotoMode::UpdateSkyboxTint); });
 }
 
 // ---- Weather, time of day and wind: stored and shown; the world follows where the toolkit's

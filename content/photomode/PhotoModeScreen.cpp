@@ -6,6 +6,7 @@
 #include "photomode/PhotoMode.h"
 #include "photomode/PhotoModeButtonManager.h"
 #include "photomode/PhotoModeColorFlow.h"
+#include "photomode/PhotoModeColorPicker.h"
 #include "photomode/PhotoModePanelButton.h"
 #include "photomode/PhotoModeUtils.h"
 #include "platform/engine/Engine.h"
@@ -15,11 +16,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LinearLayout.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 
 #include <array>
 #include <string>
+#include <tuple>
 
 namespace content
 {
@@ -153,6 +156,62 @@ void BuildTabs(engine::Engine& e, SceneObject* root, Veldra::PhotoMode& photoMod
     }
 }
 
+engine::ui::Slider* ChannelSlider(engine::Engine& e, const char* name, SceneObject* parent, float y,
+                                  engine::ui::Image*& swatch)
+{
+    SceneObject* track = Box(e, name, parent, {-20.0f, y}, {220.0f, 22.0f}, {0.2f, 0.2f, 0.22f, 1.0f});
+    track->GetComponent<engine::ui::Image>()->SetRaycastTarget(true);
+    SceneObject* fill = e.CreateObject("Fill", track);
+    fill->Node().MakeRect();
+    fill->AddComponent<engine::ui::Image>()->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
+    auto* slider = track->AddComponent<engine::ui::Slider>();
+    slider->SetFillRect(fill);
+    slider->SetMinValue(0.0f);
+    slider->SetMaxValue(1.0f);
+    swatch = Box(e, "Swatch", parent, {125.0f, y}, {32.0f, 22.0f}, engine::Color::Black())
+                 ->GetComponent<engine::ui::Image>();
+    return slider;
+}
+
+/// The colour picker the colour rows open: red, green and blue sliders, the new and the old
+/// colour, and buttons to take the old one back or close.
+void BuildColorPicker(engine::Engine& e, SceneObject* root, Veldra::PhotoMode& photoMode)
+{
+    SceneObject* window = Box(e, "Color Picker", root, {-80.0f, 120.0f}, {320.0f, 260.0f}, kPanelColor);
+    window->GetComponent<engine::ui::Image>()->SetRaycastTarget(true);
+    auto* picker = window->AddComponent<Veldra::PhotoModeColorPicker>();
+    Widgets::Label(e, "Title", "Color Picker", window, {0.0f, 105.0f}, 20);
+    picker->m_selectedNameText = Widgets::Label(e, "Selected", "", window, {0.0f, 80.0f}, 16);
+    engine::ui::Image* swatch = nullptr;
+    picker->m_sliderR = ChannelSlider(e, "Red", window, 45.0f, swatch);
+    picker->m_currentRedColor = swatch;
+    picker->m_sliderG = ChannelSlider(e, "Green", window, 10.0f, swatch);
+    picker->m_currentGreenColor = swatch;
+    picker->m_sliderB = ChannelSlider(e, "Blue", window, -25.0f, swatch);
+    picker->m_currentBlueColor = swatch;
+    picker->m_currentColor = Box(e, "New", window, {-60.0f, -65.0f}, {90.0f, 30.0f}, engine::Color::White())
+                                 ->GetComponent<engine::ui::Image>();
+    picker->m_lastColor = Box(e, "Old", window, {60.0f, -65.0f}, {90.0f, 30.0f}, engine::Color::White())
+                              ->GetComponent<engine::ui::Image>();
+    picker->m_photoMode = photoMode.m_colorFlow;
+    const engine::Ref<Veldra::PhotoModeColorPicker> ref(picker);
+    for (const auto& [label, x, reset] :
+         {std::tuple{"Reset", -75.0f, true}, std::tuple{"Done", 75.0f, false}})
+    {
+        const bool takeOld = reset;
+        engine::ui::Button* button =
+            Widgets::Button(e, label, window, {x, -105.0f},
+                            [ref, takeOld]
+                            {
+                                if (Veldra::PhotoModeColorPicker* live = ref.Get())
+                                    takeOld ? live->ResetColorValue() : live->CloseColorPicker();
+                            });
+        button->Object().Node().MakeRect().sizeDelta = {130.0f, 36.0f};
+    }
+    if (Veldra::PhotoModeColorFlow* flow = photoMode.m_colorFlow.Get())
+        flow->m_colorPicker = picker;
+}
+
 SceneObject* BuildController(engine::Engine& e)
 {
     SceneObject* root = Widgets::Canvas(e, PhotoModeScreen::kRoot, nullptr, 20);
@@ -195,6 +254,7 @@ SceneObject* BuildController(engine::Engine& e)
     manager->m_photoMode = photoMode;
     BuildTabs(e, root, *photoMode, *manager);
     BuildInformation(e, root, *photoMode);
+    BuildColorPicker(e, root, *photoMode);
     photoMode->m_screenshotText = Widgets::Label(e, "Screenshot Hint", "", root, {-530.0f, -20.0f}, 18);
 
     const engine::Ref<Veldra::PhotoMode> ref(photoMode);

@@ -1,6 +1,7 @@
 #include "content/photomode/PhotoModeScreen.h"
 #include "photomode/ActivePipeline.h"
 #include "photomode/PhotoMode.h"
+#include "photomode/PhotoModeColorPicker.h"
 #include "photomode/SceneProfileLink.h"
 #include "photomode/ScreenShotter.h"
 #include "photomode/SystemMetrics.h"
@@ -264,6 +265,21 @@ TEST_F(PhotoModeControllerTest, ExponentialFogOpensWithDensityRows)
     EXPECT_FALSE(Shown(photoMode.m_veldraFogEnd));
     Drag(photoMode.m_veldraFogDensity, 0.03f);
     EXPECT_FLOAT_EQ(E().App().Render().fogDensity, 0.03f);
+}
+
+TEST_F(PhotoModeControllerTest, TheColourPickerColoursTheFog)
+{
+    PhotoMode& photoMode = Open();
+    Choose(photoMode.m_veldraFogOverride, 1);
+    photoMode.m_veldraFogColor->m_colorPreviewButton->onClick.Invoke();
+    PhotoModeColorPicker* picker = photoMode.m_colorFlow->m_colorPicker.Get();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->Object().ActiveSelf());
+    picker->m_sliderR->SetValue(0.9f);
+    EXPECT_FLOAT_EQ(E().App().Render().fogColor.r, 0.9f);
+    EXPECT_FLOAT_EQ(photoMode.m_photoModeValues->m_fogColor.r, 0.9f);
+    picker->CloseColorPicker();
+    EXPECT_FALSE(picker->Object().ActiveSelf());
 }
 
 TEST_F(PhotoModeControllerTest, ReflectionLodBiasChangesNothingOnTheHighDefinitionPipeline)
