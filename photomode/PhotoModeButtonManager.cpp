@@ -53,8 +53,20 @@ void PhotoModeButtonManager::Select(int panel)
     for (int i = 0; i < kPanelCount; ++i)
         SetPanelState(ContentOf(i), i == panel);
     SetScrollRect(ContentOf(panel));
+    ShowTitleOf(panel);
     if (UIConfiguration* config = UIConfiguration::Instance())
         config->m_startingPanel = panel;
+}
+
+void PhotoModeButtonManager::ShowTitleOf(int panel)
+{
+    PhotoModePanelHost* host = Host();
+    engine::ui::Text* title = host ? host->m_selectedPanelTitle.Get() : nullptr;
+    if (!title)
+        return;
+    for (const PhotoModePanel& tab : host->m_panelButtons)
+        if (tab.m_button.Get() == ButtonOf(panel))
+            title->SetText(tab.m_shownTitle);
 }
 
 PhotoModePanelButton* PhotoModeButtonManager::ButtonOf(int panel) const

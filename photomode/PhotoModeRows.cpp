@@ -85,7 +85,8 @@ void PhotoMode::Toggle(RowRef& row, engine::SceneObject* parent, const std::stri
 
 void PhotoMode::Header(RowRef& row, engine::SceneObject* parent, const std::string& text)
 {
-    PhotoModeUtils::CreateTitleHeader(row, parent, text);
+    // Headers name a group; the rows under them carry the tooltips.
+    PhotoModeUtils::CreateTitleHeader(row, parent, text, false);
 }
 
 // ---- Panel 1: photo mode ----

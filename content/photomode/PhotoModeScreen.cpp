@@ -33,7 +33,7 @@ using engine::Vector2;
 
 constexpr engine::Color kPanelColor{0.04f, 0.06f, 0.09f, 0.88f};
 constexpr engine::Color kOverlayColor{1.0f, 1.0f, 1.0f, 0.45f};
-constexpr Vector2 kPanelSize{PhotoModeTemplates::kRowWidth + 20.0f, 690.0f};
+constexpr Vector2 kPanelSize{PhotoModeTemplates::kRowWidth + 20.0f, 710.0f};
 constexpr Vector2 kTabSize{200.0f, 40.0f};
 
 SceneObject* Box(engine::Engine& e, const char* name, SceneObject* parent, Vector2 position, Vector2 size,
@@ -68,7 +68,7 @@ SceneObject* PanelArea(engine::Engine& e, const char* name, SceneObject* window)
     rect.sizeDelta = {-20.0f, -10.0f};
     auto* column = area->AddComponent<engine::ui::LinearLayout>();
     column->SetAxis(engine::ui::LayoutAxis::Vertical);
-    column->SetSpacing(4.0f);
+    column->SetSpacing(2.0f);
     column->SetControlChildWidth(true);
     column->SetControlChildHeight(true);
     column->SetForceExpandHeight(false);
@@ -98,13 +98,13 @@ void BuildOverlays(engine::Engine& e, SceneObject* root, Veldra::PhotoMode& phot
 
 void BuildInformation(engine::Engine& e, SceneObject* root, Veldra::PhotoMode& photoMode)
 {
-    SceneObject* info = Box(e, "System Information", root, {-430.0f, -210.0f}, {420.0f, 290.0f}, kPanelColor);
-    float y = 120.0f;
+    SceneObject* info = Box(e, "System Information", root, {-430.0f, -226.0f}, {420.0f, 268.0f}, kPanelColor);
+    float y = 116.0f;
     auto next = [&](const char* name)
     {
         engine::ui::Text* text = InfoText(e, name, info, y);
         text->Object().Node().MakeRect().anchoredPosition.x = 0.0f;
-        y -= 36.0f;
+        y -= 33.0f;
         return text;
     };
     photoMode.m_fpsText = next("FPS");
@@ -255,10 +255,10 @@ SceneObject* BuildController(engine::Engine& e)
     BuildTabs(e, root, *photoMode, *manager);
     BuildInformation(e, root, *photoMode);
     BuildColorPicker(e, root, *photoMode);
-    photoMode->m_screenshotText = Widgets::Label(e, "Screenshot Hint", "", root, {-530.0f, -20.0f}, 18);
+    photoMode->m_screenshotText = Widgets::Label(e, "Screenshot Hint", "", root, {-530.0f, -73.0f}, 16);
 
     const engine::Ref<Veldra::PhotoMode> ref(photoMode);
-    engine::ui::Button* close = Widgets::Button(e, "Close", root, {-530.0f, 10.0f - 46.0f * 7.0f + 300.0f},
+    engine::ui::Button* close = Widgets::Button(e, "Close", root, {-530.0f, 300.0f - 46.0f * 7.0f - 12.0f},
                                                 [ref]
                                                 {
                                                     if (Veldra::PhotoMode* live = ref.Get())
