@@ -73,15 +73,21 @@ struct FreeRoam
     std::unique_ptr<SceneRenderer> renderer;
 };
 
+/// The off-screen surface, or null with the benchmark skipped.
+std::unique_ptr<OffscreenSurface> SurfaceFor(benchmark::State& state)
+{
+    std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create();
+    if (!surface)
+        state.SkipWithError("no off-screen OpenGL context");
+    return surface;
+}
+
 void BM_OpeningPhotoModeAgainstAFrameBudget(benchmark::State& state)
 {
     LogCapture quiet;
-    std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create();
+    std::unique_ptr<OffscreenSurface> surface = SurfaceFor(state);
     if (!surface)
-    {
-        state.SkipWithError("no off-screen OpenGL context");
         return;
-    }
     double bestOpening = 1e30, bestFrame = 1e30;
     for (auto _ : state)
     {
@@ -104,12 +110,9 @@ void BM_OpeningPhotoModeAgainstAFrameBudget(benchmark::State& state)
 void BM_FrameWithPhotoModeOpenAgainstClosed(benchmark::State& state)
 {
     LogCapture quiet;
-    std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create();
+    std::unique_ptr<OffscreenSurface> surface = SurfaceFor(state);
     if (!surface)
-    {
-        state.SkipWithError("no off-screen OpenGL context");
         return;
-    }
     double bestOpen = 1e30, bestClosed = 1e30;
     for (auto _ : state)
     {

@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Veldra
@@ -265,6 +266,45 @@ private:
     /// Step 4: writes the value into the row without echoing back into its handler.
     void WriteSlider(const RowRef& row, float value);
     void WriteDropdown(const RowRef& row, int value);
+
+    /// Whether a handler's change reaches the world while the per-frame synchronisation runs.
+    enum class During
+    {
+        Interaction,   ///< only when the player changed it: the synchronisation only shows it
+        Synchronising, ///< also while synchronising (terrain, water, LOD bias, ...)
+    };
+    /// The protocol of a slider row's handler: return unless the row accepts, store, apply, write
+    /// the value back into the row. False when the row did not accept the change.
+    template <class Apply>
+    bool SliderChange(const RowRef& row, float& field, float value, Apply&& apply,
+                      During during = During::Interaction)
+    {
+        if (!Accepts(row))
+            return false;
+        field = value;
+        if (during == During::Synchronising || !m_isUpdatingValues)
+            apply();
+        WriteSlider(row, value);
+        return true;
+    }
+    /// The same for a dropdown row; a bool field takes option 1 as true.
+    template <class Field, class Apply>
+    bool DropdownChange(const RowRef& row, Field& field, int value, Apply&& apply,
+                        During during = During::Interaction)
+    {
+        if (!Accepts(row))
+            return false;
+        if constexpr (std::is_same_v<Field, bool>)
+            field = value != 0;
+        else
+            field = static_cast<Field>(value);
+        if (during == During::Synchronising || !m_isUpdatingValues)
+            apply();
+        WriteDropdown(row, value);
+        return true;
+    }
+    /// A row's text handler: the typed number, clamped to `bounds`, goes to `handler`.
+    TextAction TypedInto(const RowRef& row, void (PhotoMode::*handler)(float), engine::Vector2 bounds);
     /// Builds a slider row whose float and text handlers are `handler`, typed text clamped to `bounds`.
     void Slider(RowRef& row, engine::SceneObject* parent, const std::string& name, float value,
                 engine::Vector2 bounds, void (PhotoMode::*handler)(float),
@@ -284,6 +324,8 @@ private:
     void TakePickedColor(void (PhotoMode::*apply)());
     void ShowDepthOfFieldRows();
     void ApplyDepthOfField();
+    void ApplyTerrainDetails();
+    void ApplyTerrainPixelErrorAndBaseMap();
     void ApplyStartValues();
     engine::SceneObject* Area(const engine::Ref<engine::SceneObject>& area) const { return area.Get(); }
 

@@ -18,33 +18,36 @@ int FogOption(engine::FogMode mode)
     return static_cast<int>(mode) - 1;
 }
 
-void ShowRow(const PhotoMode::RowRef& row, bool shown)
+void ShowRow(const PhotoModeUtils::RowRef& row, bool shown)
 {
     SetShown(row ? &row->Object() : nullptr, shown);
 }
 } // namespace
 
+namespace
+{
+/// "<name> (<sector>)" for a heading in eighths of a turn, `turn` being a whole turn; north
+/// straddles 0.
+std::string CompassLabel(const char* name, float heading, float turn)
+{
+    static constexpr std::array<const char*, 8> kSectors{"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+    const float eighth = turn / 8.0f;
+    std::size_t sector = 0;
+    if (heading >= eighth * 0.5f && heading <= turn - eighth * 0.5f)
+        while (sector < 7 && heading >= eighth * (static_cast<float>(sector) + 0.5f))
+            ++sector;
+    return std::string(name) + " (" + kSectors[sector] + ")";
+}
+} // namespace
+
 std::string PhotoMode::SunRotationLabel(float degrees)
 {
-    static constexpr std::array<const char*, 7> kSectors{"NE", "E", "SE", "S", "SW", "W", "NW"};
-    if (degrees < 22.5f || degrees > 337.5f)
-        return "Sun Rotation (N)";
-    int sector = 0;
-    while (sector < 6 && degrees >= 67.5f + 45.0f * static_cast<float>(sector))
-        ++sector;
-    return std::string("Sun Rotation (") + kSectors[static_cast<std::size_t>(sector)] + ")";
+    return CompassLabel("Sun Rotation", degrees, 360.0f);
 }
 
 std::string PhotoMode::WindDirectionLabel(float direction)
 {
-    // Each sector is an eighth of a turn; north straddles 0.
-    static constexpr std::array<const char*, 7> kSectors{"NE", "E", "SE", "S", "SW", "W", "NW"};
-    if (direction < 0.0625f || direction > 0.9375f)
-        return "Wind Direction (N)";
-    int sector = 0;
-    while (sector < 6 && direction >= 0.1875f + 0.125f * static_cast<float>(sector))
-        ++sector;
-    return std::string("Wind Direction (") + kSectors[static_cast<std::size_t>(sector)] + ")";
+    return CompassLabel("Wind Direction", direction, 1.0f);
 }
 
 void PhotoMode::CreateLightingSettingsUI()
@@ -130,11 +133,9 @@ void PhotoMode::CreateWeatherSettingsUI() {}
 
 void PhotoMode::SetAmbientIntensity(float value)
 {
-    if (!Accepts(m_veldraAmbientIntensity))
-        return;
-    m_photoModeValues->m_ambientIntensity = value;
-    VeldraAPI::SetAmbientIntensity(GetEngine(), value);
-    WriteSlider(m_veldraAmbientIntensity, value);
+    SliderChange(
+        m_veldraAmbientIntensity, m_photoModeValues->m_ambientIntensity, value,
+        [&] { VeldraAPI::SetAmbientIntensity(GetEngine(), value); }, During::Synchronising);
 }
 
 void PhotoMode::ApplySunSettings(const PhotoModeValues& values)
@@ -146,12 +147,9 @@ void PhotoMode::ApplySunSettings(const PhotoModeValues& values)
 
 void PhotoMode::SetVeldraSunOverride(int value)
 {
-    if (!Accepts(m_veldraSunOverride))
+    if (!DropdownChange(m_veldraSunOverride, m_photoModeValues->m_sunOverride, value,
+                        [&] { ApplySunSettings(value != 0 ? *m_photoModeValues : *m_savedPhotoModeValues); }))
         return;
-    m_photoModeValues->m_sunOverride = value != 0;
-    if (!m_isUpdatingValues)
-        ApplySunSettings(value != 0 ? *m_photoModeValues : *m_savedPhotoModeValues);
-    WriteDropdown(m_veldraSunOverride, value);
     for (const RowRef* row :
          {&m_veldraSunAngle, &m_veldraSunPitch, &m_veldraSunIntensity, &m_veldraSunKelvin, &m_veldraSunColor})
         ShowRow(*row, value != 0);
@@ -159,33 +157,29 @@ void PhotoMode::SetVeldraSunOverride(int value)
 
 void PhotoMode::SetVeldraSunAngle(float value)
 {
-    if (!Accepts(m_veldraSunAngle))
-        return;
-    m_photoModeValues->m_sunRotation = value;
-    if (!m_isUpdatingValues)
-        VeldraAPI::SetSunRotation(m_photoModeValues->m_sunPitch, value, m_mainSunLight.Get());
-    WriteSlider(m_veldraSunAngle, value);
-    m_veldraSunAngle->SetLabel(SunRotationLabel(value), 0);
+    if (SliderChange(
+            m_veldraSunAngle, m_photoModeValues->m_sunRotation, value,
+            [&] { VeldraAPI::SetSunRotation(m_photoModeValues->m_sunPitch, value, m_mainSunLight.Get()); }))
+        m_veldraSunAngle->SetLabel(SunRotationLabel(value), 0);
 }
 
 void PhotoMode::SetVeldraSunPitch(float value)
 {
-    if (!Accepts(m_veldraSunPitch))
-        return;
-    m_photoModeValues->m_sunPitch = value;
-    VeldraAPI::SetSunRotation(value, m_photoModeValues->m_sunRotation, m_mainSunLight.Get());
-    WriteSlider(m_veldraSunPitch, value);
+    SliderChange(
+        m_veldraSunPitch, m_photoModeValues->m_sunPitch, value,
+        [&] { VeldraAPI::SetSunRotation(value, m_photoModeValues->m_sunRotation, m_mainSunLight.Get()); },
+        During::Synchronising);
 }
 
 void PhotoMode::SetVeldraSunIntensity(float value)
 {
-    if (!Accepts(m_veldraSunIntensity))
-        return;
-    m_photoModeValues->m_sunIntensity = value;
-    const PhotoModeValues& v = *m_photoModeValues;
-    if (!m_isUpdatingValues)
-        VeldraAPI::SetEngineSunSettings(value, v.m_sunColor, v.m_sunKelvinValue, m_mainSunLight.Get());
-    WriteSlider(m_veldraSunIntensity, value);
+    SliderChange(m_veldraSunIntensity, m_photoModeValues->m_sunIntensity, value,
+                 [this]
+                 {
+                     const PhotoModeValues& v = *m_photoModeValues;
+                     VeldraAPI::SetEngineSunSettings(v.m_sunIntensity, v.m_sunColor, v.m_sunKelvinValue,
+                                                     m_mainSunLight.Get());
+                 });
 }
 
 void PhotoMode::UpdateSunColor()
@@ -222,13 +216,9 @@ void PhotoMode::UpdateFogSettings()
 
 void PhotoMode::SetVeldraFogOverride(int value)
 {
-    if (!Accepts(m_veldraFogOverride))
-        return;
-    m_photoModeValues->m_fogOverride = value != 0;
-    if (!m_isUpdatingValues)
-        UpdateFogSettings();
-    WriteDropdown(m_veldraFogOverride, value);
-    ShowFogRows();
+    if (DropdownChange(m_veldraFogOverride, m_photoModeValues->m_fogOverride, value,
+                       [this] { UpdateFogSettings(); }))
+        ShowFogRows();
 }
 
 void PhotoMode::SetVeldraFogMode(int value)
@@ -245,32 +235,17 @@ void PhotoMode::SetVeldraFogMode(int value)
 
 void PhotoMode::SetVeldraFogStart(float value)
 {
-    if (!Accepts(m_veldraFogStart))
-        return;
-    m_photoModeValues->m_fogStart = value;
-    if (!m_isUpdatingValues)
-        UpdateFogSettings();
-    WriteSlider(m_veldraFogStart, value);
+    SliderChange(m_veldraFogStart, m_photoModeValues->m_fogStart, value, [this] { UpdateFogSettings(); });
 }
 
 void PhotoMode::SetVeldraFogEnd(float value)
 {
-    if (!Accepts(m_veldraFogEnd))
-        return;
-    m_photoModeValues->m_fogEnd = value;
-    if (!m_isUpdatingValues)
-        UpdateFogSettings();
-    WriteSlider(m_veldraFogEnd, value);
+    SliderChange(m_veldraFogEnd, m_photoModeValues->m_fogEnd, value, [this] { UpdateFogSettings(); });
 }
 
 void PhotoMode::SetVeldraFogDensity(float value)
 {
-    if (!Accepts(m_veldraFogDensity))
-        return;
-    m_photoModeValues->m_fogDensity = value;
-    if (!m_isUpdatingValues)
-        UpdateFogSettings();
-    WriteSlider(m_veldraFogDensity, value);
+    SliderChange(m_veldraFogDensity, m_photoModeValues->m_fogDensity, value, [this] { UpdateFogSettings(); });
 }
 
 void PhotoMode::ApplySkybox(const PhotoModeValues& v)
@@ -281,34 +256,23 @@ void PhotoMode::ApplySkybox(const PhotoModeValues& v)
 
 void PhotoMode::SetVeldraSkyboxOverride(int value)
 {
-    if (!Accepts(m_veldraSkyboxOverride))
+    if (!DropdownChange(m_veldraSkyboxOverride, m_photoModeValues->m_skyboxOverride, value,
+                        [&] { ApplySkybox(value != 0 ? *m_photoModeValues : *m_savedPhotoModeValues); }))
         return;
-    m_photoModeValues->m_skyboxOverride = value != 0;
-    if (!m_isUpdatingValues)
-        ApplySkybox(value != 0 ? *m_photoModeValues : *m_savedPhotoModeValues);
-    WriteDropdown(m_veldraSkyboxOverride, value);
     for (const RowRef* row : {&m_veldraSkyboxRotation, &m_veldraSkyboxExposure, &m_veldraSkyboxTint})
         ShowRow(*row, value != 0);
 }
 
 void PhotoMode::SetVeldraSkyboxRotation(float value)
 {
-    if (!Accepts(m_veldraSkyboxRotation))
-        return;
-    m_photoModeValues->m_skyboxRotation = value;
-    if (!m_isUpdatingValues)
-        ApplySkybox(*m_photoModeValues);
-    WriteSlider(m_veldraSkyboxRotation, value);
+    SliderChange(m_veldraSkyboxRotation, m_photoModeValues->m_skyboxRotation, value,
+                 [this] { ApplySkybox(*m_photoModeValues); });
 }
 
 void PhotoMode::SetVeldraSkyboxExposure(float value)
 {
-    if (!Accepts(m_veldraSkyboxExposure))
-        return;
-    m_photoModeValues->m_skyboxExposure = value;
-    if (!m_isUpdatingValues)
-        ApplySkybox(*m_photoModeValues);
-    WriteSlider(m_veldraSkyboxExposure, value);
+    SliderChange(m_veldraSkyboxExposure, m_photoModeValues->m_skyboxExposure, value,
+                 [this] { ApplySkybox(*m_photoModeValues); });
 }
 
 void PhotoMode::UpdateSkyboxTint()
@@ -355,70 +319,49 @@ void PhotoMode::OpenColorPickerSkyboxTint()
 
 void PhotoMode::SetVeldraTime(float value)
 {
-    if (!Accepts(m_veldraTime))
-        return;
-    m_photoModeValues->m_veldraTime = value;
-    WriteSlider(m_veldraTime, value);
+    SliderChange(m_veldraTime, m_photoModeValues->m_veldraTime, value, [] {});
 }
 
 void PhotoMode::SetVeldraTimeOfDayEnabled(int value)
 {
-    if (!Accepts(m_veldraTimeOfDayEnabled))
-        return;
-    m_photoModeValues->m_veldraTimeOfDayEnabled = value != 0;
-    WriteDropdown(m_veldraTimeOfDayEnabled, value);
-    ShowRow(m_veldraTimeScale, m_hvWeatherPresent && value != 0);
+    if (DropdownChange(m_veldraTimeOfDayEnabled, m_photoModeValues->m_veldraTimeOfDayEnabled, value, [] {}))
+        ShowRow(m_veldraTimeScale, m_hvWeatherPresent && value != 0);
 }
 
 void PhotoMode::SetVeldraTimeScale(float value)
 {
-    if (!Accepts(m_veldraTimeScale))
-        return;
-    m_photoModeValues->m_veldraTimeScale = value;
-    WriteSlider(m_veldraTimeScale, value);
+    SliderChange(m_veldraTimeScale, m_photoModeValues->m_veldraTimeScale, value, [] {});
 }
 
 void PhotoMode::SetAdditionalLinearFog(float value)
 {
-    if (!Accepts(m_veldraAdditionalLinearFog))
-        return;
-    m_photoModeValues->m_veldraAdditionalLinearFog = value;
-    WriteSlider(m_veldraAdditionalLinearFog, value);
+    SliderChange(m_veldraAdditionalLinearFog, m_photoModeValues->m_veldraAdditionalLinearFog, value, [] {});
 }
 
 void PhotoMode::SetAdditionalExponentialFog(float value)
 {
-    if (!Accepts(m_veldraAdditionalExponentialFog))
-        return;
-    m_photoModeValues->m_veldraAdditionalExponentialFog = value;
-    WriteSlider(m_veldraAdditionalExponentialFog, value);
+    SliderChange(m_veldraAdditionalExponentialFog, m_photoModeValues->m_veldraAdditionalExponentialFog, value,
+                 [] {});
 }
 
 void PhotoMode::SetWindOverride(int value)
 {
-    if (!Accepts(m_veldraWindSettingsOverride))
+    if (!DropdownChange(m_veldraWindSettingsOverride, m_photoModeValues->m_veldraWindSettingsOverride, value,
+                        [] {}))
         return;
-    m_photoModeValues->m_veldraWindSettingsOverride = value != 0;
-    WriteDropdown(m_veldraWindSettingsOverride, value);
     ShowRow(m_veldraWindSpeed, value != 0);
     ShowRow(m_veldraWindDirection, value != 0);
 }
 
 void PhotoMode::SetVeldraWindDirection(float value)
 {
-    if (!Accepts(m_veldraWindDirection))
-        return;
-    m_photoModeValues->m_veldraWindDirection = value;
-    WriteSlider(m_veldraWindDirection, value);
-    m_veldraWindDirection->SetLabel(WindDirectionLabel(value), 0);
+    if (SliderChange(m_veldraWindDirection, m_photoModeValues->m_veldraWindDirection, value, [] {}))
+        m_veldraWindDirection->SetLabel(WindDirectionLabel(value), 0);
 }
 
 void PhotoMode::SetVeldraWindSpeed(float value)
 {
-    if (!Accepts(m_veldraWindSpeed))
-        return;
-    m_photoModeValues->m_veldraWindSpeed = value;
-    WriteSlider(m_veldraWindSpeed, value);
+    SliderChange(m_veldraWindSpeed, m_photoModeValues->m_veldraWindSpeed, value, [] {});
 }
 
 void PhotoMode::SetVeldraWeatherEnabled(int value)

@@ -41,18 +41,21 @@ void PhotoMode::WriteDropdown(const RowRef& row, int value)
     m_isSettingValues = false;
 }
 
+TextAction PhotoMode::TypedInto(const RowRef& row, void (PhotoMode::*handler)(float), engine::Vector2 bounds)
+{
+    return [this, handler, bounds, &row](const std::string& text)
+    {
+        PhotoModeUtils::GetAndSetFloatValue(
+            text, [this, handler](float v) { (this->*handler)(v); }, bounds, row.Get());
+    };
+}
+
 void PhotoMode::Slider(RowRef& row, engine::SceneObject* parent, const std::string& name, float value,
                        engine::Vector2 bounds, void (PhotoMode::*handler)(float), engine::Vector2 textBounds)
 {
-    if (textBounds.x > textBounds.y)
-        textBounds = bounds;
     PhotoModeUtils::CreateSlider(
         row, parent, name, value, bounds.x, bounds.y, [this, handler](float v) { (this->*handler)(v); },
-        [this, handler, textBounds, &row](const std::string& text)
-        {
-            PhotoModeUtils::GetAndSetFloatValue(
-                text, [this, handler](float v) { (this->*handler)(v); }, textBounds, row.Get());
-        });
+        TypedInto(row, handler, textBounds.x > textBounds.y ? bounds : textBounds));
 }
 
 void PhotoMode::IntSlider(RowRef& row, engine::SceneObject* parent, const std::string& name, int value,
@@ -61,11 +64,7 @@ void PhotoMode::IntSlider(RowRef& row, engine::SceneObject* parent, const std::s
     const engine::Vector2 textBounds{static_cast<float>(bounds.x), static_cast<float>(bounds.y)};
     PhotoModeUtils::CreateIntSlider(
         row, parent, name, value, bounds.x, bounds.y, [this, handler](float v) { (this->*handler)(v); },
-        [this, handler, textBounds, &row](const std::string& text)
-        {
-            PhotoModeUtils::GetAndSetFloatValue(
-                text, [this, handler](float v) { (this->*handler)(v); }, textBounds, row.Get());
-        });
+        TypedInto(row, handler, textBounds));
 }
 
 void PhotoMode::Dropdown(RowRef& row, engine::SceneObject* parent, const std::string& name, int value,
@@ -139,33 +138,29 @@ void PhotoMode::SetEngineScreenshotResolution(int value)
 
 void PhotoMode::SetEngineScreenshotImageFormat(int value)
 {
-    if (!Accepts(m_screenshotImageFormat))
-        return;
-    m_photoModeValues->m_screenshotImageFormat = value;
-    if (ScreenShotter* shotter = m_screenShotter.Get();
-        shotter && !m_isUpdatingValues && value >= 0 && value <= 3)
-        shotter->m_imageFormat = static_cast<VeldraConstants::ImageFileType>(value);
-    WriteDropdown(m_screenshotImageFormat, value);
+    DropdownChange(m_screenshotImageFormat, m_photoModeValues->m_screenshotImageFormat, value,
+                   [&]
+                   {
+                       if (ScreenShotter* shotter = m_screenShotter.Get();
+                           shotter && value >= 0 && value <= 3)
+                           shotter->m_imageFormat = static_cast<VeldraConstants::ImageFileType>(value);
+                   });
 }
 
 void PhotoMode::SetPhotoModeShowReticule(int value)
 {
-    if (!Accepts(m_showReticule))
-        return;
-    m_photoModeValues->m_showReticle = value != 0;
-    if (!m_isUpdatingValues && m_veldraUI)
-        VeldraAPI::SetShowOrHidePhotoModeReticule(value != 0);
-    WriteDropdown(m_showReticule, value);
+    DropdownChange(m_showReticule, m_photoModeValues->m_showReticle, value,
+                   [&]
+                   {
+                       if (m_veldraUI)
+                           VeldraAPI::SetShowOrHidePhotoModeReticule(value != 0);
+                   });
 }
 
 void PhotoMode::SetPhotoModeShowRuleOfThirds(int value)
 {
-    if (!Accepts(m_showRuleOfThirds))
-        return;
-    m_photoModeValues->m_showRuleOfThirds = value != 0;
-    if (!m_isUpdatingValues)
-        VeldraAPI::SetShowOrHidePhotoModeRuleOfThirds(value != 0);
-    WriteDropdown(m_showRuleOfThirds, value);
+    DropdownChange(m_showRuleOfThirds, m_photoModeValues->m_showRuleOfThirds, value,
+                   [&] { VeldraAPI::SetShowOrHidePhotoModeRuleOfThirds(value != 0); });
 }
 
 namespace
@@ -180,22 +175,16 @@ void WriteSettingsBack(const PhotoModeValues& v, const UIConfiguration* config)
 
 void PhotoMode::SetPhotoModeLoadSettings(int value)
 {
-    if (!Accepts(m_loadSavedSettings) || (value != 0 && value != 1))
-        return;
-    m_photoModeValues->m_loadSavedSettings = value == 1;
-    if (!m_isUpdatingValues)
-        WriteSettingsBack(*m_photoModeValues, m_veldraUI.Get());
-    WriteDropdown(m_loadSavedSettings, value);
+    if (value == 0 || value == 1)
+        DropdownChange(m_loadSavedSettings, m_photoModeValues->m_loadSavedSettings, value,
+                       [this] { WriteSettingsBack(*m_photoModeValues, m_veldraUI.Get()); });
 }
 
 void PhotoMode::SetPhotoModeRevertOnDisabledSettings(int value)
 {
-    if (!Accepts(m_resetPhotoModeOnDisable) || (value != 0 && value != 1))
-        return;
-    m_photoModeValues->m_revertOnDisabled = value == 1;
-    if (!m_isUpdatingValues)
-        WriteSettingsBack(*m_photoModeValues, m_veldraUI.Get());
-    WriteDropdown(m_resetPhotoModeOnDisable, value);
+    if (value == 0 || value == 1)
+        DropdownChange(m_resetPhotoModeOnDisable, m_photoModeValues->m_revertOnDisabled, value,
+                       [this] { WriteSettingsBack(*m_photoModeValues, m_veldraUI.Get()); });
 }
 
 // ---- Panel 2: engine quality ----
@@ -249,55 +238,56 @@ void PhotoMode::CreateEngineSettingsUI()
 
 void PhotoMode::SetEngineVolume(float value)
 {
-    if (!Accepts(m_engineVolume))
-        return;
-    m_photoModeValues->m_globalVolume = value;
-    if (!m_isUpdatingValues)
-        GetEngine().App().Audio().masterVolume = value;
-    WriteSlider(m_engineVolume, value);
+    SliderChange(m_engineVolume, m_photoModeValues->m_globalVolume, value,
+                 [&] { GetEngine().App().Audio().masterVolume = value; });
 }
 
 void PhotoMode::SetEngineLODBias(float value)
 {
-    if (!Accepts(m_engineLODBias))
-        return;
-    m_photoModeValues->m_lodBias = value;
-    if (m_renderPipeline != EnvironmentRenderer::HighDefinition)
-        GetEngine().App().Quality().lodBias = value;
-    WriteSlider(m_engineLODBias, value);
+    SliderChange(
+        m_engineLODBias, m_photoModeValues->m_lodBias, value,
+        [&]
+        {
+            if (m_renderPipeline != EnvironmentRenderer::HighDefinition)
+                GetEngine().App().Quality().lodBias = value;
+        },
+        During::Synchronising);
 }
 
 void PhotoMode::SetEngineShadowDistance(float value)
 {
-    if (!Accepts(m_engineShadowDistance))
-        return;
-    m_photoModeValues->m_shadowDistance = value;
-    if (!m_isUpdatingValues && m_renderPipeline == EnvironmentRenderer::BuiltIn)
-        GetEngine().App().Quality().shadowDistance = value;
-    WriteSlider(m_engineShadowDistance, value);
+    SliderChange(m_engineShadowDistance, m_photoModeValues->m_shadowDistance, value,
+                 [&]
+                 {
+                     if (m_renderPipeline == EnvironmentRenderer::BuiltIn)
+                         GetEngine().App().Quality().shadowDistance = value;
+                 });
 }
 
 void PhotoMode::SetEngineShadowCascades(int value)
 {
-    if (!Accepts(m_engineShadowCascades))
-        return;
     const bool builtIn = m_renderPipeline == EnvironmentRenderer::BuiltIn;
     const int count = builtIn ? kCascadeCounts[static_cast<std::size_t>(std::clamp(value, 0, 2))] : value;
-    m_photoModeValues->m_shadowCascades = count;
-    if (!m_isUpdatingValues && builtIn)
-        GetEngine().App().Quality().shadowCascades = count;
-    WriteDropdown(m_engineShadowCascades, value);
+    int& field = m_photoModeValues->m_shadowCascades;
+    const bool accepted = DropdownChange(m_engineShadowCascades, field, value,
+                                         [&]
+                                         {
+                                             if (builtIn)
+                                                 GetEngine().App().Quality().shadowCascades = count;
+                                         });
+    if (accepted)
+        field = count; // the values keep the slice count, the row its option
 }
 
 void PhotoMode::SetEngineShadowResolution(int value)
 {
-    if (!Accepts(m_engineShadownResolution))
-        return;
-    m_photoModeValues->m_shadowResolution = value;
-    if (!m_isUpdatingValues && m_renderPipeline == EnvironmentRenderer::BuiltIn)
-        GetEngine().App().Quality().shadowResolution =
-            static_cast<engine::ShadowResolution>(std::clamp(value, 0, 3));
-    WriteDropdown(m_engineShadownResolution, value);
+    DropdownChange(m_engineShadownResolution, m_photoModeValues->m_shadowResolution, value,
+                   [&]
+                   {
+                       if (m_renderPipeline == EnvironmentRenderer::BuiltIn)
+                           GetEngine().App().Quality().shadowResolution =
+                               static_cast<engine::ShadowResolution>(std::clamp(value, 0, 3));
+                   });
 }
 
 void PhotoMode::ApplyTargetFrameRate()
@@ -308,12 +298,10 @@ void PhotoMode::ApplyTargetFrameRate()
 
 void PhotoMode::SetEngineVSync(int value)
 {
-    if (!Accepts(m_engineVSync))
+    if (!DropdownChange(m_engineVSync, m_photoModeValues->m_vSync, value,
+                        [&] { GetEngine().App().Quality().vSyncCount = value; }))
         return;
-    m_photoModeValues->m_vSync = value;
-    if (!m_isUpdatingValues)
-        GetEngine().App().Quality().vSyncCount = value;
-    WriteDropdown(m_engineVSync, value);
+    // The frame pacing follows the sync also while synchronising.
     SetShown(m_engineTargetFPS ? &m_engineTargetFPS->Object() : nullptr, value == 0);
     ApplyTargetFrameRate();
 }
@@ -368,44 +356,40 @@ void PhotoMode::CreateCameraSettingsUI()
 
 void PhotoMode::SetEngineAA(int value)
 {
-    if (!Accepts(m_engineAA))
-        return;
-    m_photoModeValues->m_antiAliasing = value;
-    if (engine::PostProcessLayer* layer = m_postProcessingLayer.Get();
-        layer && !m_isUpdatingValues && m_renderPipeline == EnvironmentRenderer::BuiltIn)
-        layer->SetAntialiasing(value == 0 ? engine::AntialiasingMode::None : engine::AntialiasingMode::Fxaa);
-    WriteDropdown(m_engineAA, value);
+    DropdownChange(m_engineAA, m_photoModeValues->m_antiAliasing, value,
+                   [&]
+                   {
+                       if (engine::PostProcessLayer* layer = m_postProcessingLayer.Get();
+                           layer && m_renderPipeline == EnvironmentRenderer::BuiltIn)
+                           layer->SetAntialiasing(value == 0 ? engine::AntialiasingMode::None
+                                                             : engine::AntialiasingMode::Fxaa);
+                   });
 }
 
 void PhotoMode::SetEngineCullingDistance(float value)
 {
-    if (!Accepts(m_cullingDistance))
-        return;
-    m_photoModeValues->m_veldraCullinDistance = value;
-    if (!m_isUpdatingValues)
-        VeldraAPI::SetCullingSettings(GetEngine(), m_photoModeValues->m_farClipPlane + value,
-                                      m_targetCamera.Get());
-    WriteSlider(m_cullingDistance, value);
+    SliderChange(m_cullingDistance, m_photoModeValues->m_veldraCullinDistance, value,
+                 [&]
+                 {
+                     VeldraAPI::SetCullingSettings(GetEngine(), m_photoModeValues->m_farClipPlane + value,
+                                                   m_targetCamera.Get());
+                 });
 }
 
 void PhotoMode::SetEngineFieldOfView(float value)
 {
-    if (!Accepts(m_fieldOfView))
-        return;
-    m_photoModeValues->m_fieldOfView = value;
-    if (engine::Camera* camera = m_targetCamera.Get(); camera && !m_isUpdatingValues)
-        camera->SetFieldOfView(value);
-    WriteSlider(m_fieldOfView, value);
+    SliderChange(m_fieldOfView, m_photoModeValues->m_fieldOfView, value,
+                 [&]
+                 {
+                     if (engine::Camera* camera = m_targetCamera.Get())
+                         camera->SetFieldOfView(value);
+                 });
 }
 
 void PhotoMode::SetEngineCameraRoll(float value)
 {
-    if (!Accepts(m_cameraRoll))
-        return;
-    m_photoModeValues->m_cameraRoll = value;
-    if (!m_isUpdatingValues)
-        VeldraAPI::SetCameraRoll(GetEngine(), value, m_targetCamera.Get());
-    WriteSlider(m_cameraRoll, value);
+    SliderChange(m_cameraRoll, m_photoModeValues->m_cameraRoll, value,
+                 [&] { VeldraAPI::SetCameraRoll(GetEngine(), value, m_targetCamera.Get()); });
 }
 
 } // namespace Veldra

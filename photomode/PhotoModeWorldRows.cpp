@@ -13,6 +13,15 @@
 namespace Veldra
 {
 
+namespace
+{
+void ResizeHorizontally(BoundsDouble& box, float range)
+{
+    const double size = 2.0 * range;
+    box.size({size, box.size().y, size});
+}
+} // namespace
+
 // ---- Panel 4: water ----
 
 void PhotoMode::CreateWaterSettingsUI()
@@ -49,27 +58,20 @@ void PhotoMode::SetVeldraWaterReflectionEnabled(int value)
 
 void PhotoMode::SetVeldraWaterReflectionResolution(int value)
 {
-    if (!Accepts(m_veldraWaterReflectionResolution))
-        return;
-    m_photoModeValues->m_veldraWaterReflectionResolution = value;
-    WriteDropdown(m_veldraWaterReflectionResolution, value);
+    DropdownChange(m_veldraWaterReflectionResolution, m_photoModeValues->m_veldraWaterReflectionResolution,
+                   value, [] {});
 }
 
 void PhotoMode::SetVeldraWaterReflectionDistance(float value)
 {
-    if (!Accepts(m_veldraWaterReflectionDistance))
-        return;
-    m_photoModeValues->m_veldraWaterReflectionDistance = value;
-    WriteSlider(m_veldraWaterReflectionDistance, value);
+    SliderChange(m_veldraWaterReflectionDistance, m_photoModeValues->m_veldraWaterReflectionDistance, value,
+                 [] {});
 }
 
 void PhotoMode::SetVeldraWaterReflectionLODBias(float value)
 {
-    if (!Accepts(m_veldraWaterReflectionLODBias))
-        return;
     // Stored only: nothing in the world follows it.
-    m_photoModeValues->m_veldraReflectionsLODBias = value;
-    WriteSlider(m_veldraWaterReflectionLODBias, value);
+    SliderChange(m_veldraWaterReflectionLODBias, m_photoModeValues->m_veldraReflectionsLODBias, value, [] {});
 }
 
 // ---- Panel 5: image effects ----
@@ -117,12 +119,12 @@ void PhotoMode::CreatePostFXSettingsUI()
 
 void PhotoMode::SetAutoExposure(float value)
 {
-    if (!Accepts(m_veldraPostFXExposure))
-        return;
-    m_photoModeValues->m_postFXExposure = value;
-    WriteSlider(m_veldraPostFXExposure, value);
-    if (m_renderPipeline == EnvironmentRenderer::BuiltIn && !m_isUpdatingValues)
-        VeldraAPI::SetPostFXExposure(m_postProcessingLayer.Get(), value);
+    SliderChange(m_veldraPostFXExposure, m_photoModeValues->m_postFXExposure, value,
+                 [&]
+                 {
+                     if (m_renderPipeline == EnvironmentRenderer::BuiltIn)
+                         VeldraAPI::SetPostFXExposure(m_postProcessingLayer.Get(), value);
+                 });
 }
 
 void PhotoMode::ShowDepthOfFieldRows()
@@ -142,12 +144,10 @@ void PhotoMode::ApplyDepthOfField()
 
 void PhotoMode::SetDOFEnabled(int value)
 {
-    if (!Accepts(m_veldraPostFXDOFEnabled) || !m_postProcessingLayer)
-        return;
-    WriteDropdown(m_veldraPostFXDOFEnabled, value);
-    m_photoModeValues->m_dofActive = value != 0;
-    ApplyDepthOfField();
-    ShowDepthOfFieldRows();
+    if (m_postProcessingLayer && DropdownChange(
+                                     m_veldraPostFXDOFEnabled, m_photoModeValues->m_dofActive, value,
+                                     [this] { ApplyDepthOfField(); }, During::Synchronising))
+        ShowDepthOfFieldRows();
 }
 
 void PhotoMode::SyncAutoFocus()
@@ -165,47 +165,47 @@ void PhotoMode::SetDOFAutoFocusEnabled(int value)
     if (!Accepts(m_veldraPostFXDOFAutoFocus) || !m_postProcessingLayer)
         return;
     SyncAutoFocus();
-    WriteDropdown(m_veldraPostFXDOFAutoFocus, value);
-    m_photoModeValues->m_autoDOFFocus = value != 0;
-    VeldraAPI::SetAutoFocusDepthOfField(GetEngine(), value != 0);
-    ApplyDepthOfField();
+    DropdownChange(
+        m_veldraPostFXDOFAutoFocus, m_photoModeValues->m_autoDOFFocus, value,
+        [&]
+        {
+            VeldraAPI::SetAutoFocusDepthOfField(GetEngine(), value != 0);
+            ApplyDepthOfField();
+        },
+        During::Synchronising);
     ShowDepthOfFieldRows();
 }
 
 void PhotoMode::SetDOFKernelSize(int value)
 {
-    if (!Accepts(m_veldraPostFXDOFKernelSizeBuiltIn) || !m_postProcessingLayer)
-        return;
-    WriteDropdown(m_veldraPostFXDOFKernelSizeBuiltIn, value);
-    m_photoModeValues->m_dofKernelSize = value;
-    ApplyDepthOfField();
+    if (m_postProcessingLayer)
+        DropdownChange(
+            m_veldraPostFXDOFKernelSizeBuiltIn, m_photoModeValues->m_dofKernelSize, value,
+            [this] { ApplyDepthOfField(); }, During::Synchronising);
 }
 
 void PhotoMode::SetDOFFocusDistance(float value)
 {
-    if (!Accepts(m_veldraPostFXDOFFocusDistance) || !m_postProcessingLayer)
-        return;
-    WriteSlider(m_veldraPostFXDOFFocusDistance, value);
-    m_photoModeValues->m_dofFocusDistance = value;
-    ApplyDepthOfField();
+    if (m_postProcessingLayer)
+        SliderChange(
+            m_veldraPostFXDOFFocusDistance, m_photoModeValues->m_dofFocusDistance, value,
+            [this] { ApplyDepthOfField(); }, During::Synchronising);
 }
 
 void PhotoMode::SetDOFAperture(float value)
 {
-    if (!Accepts(m_veldraPostFXDOFAperture) || !m_postProcessingLayer)
-        return;
-    WriteSlider(m_veldraPostFXDOFAperture, value);
-    m_photoModeValues->m_dofAperture = value;
-    ApplyDepthOfField();
+    if (m_postProcessingLayer)
+        SliderChange(
+            m_veldraPostFXDOFAperture, m_photoModeValues->m_dofAperture, value,
+            [this] { ApplyDepthOfField(); }, During::Synchronising);
 }
 
 void PhotoMode::SetDOFFocalLength(float value)
 {
-    if (!Accepts(m_veldraPostFXDOFFocalLength) || !m_postProcessingLayer)
-        return;
-    WriteSlider(m_veldraPostFXDOFFocalLength, value);
-    m_photoModeValues->m_dofFocalLength = value;
-    ApplyDepthOfField();
+    if (m_postProcessingLayer)
+        SliderChange(
+            m_veldraPostFXDOFFocalLength, m_photoModeValues->m_dofFocalLength, value,
+            [this] { ApplyDepthOfField(); }, During::Synchronising);
 }
 
 // ---- Panel 6: terrain ----
@@ -218,12 +218,7 @@ void PhotoMode::CreateTerrainSettingsUI()
         return;
     PhotoModeValues& v = *m_photoModeValues;
     const PhotoModeMinAndMaxValues& bounds = m_minMaxValues;
-    const engine::TerrainDrawSettings& draw = terrain->Draw();
-    v.m_terrainDetailDensity = draw.detailObjectDensity;
-    v.m_terrainDetailDistance = draw.detailObjectDistance;
-    v.m_terrainPixelError = draw.heightmapPixelError;
-    v.m_terrainBasemapDistance = draw.basemapDistance;
-    v.m_drawInstanced = draw.drawInstanced;
+    CaptureTerrainDrawSettings(*terrain, v);
     Header(m_terrainHeader, area, "General Settings");
     Toggle(m_terrainDrawInstanced, area, "Draw Instanced", v.m_drawInstanced,
            &PhotoMode::SetTerrainDrawInstanced);
@@ -242,49 +237,50 @@ void PhotoMode::CreateTerrainSettingsUI()
 
 void PhotoMode::SetTerrainDrawInstanced(int value)
 {
-    if (!Accepts(m_terrainDrawInstanced))
-        return;
-    m_photoModeValues->m_drawInstanced = value != 0;
-    VeldraAPI::SetTerrainDrawInstanced(GetEngine(), value != 0);
-    WriteDropdown(m_terrainDrawInstanced, value);
+    DropdownChange(
+        m_terrainDrawInstanced, m_photoModeValues->m_drawInstanced, value,
+        [&] { VeldraAPI::SetTerrainDrawInstanced(GetEngine(), value != 0); }, During::Synchronising);
 }
 
 void PhotoMode::SetTerrainDetailDensity(float value)
 {
-    if (!Accepts(m_terrainDetailDensity))
-        return;
-    m_photoModeValues->m_terrainDetailDensity = value;
-    VeldraAPI::SetTerrainDetails(GetEngine(), value, m_photoModeValues->m_terrainDetailDistance);
-    WriteSlider(m_terrainDetailDensity, value);
+    SliderChange(
+        m_terrainDetailDensity, m_photoModeValues->m_terrainDetailDensity, value,
+        [this] { ApplyTerrainDetails(); }, During::Synchronising);
 }
 
 void PhotoMode::SetTerrainDetailDistance(float value)
 {
-    if (!Accepts(m_terrainDetailDistance))
-        return;
-    m_photoModeValues->m_terrainDetailDistance = value;
-    VeldraAPI::SetTerrainDetails(GetEngine(), m_photoModeValues->m_terrainDetailDensity, value);
-    WriteSlider(m_terrainDetailDistance, value);
+    SliderChange(
+        m_terrainDetailDistance, m_photoModeValues->m_terrainDetailDistance, value,
+        [this] { ApplyTerrainDetails(); }, During::Synchronising);
 }
 
 void PhotoMode::SetTerrainHeightResolution(float value)
 {
-    if (!Accepts(m_terrainHeightResolution))
-        return;
-    m_photoModeValues->m_terrainPixelError = value;
-    VeldraAPI::SetTerrainPixelErrorAndBaseMapTexture(GetEngine(), value,
-                                                     m_photoModeValues->m_terrainBasemapDistance);
-    WriteSlider(m_terrainHeightResolution, value);
+    SliderChange(
+        m_terrainHeightResolution, m_photoModeValues->m_terrainPixelError, value,
+        [this] { ApplyTerrainPixelErrorAndBaseMap(); }, During::Synchronising);
 }
 
 void PhotoMode::SetTerrainTextureDistance(float value)
 {
-    if (!Accepts(m_terrainTextureDistance))
-        return;
-    m_photoModeValues->m_terrainBasemapDistance = value;
-    VeldraAPI::SetTerrainPixelErrorAndBaseMapTexture(GetEngine(), m_photoModeValues->m_terrainPixelError,
-                                                     value);
-    WriteSlider(m_terrainTextureDistance, value);
+    SliderChange(
+        m_terrainTextureDistance, m_photoModeValues->m_terrainBasemapDistance, value,
+        [this] { ApplyTerrainPixelErrorAndBaseMap(); }, During::Synchronising);
+}
+
+void PhotoMode::ApplyTerrainDetails()
+{
+    const PhotoModeValues& v = *m_photoModeValues;
+    VeldraAPI::SetTerrainDetails(GetEngine(), v.m_terrainDetailDensity, v.m_terrainDetailDistance);
+}
+
+void PhotoMode::ApplyTerrainPixelErrorAndBaseMap()
+{
+    const PhotoModeValues& v = *m_photoModeValues;
+    VeldraAPI::SetTerrainPixelErrorAndBaseMapTexture(GetEngine(), v.m_terrainPixelError,
+                                                     v.m_terrainBasemapDistance);
 }
 
 // The companion grass renderer is not part of this game: without its manager there are no rows.
@@ -312,33 +308,24 @@ void PhotoMode::CreateStreamingSettingsUI()
            m_minMaxValues.m_veldraImpostorRange, &PhotoMode::SetVeldraImpostorRange);
 }
 
-namespace
-{
-void ResizeHorizontally(BoundsDouble& box, float range)
-{
-    const double size = 2.0 * range;
-    box.size({size, box.size().y, size});
-}
-} // namespace
-
 void PhotoMode::SetVeldraLoadRange(float value)
 {
-    if (!Accepts(m_veldraLoadRange))
-        return;
-    m_photoModeValues->m_veldraLoadRange = value;
-    if (TerrainLoader* loader = m_terrainLoader.Get(); loader && !m_isUpdatingValues)
-        ResizeHorizontally(*loader->m_loadingBoundsRegular, value);
-    WriteSlider(m_veldraLoadRange, value);
+    SliderChange(m_veldraLoadRange, m_photoModeValues->m_veldraLoadRange, value,
+                 [&]
+                 {
+                     if (TerrainLoader* loader = m_terrainLoader.Get())
+                         ResizeHorizontally(*loader->m_loadingBoundsRegular, value);
+                 });
 }
 
 void PhotoMode::SetVeldraImpostorRange(float value)
 {
-    if (!Accepts(m_veldraImpostorRange))
-        return;
-    m_photoModeValues->m_veldraImpostorRange = value;
-    if (TerrainLoader* loader = m_terrainLoader.Get(); loader && !m_isUpdatingValues)
-        ResizeHorizontally(*loader->m_loadingBoundsImpostor, value);
-    WriteSlider(m_veldraImpostorRange, value);
+    SliderChange(m_veldraImpostorRange, m_photoModeValues->m_veldraImpostorRange, value,
+                 [&]
+                 {
+                     if (TerrainLoader* loader = m_terrainLoader.Get())
+                         ResizeHorizontally(*loader->m_loadingBoundsImpostor, value);
+                 });
 }
 
 } // namespace Veldra

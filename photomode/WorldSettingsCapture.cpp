@@ -10,6 +10,16 @@
 namespace Veldra
 {
 
+void CaptureTerrainDrawSettings(const engine::Terrain& terrain, PhotoModeValues& v)
+{
+    const engine::TerrainDrawSettings& draw = terrain.Draw();
+    v.m_drawInstanced = draw.drawInstanced;
+    v.m_terrainDetailDensity = draw.detailObjectDensity;
+    v.m_terrainDetailDistance = draw.detailObjectDistance;
+    v.m_terrainPixelError = draw.heightmapPixelError;
+    v.m_terrainBasemapDistance = draw.basemapDistance;
+}
+
 void CaptureWorldSettings(engine::Engine& engine, const WorldTargets& targets, PhotoModeValues& v)
 {
     engine::Application& app = engine.App();
@@ -28,14 +38,7 @@ void CaptureWorldSettings(engine::Engine& engine, const WorldTargets& targets, P
         v.m_ambientIntensity = VeldraAPI::GetAmbientIntensity(engine);
     }
     if (const engine::Terrain* terrain = targets.terrain)
-    {
-        const engine::TerrainDrawSettings& draw = terrain->Draw();
-        v.m_drawInstanced = draw.drawInstanced;
-        v.m_terrainDetailDensity = draw.detailObjectDensity;
-        v.m_terrainDetailDistance = draw.detailObjectDistance;
-        v.m_terrainPixelError = draw.heightmapPixelError;
-        v.m_terrainBasemapDistance = draw.basemapDistance;
-    }
+        CaptureTerrainDrawSettings(*terrain, v);
     v.m_globalVolume = app.Audio().masterVolume;
     VeldraAPI::GetEngineSunSettings(v.m_sunIntensity, v.m_sunColor, v.m_sunKelvinValue, sun);
     if (const engine::Camera* camera = targets.camera)

@@ -29,5 +29,7 @@ struct WorldTargets
 /// ambient light, sky box, sun, terrain drawing, master volume, camera, frame pacing and, on the
 /// built-in pipeline, depth of field and exposure. Fields with no source keep their value.
 void CaptureWorldSettings(engine::Engine& engine, const WorldTargets& targets, PhotoModeValues& into);
+/// The terrain's draw settings into the terrain values.
+void CaptureTerrainDrawSettings(const engine::Terrain& terrain, PhotoModeValues& into);
 
 } // namespace Veldra

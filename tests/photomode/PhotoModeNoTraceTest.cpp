@@ -1,4 +1,3 @@
-#include "content/GameBuildList.h"
 #include "content/photomode/PauseMenuPhotoModeButton.h"
 #include "photomode/LivePhotoMode.h"
 #include "photomode/PhotoMode.h"
@@ -8,13 +7,10 @@
 #include "photomode/WorldSettingsCapture.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/render/ImageDecoder.h"
-#include "platform/render/OffscreenSurface.h"
-#include "platform/render/SceneRenderer.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Screen.h"
 #include "platform/vehicle/FuelModule.h"
 #include "shell/PauseMenu.h"
-#include "support/EngineTest.h"
+#include "support/FreeRoamRenderedTest.h"
 #include "ui/UIConfiguration.h"
 
 #include <cmath>
@@ -50,34 +46,19 @@ struct GameState
     std::optional<std::string> settingsFile;
 };
 
-/// Free roam over the streamed world, drawn off screen.
-class PhotoModeNoTraceTest : public testing_support::EngineTest
+/// Free roam with its truck, a moment after the world began streaming in.
+class PhotoModeNoTraceTest : public testing_support::FreeRoamRenderedTest
 {
 protected:
-    static void SetUpTestSuite() { s_surface = OffscreenSurface::Create(); }
-    static void TearDownTestSuite() { s_surface.reset(); }
-
     void SetUp() override
     {
-        ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context";
-        ui::Screen::SetSize(ui::Screen::DefaultSize());
-        E().App().SetDocumentsFolder(m_folder.Path() / "Documents");
-        content::GameBuildList::AddTo(E().Scenes());
-        E().Scenes().Load("FreeRoam");
-        E().StepSeconds(3.0);
-        m_renderer = SceneRenderer::Create(E(), *s_surface);
-        ASSERT_NE(m_renderer, nullptr);
+        Open(3.0);
+        if (HasFatalFailure())
+            return;
         SceneObject* vehicle = E().FindWithTag("Vehicle");
         ASSERT_NE(vehicle, nullptr);
         truck = &vehicle->Root();
-        shotter = E().FindComponent<ScreenShotter>();
-        ASSERT_NE(shotter, nullptr);
         ASSERT_NE(UIConfiguration::Instance(), nullptr);
-    }
-    void TearDown() override
-    {
-        m_renderer.reset();
-        EngineTest::TearDown();
     }
 
     GameState Capture()
@@ -148,13 +129,8 @@ protected:
         return shotter->LastShotFile();
     }
 
-    static std::unique_ptr<OffscreenSurface> s_surface;
-    std::unique_ptr<SceneRenderer> m_renderer;
     SceneObject* truck = nullptr;
-    ScreenShotter* shotter = nullptr;
 };
-
-std::unique_ptr<OffscreenSurface> PhotoModeNoTraceTest::s_surface;
 
 TEST_F(PhotoModeNoTraceTest, EveryChangeIsTakenBackAndTheShotsShowThePhotoCamera)
 {

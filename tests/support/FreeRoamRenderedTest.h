@@ -1,0 +1,47 @@
+#pragma once
+
+#include "content/GameBuildList.h"
+#include "photomode/ScreenShotter.h"
+#include "platform/render/OffscreenSurface.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/ui/Screen.h"
+#include "support/EngineTest.h"
+
+#include <memory>
+
+namespace testing_support
+{
+
+/// Free roam over the streamed world, drawn off screen, with the screenshots going to the test's
+/// folder. `Open` loads it and lets the world stream in for the seconds given.
+class FreeRoamRenderedTest : public EngineTest
+{
+protected:
+    static void SetUpTestSuite() { s_surface = engine::OffscreenSurface::Create(); }
+    static void TearDownTestSuite() { s_surface.reset(); }
+
+    void Open(double seconds)
+    {
+        ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context";
+        engine::ui::Screen::SetSize(engine::ui::Screen::DefaultSize());
+        E().App().SetDocumentsFolder(m_folder.Path() / "Documents");
+        content::GameBuildList::AddTo(E().Scenes());
+        E().Scenes().Load("FreeRoam");
+        E().StepSeconds(seconds);
+        m_renderer = engine::SceneRenderer::Create(E(), *s_surface);
+        ASSERT_NE(m_renderer, nullptr);
+        shotter = E().FindComponent<Veldra::ScreenShotter>();
+        ASSERT_NE(shotter, nullptr);
+    }
+    void TearDown() override
+    {
+        m_renderer.reset();
+        EngineTest::TearDown();
+    }
+
+    static inline std::unique_ptr<engine::OffscreenSurface> s_surface;
+    std::unique_ptr<engine::SceneRenderer> m_renderer;
+    Veldra::ScreenShotter* shotter = nullptr;
+};
+
+} // namespace testing_support
