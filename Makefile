@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/bootstrap).
 # `make bench` builds the optimised release preset and runs every benchmark; `make fuzz` builds the
 # libFuzzer programs with clang (installing it when missing) and runs each for FUZZ_SECONDS.
-.PHONY: run test build bench fuzz release bootstrap format clean tsan soak
+.PHONY: run test build bench fuzz release bootstrap format clean tsan soak world64
 
 FUZZ_SECONDS ?= 60
 
@@ -48,6 +48,12 @@ soak: bootstrap
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset soak
+
+# Not part of `make test`: the 64 x 64 world (16 km) for long drives and benchmarks, in the release
+# build's world64 folder; RIDGEHAUL_WORLD_DIR=build/release/world64 plays or drives it.
+world64: bootstrap
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target free_roam_world_64
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

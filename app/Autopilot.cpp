@@ -89,7 +89,7 @@ std::vector<engine::Vector3> Autopilot::Route(engine::Engine& engine)
     if (scene == content::LevelProfile::FreeRoam().sceneName && !content::StreamedWorld::Route().empty())
         return content::StreamedWorld::Route();
     if (const auto* goal = engine.FindComponent<Quillmar::WinScreenTrigger>())
-        return {goal->Object().Node().Position()};
+        return {content::StreamedWorld::Unshifted(goal->Object().Node().Position())};
     return {};
 }
 
@@ -106,7 +106,8 @@ StepOutcome Autopilot::DriveInto(engine::Engine& engine, const std::string& zone
         return StepOutcome::Fail("there is no object named \"" + zone + "\" to drive into");
     auto reacted = []
     { return TopMenuIs<Quillmar::UI::LevelLoseMenu>() || TopMenuIs<Quillmar::UI::LevelCompleteMenu>(); };
-    return Drive(engine, {target->Node().Position()}, timeoutSeconds, reacted, true);
+    return Drive(engine, {content::StreamedWorld::Unshifted(target->Node().Position())}, timeoutSeconds, reacted,
+                 true);
 }
 
 StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::Vector3>& route,
@@ -138,7 +139,8 @@ StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::V
         engine::vehicle::VehicleController* truck = Truck(engine, knownTruck);
         if (!truck)
             return StepOutcome::Fail("the truck is gone");
-        const engine::Vector3 at = truck->Object().Node().Position();
+        // Route points are in unshifted world space, as the streamed world's road is.
+        const engine::Vector3 at = content::StreamedWorld::Unshifted(truck->Object().Node().Position());
         if (engine.Time().realTime >= end)
         {
             letGo();

@@ -7,7 +7,6 @@
 #include "platform/engine/Log.h"
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/OffscreenSurface.h"
-#include "platform/ui/Screen.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuManager.h"
 
@@ -40,7 +39,6 @@ void BM_MainMenuCanvas(benchmark::State& state)
         state.SkipWithError("no off-screen OpenGL context");
         return;
     }
-    ui::Screen::SetSize(ui::Screen::DefaultSize());
     Engine engine;
     content::GameBuildList::AddTo(engine.Scenes());
     engine.Scenes().Load(0);

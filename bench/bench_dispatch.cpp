@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-// Outside the anonymous namespace on purpose: a class with internal linkage and no subclasses
-// lets the compiler devirtualise and inline the baseline's call, which would then no longer be
-// the virtual call the engine makes.
+// The baseline must make the indirect call the engine makes. Outside the anonymous namespace on
+// purpose: a class with internal linkage and no subclasses would let the compiler devirtualise
+// the call outright; guessing the one class it sees is switched off for this file (CMakeLists).
 class Counter : public engine::Component
 {
 public:

@@ -31,7 +31,6 @@ double Median(std::vector<double> values)
 void BM_ShotFrameOverNormalFrame(benchmark::State& state)
 {
     LogCapture quiet;
-    ui::Screen::SetSize({1920, 1080});
     std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create();
     if (!surface)
     {
@@ -40,6 +39,7 @@ void BM_ShotFrameOverNormalFrame(benchmark::State& state)
     }
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ridgehaul-bench-shots";
     Engine engine;
+    ui::Screen::SetSize(engine, {1920, 1080});
     engine.App().SetDocumentsFolder(folder);
     content::GameBuildList::AddTo(engine.Scenes());
     engine.Scenes().Load("FreeRoam");

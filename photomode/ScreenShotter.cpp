@@ -196,7 +196,7 @@ void ScreenShotter::TakeScreenshotAndSave()
     TakeCameraIfMissing();
     if (m_useScreenSize)
     {
-        const engine::Vector2 screen = engine::ui::Screen::Size();
+        const engine::Vector2 screen = engine::ui::Screen::Size(GetEngine());
         m_targetWidth = static_cast<int>(screen.x);
         m_targetHeight = static_cast<int>(screen.y);
     }

@@ -115,7 +115,7 @@ void SystemMetrics::Gather(engine::Engine& engine)
     m_ram = MemoryText(
         static_cast<int>(static_cast<unsigned long long>(memory.totalram) * memory.mem_unit >> 20));
 
-    const engine::Vector2 screen = engine::ui::Screen::Size();
+    const engine::Vector2 screen = engine::ui::Screen::Size(engine);
     const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
     // The window layer does not report the display's refresh rate or density: the frame clock paces
     // at 60 Hz and the density is unknown.

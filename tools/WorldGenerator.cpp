@@ -5,9 +5,11 @@
 #include "world/streaming/TerrainTileFile.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <numbers>
@@ -42,25 +44,46 @@ double Smooth(double t)
     return t * t * (3.0 - 2.0 * t);
 }
 
-double ValueNoise(std::uint64_t seed, double x, double z)
+/// The four lattice values of the cell one noise octave last read. Neighbouring samples mostly
+/// fall in the same cell, so the hashes are worked out once per cell instead of once per sample.
+struct LatticeCell
+{
+    std::uint64_t seed = 0;
+    std::int64_t ix = std::numeric_limits<std::int64_t>::min();
+    std::int64_t iz = 0;
+    double v00 = 0, v10 = 0, v01 = 0, v11 = 0;
+};
+
+/// One remembered cell per octave of the three fractals the mountains use; per thread, since tiles
+/// are written in parallel.
+thread_local std::array<LatticeCell, 16> t_cells;
+
+double ValueNoise(std::uint64_t seed, double x, double z, LatticeCell& cell)
 {
     const double fx = std::floor(x), fz = std::floor(z);
     const auto ix = static_cast<std::int64_t>(fx), iz = static_cast<std::int64_t>(fz);
+    if (cell.seed != seed || cell.ix != ix || cell.iz != iz)
+        cell = {seed,
+                ix,
+                iz,
+                Lattice(seed, ix, iz),
+                Lattice(seed, ix + 1, iz),
+                Lattice(seed, ix, iz + 1),
+                Lattice(seed, ix + 1, iz + 1)};
     const double tx = Smooth(x - fx), tz = Smooth(z - fz);
-    const double a = Lattice(seed, ix, iz) + (Lattice(seed, ix + 1, iz) - Lattice(seed, ix, iz)) * tx;
-    const double b =
-        Lattice(seed, ix, iz + 1) + (Lattice(seed, ix + 1, iz + 1) - Lattice(seed, ix, iz + 1)) * tx;
+    const double a = cell.v00 + (cell.v10 - cell.v00) * tx;
+    const double b = cell.v01 + (cell.v11 - cell.v01) * tx;
     return a + (b - a) * tz;
 }
 
-/// Octaves of value noise, 0..1.
-double Fractal(std::uint64_t seed, double x, double z, double wavelength, int octaves)
+/// Octaves of value noise, 0..1; octave o remembers its cell in t_cells[firstCell + o].
+double Fractal(std::uint64_t seed, double x, double z, double wavelength, int octaves, int firstCell)
 {
     double sum = 0.0, amplitude = 1.0, total = 0.0, frequency = 1.0 / wavelength;
     for (int o = 0; o < octaves; ++o)
     {
-        sum += amplitude *
-               ValueNoise(seed + static_cast<std::uint64_t>(o) * 7919u, x * frequency, z * frequency);
+        sum += amplitude * ValueNoise(seed + static_cast<std::uint64_t>(o) * 7919u, x * frequency, z * frequency,
+                                      t_cells[static_cast<std::size_t>(firstCell + o)]);
         total += amplitude;
         amplitude *= 0.5;
         frequency *= 2.0;
@@ -110,9 +133,9 @@ float WorldGenerator::Mountains(double x, double z) const
 {
     const std::uint64_t seed = m_settings.seed;
     // Broad valleys decide where mountains rise; ridged noise gives them crests.
-    const double valleys = Smooth(std::clamp(Fractal(seed + 101, x, z, 1400.0, 2) * 1.6 - 0.3, 0.0, 1.0));
-    const double peaks = Fractal(seed, x, z, 420.0, 6);
-    const double ridges = 1.0 - std::fabs(2.0 * Fractal(seed + 17, x, z, 260.0, 4) - 1.0);
+    const double valleys = Smooth(std::clamp(Fractal(seed + 101, x, z, 1400.0, 2, 0) * 1.6 - 0.3, 0.0, 1.0));
+    const double peaks = Fractal(seed, x, z, 420.0, 6, 2);
+    const double ridges = 1.0 - std::fabs(2.0 * Fractal(seed + 17, x, z, 260.0, 4, 8) - 1.0);
     const double h = 0.12 + valleys * (0.55 * peaks + 0.35 * ridges);
     return static_cast<float>(h * m_settings.heightRange);
 }

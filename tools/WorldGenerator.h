@@ -11,8 +11,8 @@ namespace tools
 struct WorldSettings
 {
     std::uint64_t seed = 1;
-    int tilesX = 16;
-    int tilesZ = 16;
+    int tilesX = 32;
+    int tilesZ = 32;
     /// Edge length of a tile, metres.
     int tileSize = 256;
     /// Height samples per tile side of the regular and collider scenes (2 m apart by default).

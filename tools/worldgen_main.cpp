@@ -1,5 +1,5 @@
-// Writes the streamed world's tile files: ridgehaul_worldgen --out DIR [--seed N] [--tiles N]
-// [--tile-size M] [--resolution R] [--threads T]
+// Writes the streamed world's tile files: ridgehaul_worldgen --out DIR [--seed N] [--tiles N | NxM]
+// [--tile-size M] [--resolution R] [--threads T]. --tiles 32 makes 32 x 32 tiles, 48x16 48 along x.
 #include "tools/WorldGenerator.h"
 
 #include <charconv>
@@ -13,6 +13,15 @@ bool ReadNumber(const std::string& text, auto& out)
 {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+/// "N" (a square world) or "NxM" (N tiles along x, M along z), each at least 1.
+bool ReadTileCounts(const std::string& text, int& x, int& z)
+{
+    const std::size_t by = text.find('x');
+    if (by == std::string::npos)
+        return ReadNumber(text, x) && ReadNumber(text, z) && x > 0;
+    return ReadNumber(text.substr(0, by), x) && ReadNumber(text.substr(by + 1), z) && x > 0 && z > 0;
 }
 } // namespace
 
@@ -30,8 +39,7 @@ int main(int argc, char** argv)
         else if (option == "--seed")
             ok = ok && ReadNumber(value, settings.seed);
         else if (option == "--tiles")
-            ok = ok && ReadNumber(value, settings.tilesX) && ReadNumber(value, settings.tilesZ) &&
-                 settings.tilesX > 0;
+            ok = ok && ReadTileCounts(value, settings.tilesX, settings.tilesZ);
         else if (option == "--tile-size")
             ok = ok && ReadNumber(value, settings.tileSize) && settings.tileSize > 0;
         else if (option == "--resolution")
@@ -43,7 +51,7 @@ int main(int argc, char** argv)
         if (!ok)
         {
             std::cerr << "ridgehaul_worldgen: bad option " << option << " " << value << "\n"
-                      << "usage: ridgehaul_worldgen --out DIR [--seed N] [--tiles N] [--tile-size M] "
+                      << "usage: ridgehaul_worldgen --out DIR [--seed N] [--tiles N | NxM] [--tile-size M] "
                          "[--resolution R] [--threads T]\n";
             return 2;
         }

@@ -50,7 +50,7 @@ void TooltipManager::OnFrame()
     engine::SceneObject& boxObject = box->Object();
     const engine::Vector2 mouse = input.MousePosition();
     if (engine::RectLayout* rect = boxObject.Node().Rect())
-        rect->pivot = PivotFor(mouse, engine::ui::Screen::Size());
+        rect->pivot = PivotFor(mouse, engine::ui::Screen::Size(GetEngine()));
     engine::ui::Canvas::MovePivotToScreenPoint(boxObject, mouse);
     if (input.GetMouseButton(engine::MouseButton::Left) || input.GetMouseButton(engine::MouseButton::Right) ||
         input.AnyKeyDown())

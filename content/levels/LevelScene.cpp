@@ -4,12 +4,15 @@
 #include "content/Widgets.h"
 #include "content/audio/GameMixer.h"
 #include "content/levels/ChaseCamera.h"
+#include "content/levels/FreeRoamWeather.h"
 #include "content/levels/GameControllerScreen.h"
 #include "content/levels/LevelEndLatch.h"
+#include "content/levels/SceneProbes.h"
 #include "content/levels/ToolkitCanvas.h"
 #include "content/levels/StreamedWorld.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
+#include "environment/VeldraSceneProfile.h"
 #include "gameplay/CheckIfFirstTime.h"
 #include "gameplay/DestroySkids.h"
 #include "gameplay/InGameAdHandler.h"
@@ -27,6 +30,7 @@
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
+#include "world/streaming/VeldraGlobal.h"
 
 #include <algorithm>
 #include <array>
@@ -184,6 +188,7 @@ void BuildWater(engine::Engine& engine, const MountainTerrain& terrain)
              kWaterColor);
     surface->SetMaterial(LakeMaterial());
     water->SetActive(true);
+    SceneProbes::Over(engine, terrain.waterCentre, {span, 60.0f, span});
 }
 
 void BuildCliff(engine::Engine& engine, const MountainTerrain& terrain)
@@ -298,7 +303,7 @@ void BuildCrossPromotion(engine::Engine& engine)
         engine, "CheckIfFirstTime", [panel](CheckIfFirstTime& check) { check.inGameAds = panel; });
 }
 
-void BuildCamera(engine::Engine& engine, Vector3 truckPosition)
+engine::Camera* BuildCamera(engine::Engine& engine, Vector3 truckPosition)
 {
     engine::SceneObject* object = engine.CreateObject("Main Camera");
     object->SetTag("MainCamera");
@@ -311,6 +316,15 @@ void BuildCamera(engine::Engine& engine, Vector3 truckPosition)
     SceneSetup::AddConfigured<MakeScreenshotByMouseClick>(engine, "Screenshot By Mouse Click",
                                                           [camera](MakeScreenshotByMouseClick& shooter)
                                                           { shooter.mainCamera = camera; });
+    return camera;
+}
+
+/// The toolkit's global object: the camera the world is seen from and the scene's profile.
+void BuildToolkitGlobal(engine::Engine& engine, engine::Camera& camera)
+{
+    auto* global = engine.CreateObject("Veldra Global")->AddComponent<Veldra::VeldraGlobal>();
+    global->m_mainCamera = &camera;
+    global->m_sceneProfile = std::make_shared<Veldra::VeldraSceneProfile>();
 }
 
 void BuildSun(engine::Engine& engine)
@@ -329,16 +343,22 @@ void BuildSun(engine::Engine& engine)
 }
 
 /// What every driving scene has besides its ground: helpers, the driving screen, the
-/// cross-promotion panel, the camera and the sun.
-void BuildDrivingAids(engine::Engine& engine, const LevelProfile& level, Vector3 truckPosition)
+/// cross-promotion panel, the camera, the sun and the toolkit's global object; free roam also has
+/// the toolkit's canvas and the weather, with interiors along `road`.
+void BuildDrivingAids(engine::Engine& engine, const LevelProfile& level, Vector3 truckPosition,
+                      const std::vector<Vector3>& road)
 {
     BuildHelpers(engine);
     GameControllerScreen::Build(engine, level.startFuel);
     BuildCrossPromotion(engine);
-    BuildCamera(engine, truckPosition);
+    engine::Camera* camera = BuildCamera(engine, truckPosition);
     BuildSun(engine);
-    if (!level.mission)
-        ToolkitCanvas::Build(engine);
+    BuildToolkitGlobal(engine, *camera);
+    if (level.mission)
+        return;
+    ToolkitCanvas::Build(engine);
+    FreeRoamWeather::Build(engine, *camera, road);
+    SceneProbes::AlongRoad(engine, road);
 }
 
 /// Free roam on the streamed world: the truck starts on the world's road and streams the tiles
@@ -359,7 +379,7 @@ bool BuildStreamedFreeRoam(engine::Engine& engine, const LevelProfile& level,
                                                spawn.truck = StreamedWorld::StreamingTruck(truck);
                                                spawn.truckPosition = spot;
                                            });
-    BuildDrivingAids(engine, level, truckPosition);
+    BuildDrivingAids(engine, level, truckPosition, StreamedWorld::Route());
     return true;
 }
 
@@ -411,7 +431,7 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
         BuildOutOfBounds(engine, terrain);
     else
         BuildWorldWalls(engine, terrain);
-    BuildDrivingAids(engine, level, truckPosition);
+    BuildDrivingAids(engine, level, truckPosition, terrain.route);
 }
 
 } // namespace content

@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/physics/BoxCollider.h"
+#include "platform/vehicle/SkidMarkContainer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -12,6 +13,8 @@
 #include "world/streaming/TerrainLoader.h"
 #include "world/streaming/TerrainLoaderManager.h"
 #include "world/streaming/VeldraLoadingScreen.h"
+#include "world/streaming/origin/FloatingPointFix.h"
+#include "world/streaming/origin/FloatingPointFixMember.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -94,6 +97,19 @@ void BuildLoadingScreen(engine::Engine& engine)
     // The manager's start-up shows it.
     overlay->SetActive(false);
 }
+
+/// Gives `truck` the floating origin and enrols what must move with the world: the camera, the
+/// walls along the edges and the skid marks (the tiles are placed by the manager at each shift).
+/// Done when the truck exists, so every member finds the floating origin as it enrols.
+void CarryFloatingOrigin(engine::Engine& engine, engine::SceneObject& truck)
+{
+    truck.AddComponent<Veldra::FloatingPointFix>()->threshold = StreamedWorld::kOriginThreshold;
+    engine::SceneObject* members[] = {engine.FindWithTag("MainCamera"), engine.FindObject(StreamedWorld::kWorldEdge),
+                                      &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object()};
+    for (engine::SceneObject* member : members)
+        if (member && !member->GetComponent<Veldra::FloatingPointFixMember>())
+            member->AddComponent<Veldra::FloatingPointFixMember>();
+}
 } // namespace
 
 std::filesystem::path StreamedWorld::Folder()
@@ -114,6 +130,13 @@ const std::vector<engine::Vector3>& StreamedWorld::Route()
     return route;
 }
 
+engine::Vector3 StreamedWorld::Unshifted(engine::Vector3 enginePosition)
+{
+    const Veldra::TerrainLoaderManager* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
+    return manager ? static_cast<engine::Vector3>(Veldra::Vector3Double(enginePosition) + manager->GetOrigin())
+                   : enginePosition;
+}
+
 bool StreamedWorld::Build(engine::Engine& engine, Start& start)
 {
     std::string error;
@@ -129,7 +152,11 @@ bool StreamedWorld::Build(engine::Engine& engine, Start& start)
     BuildLoadingScreen(engine);
     engine::SceneObject* runtime = engine.CreateObject("Veldra Runtime");
     engine::SceneObject* object = engine.CreateObject("Terrain Loader Manager", runtime);
-    object->AddComponent<Veldra::TerrainLoaderManager>()->m_terrainSceneStorage = storage;
+    auto* manager = object->AddComponent<Veldra::TerrainLoaderManager>();
+    manager->m_terrainSceneStorage = storage;
+    // The truck's loader is the one requester: the manager asks for nothing around the origin.
+    manager->m_sceneViewOriginLoadingBounds->extents({0, 0, 0});
+    manager->m_sceneViewImpostorLoadingBounds->extents({0, 0, 0});
     BuildWorldWalls(engine, *storage, 2000.0f);
 
     const engine::Vector3 a = route[0], b = route[1];
@@ -159,6 +186,7 @@ StreamedWorld::StreamingTruck(std::shared_ptr<const engine::Template> truck)
                                     loader->m_loadingBoundsImpostor->size({3 * s, 3 * s, 3 * s});
                                     loader->m_loadMode = Veldra::LoadMode::RuntimeAlways;
                                     root->AddComponent<Veldra::RigidbodyWaitForTerrainLoad>();
+                                    CarryFloatingOrigin(e, *root);
                                     return root;
                                 });
 }

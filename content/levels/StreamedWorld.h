@@ -30,8 +30,15 @@ public:
     static std::filesystem::path Folder();
     /// The world's files are there.
     static bool Available();
-    /// The road's middle line round the world, start first; empty when the world is missing.
+    /// The road's middle line round the world, start first, in unshifted world space; empty when
+    /// the world is missing.
     static const std::vector<engine::Vector3>& Route();
+    /// Horizontal distance (metres) from the world origin at which the world shifts back under the
+    /// truck: two tiles, so shifts stay rare and no coordinate grows past half a kilometre.
+    static constexpr float kOriginThreshold = 512.0f;
+    /// An engine position in unshifted world space (the floating origin added; unchanged where
+    /// nothing streams).
+    static engine::Vector3 Unshifted(engine::Vector3 enginePosition);
 
     /// Where the truck starts: on the road, facing along it.
     struct Start
@@ -42,8 +49,9 @@ public:
     /// Creates the loader manager on the world's storage and the loading screen. Returns false
     /// (with a warning) when the world cannot be read.
     static bool Build(engine::Engine& engine, Start& start);
-    /// A truck template whose copies request the tiles around them and wait for the ground under
-    /// them before gravity takes hold.
+    /// A truck template whose copies request the tiles around them, wait for the ground under
+    /// them before gravity takes hold, and carry the floating origin (the camera, the world's
+    /// walls and the skid marks move with each shift).
     static std::shared_ptr<const engine::Template>
     StreamingTruck(std::shared_ptr<const engine::Template> truck);
 };

@@ -7,6 +7,8 @@
 #include "gameplay/FuelSystemManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioSource.h"
+#include "platform/engine/render/Material.h"
+#include "platform/engine/render/MeshShape.h"
 #include "platform/vehicle/BrakeSound.h"
 #include "platform/vehicle/EngineSound.h"
 #include "platform/vehicle/FuelModule.h"
@@ -30,6 +32,14 @@ void AddShapes(engine::Engine& engine, engine::SceneObject& truck,
 {
     VehicleShapes::Box(engine, truck, "Frame", {0.0f, -0.45f, 0.0f}, {2.3f, 0.5f, 8.0f}, kFrame);
     VehicleShapes::Box(engine, truck, "Cab", {0.0f, 0.6f, 2.9f}, {2.5f, 2.2f, 2.2f}, kCabPaint);
+    // Lacquered paint mirrors the world around, from the nearest reflection probe.
+    static const auto paint = []
+    {
+        auto material = std::make_shared<engine::Material>("Cab Paint");
+        material->SetFloat("_ReflectionStrength", 0.6f);
+        return material;
+    }();
+    truck.FindChild("Cab")->GetComponent<engine::MeshShape>()->SetMaterial(paint);
     VehicleShapes::Box(engine, truck, "Windscreen", {0.0f, 1.1f, 4.01f}, {2.2f, 0.9f, 0.05f}, kGlass);
     VehicleShapes::Box(engine, truck, "Cargo Bed", {0.0f, 0.45f, -1.2f}, {2.5f, 1.4f, 5.4f}, kCargo);
     const float hub = settings.axles.front().mountY - settings.wheels.suspensionRestLength;

@@ -101,8 +101,6 @@ private:
     friend struct ComponentClassOf;
 
     SceneObject* m_object = nullptr;
-    // Read for every component in every pass: kept next to the virtual table pointer so the
-    // check and the call share a cache line.
     bool m_runnable = false; ///< started and enabled: the per-frame passes call it
     bool m_enabled = true;
     bool m_created = false;      ///< creation handler ran

@@ -4,28 +4,49 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace engine
 {
 namespace
 {
-// Engines in order of creation; the last one is current. Main thread only.
-std::vector<Engine*>& LiveEngines()
+// Engines in order of creation, each with the thread that made it. Engines on other threads
+// come and go at any time: every access holds the lock.
+struct MadeEngine
 {
-    static std::vector<Engine*> engines;
-    return engines;
+    Engine* engine;
+    std::thread::id thread;
+};
+struct EngineList
+{
+    std::mutex mutex;
+    std::vector<MadeEngine> engines;
+};
+EngineList& LiveEngines()
+{
+    static EngineList list;
+    return list;
 }
 
 // Game time is summed from float frame steps; a wait that is due within this margin is due now,
 // so that a 1 s wait at 60 frames per second ends on the 60th frame rather than the 61st.
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxPhysicsStepsPerFrame = 8;
+// How far ahead a pass loop prefetches the components it will call.
+constexpr std::size_t kPrefetchAhead = 16;
 } // namespace
 
 Engine* Engine::Current()
 {
-    const std::vector<Engine*>& engines = LiveEngines();
-    return engines.empty() ? nullptr : engines.back();
+    EngineList& list = LiveEngines();
+    std::lock_guard lock(list.mutex);
+    const std::thread::id here = std::this_thread::get_id();
+    for (auto it = list.engines.rbegin(); it != list.engines.rend(); ++it)
+        if (it->thread == here)
+            return it->engine;
+    // A thread that made no engine (a loader or writer thread) sees the one made last.
+    return list.engines.empty() ? nullptr : list.engines.back().engine;
 }
 
 Engine::Engine(EngineOptions options)
@@ -41,7 +62,9 @@ Engine::Engine(EngineOptions options)
         m_time.fixedStep = static_cast<float>(simulated->Step());
         m_scenes.m_deterministicLoads = true;
     }
-    LiveEngines().push_back(this);
+    EngineList& list = LiveEngines();
+    std::lock_guard lock(list.mutex);
+    list.engines.push_back({this, std::this_thread::get_id()});
 }
 
 Engine::~Engine()
@@ -58,7 +81,9 @@ Engine::~Engine()
     m_routines.clear();
     // Components reach their services until they are gone; the services go right after them.
     m_services.Clear();
-    std::erase(LiveEngines(), this);
+    EngineList& list = LiveEngines();
+    std::lock_guard lock(list.mutex);
+    std::erase_if(list.engines, [this](const MadeEngine& made) { return made.engine == this; });
 }
 
 // --- Objects ---------------------------------------------------------------------------------
@@ -292,8 +317,7 @@ void Engine::AttachComponent(SceneObject& object, std::unique_ptr<Component> com
         if ((cls.passes & (1u << pass)) == 0)
             continue;
         c.m_passIndex[pass] = m_passes[pass].size();
-        m_passes[pass].push_back(&c);
-        m_passRunnable[pass].push_back(0);
+        m_passes[pass].push_back(nullptr);
     }
     object.m_components.push_back(std::move(component));
     if (!object.m_live || !object.m_activeInHierarchy || object.m_destroyRequested)
@@ -403,7 +427,7 @@ void Engine::SetRunnable(Component& c, bool runnable)
     c.m_runnable = runnable;
     for (int pass = 0; pass < kFramePassCount; ++pass)
         if (c.m_class.passes & (1u << pass))
-            m_passRunnable[pass][c.m_passIndex[pass]] = runnable ? 1 : 0;
+            m_passes[pass][c.m_passIndex[pass]] = runnable ? &c : nullptr;
 }
 
 void Engine::AddToKindList(Component& c)
@@ -496,12 +520,10 @@ void Engine::ForgetComponent(Component& c)
     StopAllRoutines(c);
     if (c.m_dispatchIndex < m_dispatch.size() && m_dispatch[c.m_dispatchIndex] == &c)
         m_dispatch[c.m_dispatchIndex] = nullptr;
+    c.m_runnable = false;
     for (int pass = 0; pass < kFramePassCount; ++pass)
         if (c.m_passIndex[pass] < m_passes[pass].size() && m_passes[pass][c.m_passIndex[pass]] == &c)
-        {
             m_passes[pass][c.m_passIndex[pass]] = nullptr;
-            m_passRunnable[pass][c.m_passIndex[pass]] = 0;
-        }
     m_dispatchHasHoles = true;
 }
 
@@ -542,18 +564,19 @@ void Engine::CompactDispatch()
     if (!m_dispatchHasHoles)
         return;
     std::erase(m_dispatch, nullptr);
+    for (std::vector<Component*>& list : m_passes)
+        list.clear();
+    // Both lists are in creation order, so the passes are rebuilt from the component list.
     for (std::size_t i = 0; i < m_dispatch.size(); ++i)
-        m_dispatch[i]->m_dispatchIndex = i;
-    for (int pass = 0; pass < kFramePassCount; ++pass)
     {
-        std::vector<Component*>& list = m_passes[pass];
-        std::erase(list, nullptr);
-        std::vector<std::uint8_t>& runnable = m_passRunnable[pass];
-        runnable.resize(list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
+        Component& c = *m_dispatch[i];
+        c.m_dispatchIndex = i;
+        for (int pass = 0; pass < kFramePassCount; ++pass)
         {
-            list[i]->m_passIndex[pass] = i;
-            runnable[i] = list[i]->m_runnable ? 1 : 0;
+            if ((c.m_class.passes & (1u << pass)) == 0)
+                continue;
+            c.m_passIndex[pass] = m_passes[pass].size();
+            m_passes[pass].push_back(c.m_runnable ? &c : nullptr);
         }
     }
     m_dispatchHasHoles = false;
@@ -639,6 +662,7 @@ void Engine::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldP
 
 void Engine::DestroyScene(Scene& scene)
 {
+    ++m_scenesBeingDestroyed;
     std::vector<Ref<SceneObject>> roots;
     for (const auto& root : scene.m_roots)
         roots.emplace_back(root.get());
@@ -646,6 +670,7 @@ void Engine::DestroyScene(Scene& scene)
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
         if (SceneObject* object = it->Get())
             DestroyNow(*object);
+    --m_scenesBeingDestroyed;
 }
 
 void Engine::MoveRootToScene(SceneObject& root, Scene& scene)
@@ -869,11 +894,16 @@ template <class Fn> void Engine::RunPass(FramePass pass, Fn&& fn)
     // components leave null slots, compacted at frame end.
     // Handlers may add components, which reallocates the vectors: index them on every turn.
     const std::vector<Component*>& list = m_passes[static_cast<int>(pass)];
-    const std::vector<std::uint8_t>& runnable = m_passRunnable[static_cast<int>(pass)];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (runnable[i])
-            fn(*list[i]);
+    {
+        // The components lie scattered over the heap: ask for one a few turns ahead while this
+        // one runs. A null slot's prefetch is harmless.
+        if (i + kPrefetchAhead < count)
+            __builtin_prefetch(list[i + kPrefetchAhead]);
+        if (Component* c = list[i])
+            fn(*c);
+    }
 }
 
 void Engine::RunFirstActivations()

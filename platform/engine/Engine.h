@@ -42,8 +42,9 @@ struct EngineOptions
 
 /// The world and its frame loop: scenes and objects, the component lifecycle, routines, timers,
 /// clocks, stored settings, input, application services and the services of ServiceContext.
-/// Several engines may exist in one process; each owns all of its state. The one made last is
-/// current: only the static facades that game code calls without an engine at hand (listed in
+/// Several engines may exist in one process, also on different threads; each owns all of its
+/// state and is used only on the thread that made it. The one made last on a thread is current
+/// there: only the static facades that game code calls without an engine at hand (listed in
 /// docs/architecture.md) reach it through Engine::Current().
 class Engine
 {
@@ -53,7 +54,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine made last that still exists, or null. For static game-facing facades only.
+    /// The engine made last on this thread that still exists; on a thread that made none, the
+    /// one made last anywhere; else null. For static game-facing facades only.
     static Engine* Current();
 
     // --- Objects ---------------------------------------------------------------------------
@@ -160,6 +162,10 @@ public:
     void StepSeconds(double seconds);
     /// Runs the quit handler of every live component (once).
     void RunQuitHandlers();
+    /// The world is going away: the quit handlers ran (the application quits or the engine is
+    /// destroyed), or a scene is being destroyed as a whole (a single-scene load). Handlers that
+    /// run then must not create objects.
+    bool TearingDown() const { return m_quitHandlersRan || m_scenesBeingDestroyed > 0; }
 
     /// Checks every cross-linked structure (pass and kind lists against their components, destroy
     /// marks, parent links, routine counts, ...) and logs an error for each broken link; returns
@@ -254,11 +260,10 @@ private:
 
     std::vector<Component*> m_dispatch; ///< every component in creation order; null once destroyed
     bool m_dispatchHasHoles = false;
-    /// Per pass: the components whose class handles it, in creation order; null once destroyed.
+    /// Per pass: a slot for each component whose class handles it, in creation order, holding the
+    /// component while it is runnable and null otherwise (not started, disabled, destroyed). The
+    /// pass loop reads only this array and touches only the components it calls.
     std::vector<Component*> m_passes[kFramePassCount];
-    /// Per pass, beside m_passes: 1 where the component is runnable. The pass loop reads this
-    /// dense array instead of touching every component's memory.
-    std::vector<std::uint8_t> m_passRunnable[kFramePassCount];
     /// Per kind: the enabled components of that kind, sorted by creation serial.
     std::vector<std::vector<Component*>> m_live;
     std::uint64_t m_nextSerial = 1;
@@ -287,6 +292,7 @@ private:
     std::function<void()> m_render;
     std::function<void()> m_mixAudio;
     bool m_quitHandlersRan = false;
+    int m_scenesBeingDestroyed = 0;
     bool m_validateEveryFrame = false;
     int m_validationFailures = 0;
 };

@@ -58,6 +58,7 @@ int Engine::Validate() const
 
     // Every component: its slot in the dispatch list, its passes, its kind list, its routines.
     int inPass[kFramePassCount] = {};
+    int runnableInPass[kFramePassCount] = {};
     std::vector<std::size_t> ofKind(m_live.size(), 0);
     for (std::size_t i = 0; i < m_dispatch.size(); ++i)
     {
@@ -79,9 +80,11 @@ int Engine::Validate() const
             if ((c->m_class.passes & (1u << pass)) == 0)
                 continue;
             ++inPass[pass];
+            runnableInPass[pass] += c->m_runnable ? 1 : 0;
             const std::vector<Component*>& list = m_passes[pass];
-            check.Expect(c->m_passIndex[pass] < list.size() && list[c->m_passIndex[pass]] == c,
-                         [&] { return NameOf(*c) + " is missing from a pass its class joins"; });
+            const Component* expected = c->m_runnable ? c : nullptr;
+            check.Expect(c->m_passIndex[pass] < list.size() && list[c->m_passIndex[pass]] == expected,
+                         [&] { return NameOf(*c) + " has the wrong slot in a pass its class joins"; });
         }
         if (c->m_enabledState && c->m_class.liveKind >= 0)
             ++ofKind[static_cast<std::size_t>(c->m_class.liveKind)];
@@ -91,17 +94,21 @@ int Engine::Validate() const
                  [&] { return "the components' routine counts do not add up to the routines they own"; });
     for (int pass = 0; pass < kFramePassCount; ++pass)
     {
+        const std::vector<Component*>& list = m_passes[pass];
+        check.Expect(m_dispatchHasHoles || list.size() == std::size_t(inPass[pass]),
+                     [&] { return "a pass list holds slots that nobody will compact"; });
         int listed = 0;
-        for (const Component* c : m_passes[pass])
+        for (std::size_t i = 0; i < list.size(); ++i)
         {
-            check.Expect(c || m_dispatchHasHoles,
-                         [&] { return "a hole in a pass list that nobody will compact"; });
-            listed += c ? 1 : 0;
-            check.Expect(!c || (c->m_class.passes & (1u << pass)),
-                         [&] { return "a pass lists a class that does not join it"; });
+            const Component* c = list[i];
+            if (!c)
+                continue;
+            ++listed;
+            check.Expect((c->m_class.passes & (1u << pass)) && c->m_runnable && c->m_passIndex[pass] == i,
+                         [&] { return "a pass calls a component that is not runnable in that slot"; });
         }
-        check.Expect(listed == inPass[pass],
-                     [&] { return "a pass lists a component that is no longer in the component list"; });
+        check.Expect(listed == runnableInPass[pass],
+                     [&] { return "a pass calls a component that is no longer in the component list"; });
     }
     for (std::size_t kind = 0; kind < m_live.size(); ++kind)
     {

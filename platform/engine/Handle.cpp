@@ -1,5 +1,8 @@
 #include "platform/engine/Handle.h"
 
+#include <array>
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 namespace engine
@@ -8,61 +11,84 @@ namespace
 {
 struct Slot
 {
-    Trackable* thing = nullptr;
-    std::uint32_t generation = 1;
+    std::atomic<Trackable*> thing{nullptr};
+    std::atomic<std::uint32_t> generation{1};
 };
 
-// Slot 0 stays empty so that the default handle never resolves.
-std::vector<Slot>& Slots()
+// Slots live in blocks that never move once made, so a lookup needs no lock while another
+// thread's engine registers things and the table grows.
+constexpr std::uint32_t kBlockBits = 14;
+constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
+constexpr std::size_t kMaxBlocks = std::size_t(1) << (32 - kBlockBits);
+
+// The directory of blocks is constant-initialised (zero, in memory the process never touches
+// until a block is made) and blocks are never freed: things may still be released while the
+// process exits, and a block stays reachable from here.
+constinit std::array<std::atomic<Slot*>, kMaxBlocks> g_blocks{};
+
+// Registration and release change the free list and make blocks: under the lock.
+struct Allocation
 {
-    static std::vector<Slot> slots(1);
-    return slots;
+    std::mutex mutex;
+    std::vector<std::uint32_t> free;
+    std::uint32_t used = 1; ///< slot 0 stays empty so that the default handle never resolves
+};
+
+Allocation& Allocator()
+{
+    static Allocation* allocation = new Allocation; // never destroyed, for the same reason
+    return *allocation;
 }
 
-std::vector<std::uint32_t>& FreeSlots()
+Slot* SlotAt(std::uint32_t index)
 {
-    static std::vector<std::uint32_t> free;
-    return free;
+    Slot* block = g_blocks[index >> kBlockBits].load(std::memory_order_acquire);
+    return block ? &block[index & (kBlockSize - 1)] : nullptr;
 }
 } // namespace
 
 Handle HandleTable::Register(Trackable* thing)
 {
-    auto& slots = Slots();
-    auto& free = FreeSlots();
+    Allocation& allocation = Allocator();
+    std::lock_guard lock(allocation.mutex);
     std::uint32_t index;
-    if (!free.empty())
+    if (!allocation.free.empty())
     {
-        index = free.back();
-        free.pop_back();
+        index = allocation.free.back();
+        allocation.free.pop_back();
     }
     else
     {
-        index = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
+        index = allocation.used++;
+        std::atomic<Slot*>& block = g_blocks[index >> kBlockBits];
+        if (!block.load(std::memory_order_relaxed))
+            block.store(new Slot[kBlockSize], std::memory_order_release);
     }
-    slots[index].thing = thing;
-    return {index, slots[index].generation};
+    Slot& slot = *SlotAt(index);
+    slot.thing.store(thing, std::memory_order_release);
+    return {index, slot.generation.load(std::memory_order_relaxed)};
 }
 
 void HandleTable::Release(Handle handle)
 {
-    auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size() ||
-        slots[handle.index].generation != handle.generation)
+    Allocation& allocation = Allocator();
+    std::lock_guard lock(allocation.mutex);
+    Slot* slot = handle.index == 0 ? nullptr : SlotAt(handle.index);
+    if (!slot || slot->generation.load(std::memory_order_relaxed) != handle.generation)
         return;
-    slots[handle.index].thing = nullptr;
-    ++slots[handle.index].generation;
-    FreeSlots().push_back(handle.index);
+    // Empty first, then a new generation: a lookup that still matched the old generation reads
+    // null rather than a thing that is going away.
+    slot->thing.store(nullptr, std::memory_order_release);
+    slot->generation.fetch_add(1, std::memory_order_release);
+    allocation.free.push_back(handle.index);
 }
 
 Trackable* HandleTable::Resolve(Handle handle)
 {
-    const auto& slots = Slots();
-    if (handle.index >= slots.size())
+    const Slot* slot = SlotAt(handle.index);
+    if (!slot || slot->generation.load(std::memory_order_acquire) != handle.generation)
         return nullptr;
-    const Slot& slot = slots[handle.index];
-    return slot.generation == handle.generation ? slot.thing : nullptr;
+    return slot->thing.load(std::memory_order_acquire);
 }
 
 } // namespace engine

@@ -18,7 +18,10 @@ struct Handle
 class Trackable;
 
 /// Process-wide table from handles to live things. A slot's generation grows when its thing is
-/// destroyed, so every handle to it reads empty from then on. Main thread only.
+/// destroyed, so every handle to it reads empty from then on. Handles are unique in the process,
+/// so a reference never reads another engine's thing. Engines on different threads may share it:
+/// registering and releasing take a lock, looking up takes none (slots never move). A handle is
+/// looked up on the thread of the engine that owns its thing.
 class HandleTable
 {
 public:

@@ -52,11 +52,29 @@ ObjectDescription ReadObject(const nlohmann::json& j)
 }
 } // namespace
 
+namespace
+{
+/// Thrown by the parser's callback to stop at the first level past the limit.
+struct TooDeep
+{
+};
+} // namespace
+
 std::optional<SceneDescription> ParseSceneText(const std::string& text, std::string& error)
 {
+    // Reading, building and destroying a scene all walk it one level per call: a file that nests
+    // too deep is refused here, before any of them could run out of stack.
+    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, const nlohmann::json&)
+    {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                           event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= kMaxSceneFileNesting)
+            throw TooDeep{};
+        return true;
+    };
     try
     {
-        const nlohmann::json root = nlohmann::json::parse(text);
+        const nlohmann::json root = nlohmann::json::parse(text, limitDepth);
         if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
         {
             error = "no \"objects\" list";
@@ -66,6 +84,11 @@ std::optional<SceneDescription> ParseSceneText(const std::string& text, std::str
         for (const auto& o : root["objects"])
             scene.objects.push_back(ReadObject(o));
         return scene;
+    }
+    catch (const TooDeep&)
+    {
+        error = "nested deeper than " + std::to_string(kMaxSceneFileNesting) + " levels";
+        return std::nullopt;
     }
     catch (const std::exception& e)
     {

@@ -47,6 +47,11 @@ struct SceneDescription
     std::vector<ObjectDescription> objects;
 };
 
+/// Deepest nesting of arrays and objects a JSON scene file may have: its objects may nest about
+/// 250 deep (an object under N parents opens at level 2N + 2). A deeper file is refused with an
+/// error, as a malformed one is.
+inline constexpr int kMaxSceneFileNesting = 512;
+
 /// Reads and parses a scene file: with the reader registered for its extension, otherwise as JSON
 /// text. Safe to call off the main thread: it touches no engine state. On failure returns nothing
 /// and puts a reason into `error`.

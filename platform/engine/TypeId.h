@@ -1,12 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 namespace engine
 {
 
 /// Small dense numbers for types, counted separately per `Family`, so that tables indexed by them
-/// stay short. The same type has the same number everywhere in the process. Main thread only.
+/// stay short. The same type has the same number everywhere in the process, whichever thread
+/// asks first.
 template <class Family> class TypeIds
 {
 public:
@@ -18,7 +20,7 @@ public:
     }
 
 private:
-    inline static std::size_t s_next = 0;
+    inline static std::atomic<std::size_t> s_next = 0;
 };
 
 } // namespace engine

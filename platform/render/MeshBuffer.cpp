@@ -76,6 +76,14 @@ void MeshBuffer::ReplaceIndices(const std::uint32_t* indices, std::size_t count)
     Unbind();
 }
 
+void MeshBuffer::ReplaceVertices(std::size_t first, const MeshData::Vertex* vertices, std::size_t count)
+{
+    m_gl->BindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    m_gl->BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(MeshData::Vertex)),
+                        static_cast<GLsizeiptr>(count * sizeof(MeshData::Vertex)), vertices);
+    m_gl->BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
 void MeshBuffer::DrawIndices(std::size_t first, GLsizei count) const
 {
     // With an index buffer bound, the "pointer" is a byte offset into it.

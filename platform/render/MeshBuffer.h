@@ -31,6 +31,8 @@ public:
     /// Replaces the index buffer's contents with `count` indices into the same vertices (for meshes
     /// whose triangle list changes from frame to frame, such as a terrain's chosen detail levels).
     void ReplaceIndices(const std::uint32_t* indices, std::size_t count);
+    /// Overwrites `count` vertices from vertex `first` on (which must already exist).
+    void ReplaceVertices(std::size_t first, const MeshData::Vertex* vertices, std::size_t count);
     /// Number of indices (three per triangle).
     GLsizei IndexCount() const { return m_indexCount; }
 

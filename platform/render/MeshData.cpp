@@ -98,27 +98,29 @@ MeshData MeshData::Plane()
     return mesh;
 }
 
+MeshData::Vertex MeshData::HeightGridVertex(const HeightGrid& grid, int x, int z)
+{
+    const Vector3 spacing = grid.Spacing();
+    const float height = grid.Size().y;
+    // Central differences; GetHeight clamps at the edges, so border normals stay finite.
+    const float dx = (grid.GetHeight(x + 1, z) - grid.GetHeight(x - 1, z)) * height;
+    const float dz = (grid.GetHeight(x, z + 1) - grid.GetHeight(x, z - 1)) * height;
+    const Vector3 normal = Vector3{-dx / (2.0f * spacing.x), 1.0f, -dz / (2.0f * spacing.z)}.Normalized();
+    const Vector3 position{static_cast<float>(x) * spacing.x, grid.GetHeight(x, z) * height,
+                           static_cast<float>(z) * spacing.z};
+    return {position, normal};
+}
+
 MeshData MeshData::FromHeightGrid(const HeightGrid& grid)
 {
     MeshData mesh;
     const int r = grid.Resolution();
     if (r < 2)
         return mesh;
-    const Vector3 spacing = grid.Spacing();
-    const float height = grid.Size().y;
     mesh.vertices.reserve(static_cast<std::size_t>(r) * static_cast<std::size_t>(r));
     for (int z = 0; z < r; ++z)
         for (int x = 0; x < r; ++x)
-        {
-            // Central differences; GetHeight clamps at the edges, so border normals stay finite.
-            const float dx = (grid.GetHeight(x + 1, z) - grid.GetHeight(x - 1, z)) * height;
-            const float dz = (grid.GetHeight(x, z + 1) - grid.GetHeight(x, z - 1)) * height;
-            const Vector3 normal =
-                Vector3{-dx / (2.0f * spacing.x), 1.0f, -dz / (2.0f * spacing.z)}.Normalized();
-            const Vector3 position{static_cast<float>(x) * spacing.x, grid.GetHeight(x, z) * height,
-                                   static_cast<float>(z) * spacing.z};
-            mesh.vertices.push_back({position, normal});
-        }
+            mesh.vertices.push_back(HeightGridVertex(grid, x, z));
     mesh.indices.reserve(static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(r - 1) * 6);
     const auto stride = static_cast<std::uint32_t>(r);
     for (std::uint32_t z = 0; z + 1 < stride; ++z)

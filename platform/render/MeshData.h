@@ -33,6 +33,8 @@ struct MeshData
     /// The grid's surface relative to its position (sample (0, 0) at the origin), one vertex per
     /// sample, normals from the neighbouring samples. Empty for an empty grid.
     static MeshData FromHeightGrid(const HeightGrid& grid);
+    /// The vertex FromHeightGrid makes for sample (x, z) of a non-empty grid.
+    static Vertex HeightGridVertex(const HeightGrid& grid, int x, int z);
 };
 
 } // namespace engine

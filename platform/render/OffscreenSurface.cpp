@@ -20,9 +20,8 @@ bool OffscreenSurface::BeginFrame()
 {
     if (!m_context->MakeCurrent())
         return false;
-    const Vector2 size = ui::Screen::Size();
-    const int width = static_cast<int>(size.x);
-    const int height = static_cast<int>(size.y);
+    const int width = m_width;
+    const int height = m_height;
     if (m_target && m_target->Width() == width && m_target->Height() == height)
         return true;
     std::unique_ptr<RenderTarget> target = RenderTarget::Create(m_context->Gl(), width, height, false);

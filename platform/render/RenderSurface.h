@@ -17,6 +17,9 @@ public:
     /// Makes the context current and brings the size up to date; false (logged) when the surface
     /// cannot be drawn this frame.
     virtual bool BeginFrame() = 0;
+    /// The size of the engine's screen, given before each BeginFrame: an off-screen surface draws
+    /// at that size; a window keeps the size the player gave it (and sets the screen from it).
+    virtual void FollowScreen(int /*width*/, int /*height*/) {}
     /// The framebuffer object that shows on the screen (0 for a window).
     virtual GLuint Framebuffer() const = 0;
     /// Size in pixels.

@@ -11,6 +11,7 @@
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/CaptureTiles.h"
 #include "platform/render/ImageEncoder.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -95,6 +96,7 @@ SceneRenderer::SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurface& surface)
 {
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(engine, surface));
+    renderer->FollowScreen();
     if (!surface.BeginFrame() || !renderer->Build())
     {
         Log::Error("The scene renderer could not be created");
@@ -119,14 +121,19 @@ bool SceneRenderer::Build()
         m_depthViewProjection = depth->UniformLocation("viewProjection");
     }
     m_sky = SkyRenderer::Create(gl);
+    m_clouds = CloudRenderer::Create(gl);
+    m_probes = std::make_unique<ReflectionProbeRenderer>(gl);
+    m_probePass = ProbeReflectionPass::Create(gl);
     m_canvas = CanvasRenderer::Create(gl);
     m_post = PostProcessStack::Create(gl);
     m_waterRenderer = WaterRenderer::Create(gl);
+    m_billboards = BillboardRenderer::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_sky && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_billboards && m_sky && m_clouds &&
+           m_probePass && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -139,13 +146,24 @@ SceneRenderer::~SceneRenderer()
     m_surface.BeginFrame(); // GPU objects are released in the surface's context
 }
 
+void SceneRenderer::FollowScreen()
+{
+    const Vector2 screen = ui::Screen::Size(m_engine);
+    m_surface.FollowScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
 void SceneRenderer::RenderFrame()
 {
+    FollowScreen();
     if (!m_surface.BeginFrame())
         return;
     const auto frameStart = std::chrono::steady_clock::now();
     m_profile.BeginFrame(m_surface.Gl());
     DropStaleResources();
+    // Probe pictures first: every camera of the frame may reflect them.
+    m_probes->Update(m_engine, [this](Camera& camera, GLuint framebuffer, int size, bool hdr)
+                     { RenderCamera(camera, framebuffer, size, size, hdr); });
+    m_profile.EndPass(m_surface.Gl(), "Probes");
     const std::vector<Camera*> cameras = Camera::AllByDepth(m_engine);
     // Texture cameras first, so screen cameras of the same frame could show their pictures.
     for (Camera* camera : cameras)
@@ -288,6 +306,7 @@ void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int
     m_lit->program->Use();
     DrawTransparentShapes();
     m_profile.EndPass(gl, "Transparent", static_cast<int>(m_transparent.size()));
+    m_billboards->Draw(m_engine, camera, m_viewProjection);
     gl.Disable(GL_DEPTH_TEST);
 }
 
@@ -329,6 +348,12 @@ void SceneRenderer::DrawSky(const Camera& camera)
     sky.fogColor = settings.fogColor;
     sky.horizonFog = FogAmount(settings, camera.FarClipPlane());
     m_sky->Draw(material ? *material : SkyboxMaterial::Default(), m_projection, m_view, m_maxValue, sky);
+    for (const CloudLayer* layer : m_engine.Live<CloudLayer>())
+        if (layer->Object().ActiveInHierarchy())
+        {
+            m_clouds->Draw(*layer, m_projection, m_view, m_maxValue, sky);
+            break; // one layer: the first enabled
+        }
 }
 
 void SceneRenderer::ClearView(const Camera& camera)
@@ -623,6 +648,33 @@ void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
               [](const ShapeItem& a, const ShapeItem& b) { return a.distance < b.distance; });
     for (const ShapeItem& item : m_opaque)
         DrawShape(*item.shape);
+    DrawProbeReflections();
+}
+
+void SceneRenderer::DrawProbeReflections()
+{
+    const GLuint cube = m_probes->CubeMapAt(m_engine, m_cameraPosition);
+    if (cube == 0)
+        return;
+    bool begun = false;
+    for (const ShapeItem& item : m_opaque)
+    {
+        const Material* material = item.shape->GetMaterial().get();
+        const float strength = material ? material->GetFloat("_ReflectionStrength", 0.0f) : 0.0f;
+        if (strength <= 0.0f)
+            continue;
+        if (!begun)
+            m_probePass->Begin(m_viewProjection, m_cameraPosition, cube, m_maxValue);
+        begun = true;
+        const SceneNode& node = item.shape->Node();
+        m_probePass->Draw(ShapeMesh(*item.shape),
+                          Matrix4::FromTransform(node.Position(), node.Rotation(), node.LossyScale()),
+                          Matrix4::FromTransform({}, node.Rotation(), Vector3::One()), strength);
+    }
+    if (!begun)
+        return;
+    m_probePass->End();
+    m_lit->program->Use();
 }
 
 bool SceneRenderer::OutsideView(const MeshShape& shape) const
@@ -671,6 +723,7 @@ void SceneRenderer::DrawWater()
     scene.fogStart = settings.fogStartDistance;
     scene.fogEnd = settings.fogEndDistance;
     scene.maxValue = m_maxValue;
+    scene.reflectionProbe = m_probes->CubeMapAt(m_engine, m_cameraPosition);
     m_waterRenderer->Begin(scene);
     for (const MeshShape* shape : m_water)
     {
@@ -747,9 +800,20 @@ SceneRenderer::TerrainEntry* SceneRenderer::TerrainMeshFor(const TerrainSource& 
     if (entry.mesh && entry.revision == source.revision)
         return &entry;
     entry.owner = source.owner;
-    entry.revision = source.revision;
     entry.heights.reset();
+    // A terrain whose heights changed in a few blocks (seams, edits) gets just those patched in.
+    const auto* terrain = dynamic_cast<const Terrain*>(source.owner);
+    if (entry.mesh && terrain && terrain->ChangesSince(entry.revision, m_terrainChanges))
+    {
+        for (const Terrain::HeightChange& c : m_terrainChanges)
+            entry.mesh->UpdateHeights(*source.grid, c.x, c.z, c.width, c.height);
+        entry.revision = source.revision;
+        ++m_counts.terrainMeshesPatched;
+        return &entry;
+    }
+    entry.revision = source.revision;
     entry.mesh = TerrainMesh::Create(m_surface.Gl(), *source.grid);
+    ++m_counts.terrainMeshesBuilt;
     return entry.mesh ? &entry : nullptr;
 }
 

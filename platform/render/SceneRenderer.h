@@ -2,11 +2,16 @@
 
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/FrameCapture.h"
+#include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Image.h"
+#include "platform/render/BillboardRenderer.h"
 #include "platform/render/CanvasRenderer.h"
+#include "platform/render/CloudRenderer.h"
 #include "platform/render/FrameProfile.h"
 #include "platform/render/MeshBuffer.h"
 #include "platform/render/PostProcessStack.h"
+#include "platform/render/ProbeReflectionPass.h"
+#include "platform/render/ReflectionProbeRenderer.h"
 #include "platform/render/ResolutionScaler.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderTarget.h"
@@ -76,6 +81,8 @@ public:
         int terrainsDrawn = 0;
         int terrainsCulled = 0;
         int terrainTriangles = 0; ///< after level of detail and view culling of the chunks
+        int terrainMeshesBuilt = 0;   ///< terrains whose mesh was made (again) whole
+        int terrainMeshesPatched = 0; ///< terrains whose changed heights were patched into their mesh
     };
     const DrawCounts& LastCameraCounts() const { return m_counts; }
 
@@ -90,6 +97,8 @@ public:
 private:
     SceneRenderer(Engine& engine, RenderSurface& surface);
     bool Build();
+    /// Hands the engine's screen size to the surface before it begins a frame.
+    void FollowScreen();
 
     struct Lighting;
     /// A height grid to draw, from a terrain shape or a physics terrain.
@@ -136,6 +145,8 @@ private:
     /// Draws the solid shapes and collects the see-through ones.
     void DrawOpaqueShapes(const Camera& camera);
     void DrawTransparentShapes();
+    /// Lays the nearest probe's picture over the drawn solid shapes whose material reflects.
+    void DrawProbeReflections();
     void DrawWater();
     WaterRenderer::Ground GroundUnder(Vector3 position);
     bool OutsideView(const MeshShape& shape) const;
@@ -168,6 +179,9 @@ private:
     GLint m_depthViewProjection = -1;
     bool m_drawingShadows = false;
     std::unique_ptr<SkyRenderer> m_sky;
+    std::unique_ptr<CloudRenderer> m_clouds;
+    std::unique_ptr<ReflectionProbeRenderer> m_probes;
+    std::unique_ptr<ProbeReflectionPass> m_probePass;
     std::unique_ptr<CanvasRenderer> m_canvas;
     std::array<std::unique_ptr<MeshBuffer>, 4> m_shapeMeshes;
     std::unordered_map<std::uint64_t, TerrainEntry> m_terrainMeshes;
@@ -177,7 +191,9 @@ private:
     std::vector<ShapeItem> m_transparent;
     std::vector<const MeshShape*> m_water;
     std::unique_ptr<WaterRenderer> m_waterRenderer;
+    std::unique_ptr<BillboardRenderer> m_billboards;
     DrawCounts m_counts;
+    std::vector<Terrain::HeightChange> m_terrainChanges; ///< reused by TerrainMeshFor
     Vector3 m_cameraPosition;
     Vector3 m_cameraForward;
     Matrix4 m_view;

@@ -27,6 +27,46 @@ std::vector<int> Samples(int start, int end, int step)
 
 } // namespace
 
+void TerrainMesh::FitBounds(Chunk& chunk, const HeightGrid& grid, float skirt)
+{
+    const Vector3 spacing = grid.Spacing();
+    float low = grid.Size().y;
+    float high = 0.0f;
+    for (int z = chunk.z0; z <= chunk.z1; ++z)
+        for (int x = chunk.x0; x <= chunk.x1; ++x)
+        {
+            const float h = grid.GetHeight(x, z) * grid.Size().y;
+            low = std::min(low, h);
+            high = std::max(high, h);
+        }
+    chunk.lo = {static_cast<float>(chunk.x0) * spacing.x, low - skirt, static_cast<float>(chunk.z0) * spacing.z};
+    chunk.hi = {static_cast<float>(chunk.x1) * spacing.x, high, static_cast<float>(chunk.z1) * spacing.z};
+}
+
+void TerrainMesh::UpdateHeights(const HeightGrid& grid, int x, int z, int width, int height)
+{
+    const int r = m_resolution;
+    if (grid.Resolution() != r || width <= 0 || height <= 0)
+        return;
+    const int x0 = std::max(0, x - 1), x1 = std::min(r - 1, x + width);
+    const int z0 = std::max(0, z - 1), z1 = std::min(r - 1, z + height);
+    std::vector<MeshData::Vertex> row;
+    for (int j = z0; j <= z1; ++j)
+    {
+        row.clear();
+        for (int i = x0; i <= x1; ++i)
+            row.push_back(MeshData::HeightGridVertex(grid, i, j));
+        const auto first = static_cast<std::size_t>(j) * r + x0;
+        m_buffer->ReplaceVertices(first, row.data(), row.size());
+        for (MeshData::Vertex& v : row)
+            v.position.y -= m_skirt;
+        m_buffer->ReplaceVertices(static_cast<std::size_t>(r) * r + first, row.data(), row.size());
+    }
+    for (Chunk& chunk : m_chunks)
+        if (chunk.x0 <= x1 && chunk.x1 >= x0 && chunk.z0 <= z1 && chunk.z1 >= z0)
+            FitBounds(chunk, grid, m_skirt);
+}
+
 std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const HeightGrid& grid)
 {
     const MeshData surface = MeshData::FromHeightGrid(grid);
@@ -46,6 +86,8 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
 
     std::unique_ptr<TerrainMesh> mesh(new TerrainMesh());
     mesh->m_spacing = spacing.x;
+    mesh->m_skirt = skirt;
+    mesh->m_resolution = r;
     std::vector<std::uint32_t> indices;
     const auto at = [r](int x, int z) { return static_cast<std::uint32_t>(z * r + x); };
     for (int z0 = 0; z0 < r - 1; z0 += ChunkCells)
@@ -54,16 +96,11 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
             const int x1 = std::min(x0 + ChunkCells, r - 1);
             const int z1 = std::min(z0 + ChunkCells, r - 1);
             Chunk chunk;
-            float low = grid.Size().y;
-            float high = 0.0f;
-            for (int z = z0; z <= z1; ++z)
-                for (int x = x0; x <= x1; ++x)
-                {
-                    low = std::min(low, vertices[at(x, z)].position.y);
-                    high = std::max(high, vertices[at(x, z)].position.y);
-                }
-            chunk.lo = {static_cast<float>(x0) * spacing.x, low - skirt, static_cast<float>(z0) * spacing.z};
-            chunk.hi = {static_cast<float>(x1) * spacing.x, high, static_cast<float>(z1) * spacing.z};
+            chunk.x0 = x0;
+            chunk.z0 = z0;
+            chunk.x1 = x1;
+            chunk.z1 = z1;
+            FitBounds(chunk, grid, skirt);
             for (int level = 0; level < LevelCount; ++level)
             {
                 chunk.offsets.push_back(indices.size());

@@ -36,6 +36,10 @@ public:
     /// origin at `origin`. `viewProjection` is the eye's, `eye` its world position. Chunks within
     /// `detailDistance` metres get every sample; each doubling of the distance halves the samples.
     void Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const;
+    /// Takes the grid's new heights of `width` x `height` samples from column `x`, row `z` (the
+    /// grid it was made from, same resolution): those vertices and the ring around them, whose
+    /// normals they change, are uploaded again, and the chunks' bounds follow.
+    void UpdateHeights(const HeightGrid& grid, int x, int z, int width, int height);
     /// Draw calls the last Draw() issued (0 or 1; for statistics).
     int LastDrawCalls() const { return m_lastDrawCalls; }
     /// Metres between neighbouring samples along x.
@@ -48,6 +52,7 @@ private:
 
     struct Chunk
     {
+        int x0, z0, x1, z1;               ///< first and last sample along x and z
         Vector3 lo, hi;                   ///< bounds relative to the grid origin
         std::vector<std::size_t> offsets; ///< per level: first index, in indices
         std::vector<int> counts;          ///< per level: number of indices
@@ -60,11 +65,15 @@ private:
         std::uint32_t key;
     };
     void Upload(const std::vector<Pick>& picks) const;
+    /// Sets the chunk's box from the grid's heights of its samples.
+    static void FitBounds(Chunk& chunk, const HeightGrid& grid, float skirt);
 
     std::unique_ptr<MeshBuffer> m_buffer;
     std::vector<Chunk> m_chunks;
     std::vector<std::uint32_t> m_allIndices; ///< every chunk at every level, as Chunk's offsets say
     float m_spacing = 1.0f;                  ///< metres between samples
+    float m_skirt = 0.0f;                    ///< metres the skirts hang below the surface
+    int m_resolution = 0;
     // What the GPU's index buffer holds now: rebuilt only when the choice of chunks or their order
     // changes, which a slowly moving eye does every few frames.
     mutable std::vector<std::uint32_t> m_uploadedKeys;

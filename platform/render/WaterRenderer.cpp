@@ -53,6 +53,8 @@ uniform float foamDepth;
 uniform float foamStrength;
 uniform float foamMoveSpeed;
 uniform float reflectionStrength;
+uniform samplerCube probe;
+uniform float hasProbe;
 uniform float smoothness;
 uniform float normalTile;
 uniform float normalSpeed;
@@ -91,6 +93,8 @@ void main()
 
     vec3 r = reflect(-v, n);
     vec3 sky = mix(horizonColor, skyColor, sqrt(clamp(r.y, 0.0, 1.0)));
+    // A probe's picture holds the terrain and everything else around, not only the sky.
+    sky = mix(sky, texture(probe, vec3(-r.x, max(r.y, 0.0), r.z)).rgb, hasProbe);
     float shine = exp2((smoothness * 400.0 + 8.0) * (dot(r, sunDirection) - 1.0));
 
     float deep = smoothstep(0.0, max(transparentDepth, 0.01), depth);
@@ -169,6 +173,8 @@ std::unique_ptr<WaterRenderer> WaterRenderer::Create(const GlFunctions& gl)
     u.foamStrength = p.UniformLocation("foamStrength");
     u.foamMoveSpeed = p.UniformLocation("foamMoveSpeed");
     u.reflectionStrength = p.UniformLocation("reflectionStrength");
+    u.probe = p.UniformLocation("probe");
+    u.hasProbe = p.UniformLocation("hasProbe");
     u.smoothness = p.UniformLocation("smoothness");
     u.normalTile = p.UniformLocation("normalTile");
     u.normalSpeed = p.UniformLocation("normalSpeed");
@@ -215,6 +221,11 @@ void WaterRenderer::Begin(const Scene& scene)
     gl.Uniform1f(m_u.fogEnd, scene.fogEnd);
     gl.Uniform1f(m_u.maxValue, scene.maxValue);
     gl.Uniform1i(m_u.heightMap, 2);
+    gl.Uniform1i(m_u.probe, 3);
+    gl.Uniform1f(m_u.hasProbe, scene.reflectionProbe != 0 ? 1.0f : 0.0f);
+    gl.ActiveTexture(GL_TEXTURE3);
+    gl.BindTexture(GL_TEXTURE_CUBE_MAP, scene.reflectionProbe);
+    gl.ActiveTexture(GL_TEXTURE0);
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.DepthFunc(GL_LEQUAL);

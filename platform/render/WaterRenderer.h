@@ -42,6 +42,9 @@ public:
         Color fogColor;
         float fogDensity = 0.0f, fogStart = 0.0f, fogEnd = 1.0f;
         float maxValue = 1.0f;
+        /// Cube map of the reflection probe the water mirrors (see ReflectionProbeRenderer); 0: the
+        /// sky's colours.
+        GLuint reflectionProbe = 0;
     };
     /// The ground under a surface, for its depth: heights sampled over [origin, origin + size].
     struct Ground
@@ -89,7 +92,8 @@ private:
         GLint model, viewProjection, cameraPosition, time, sunDirection, sunColor, ambient, skyColor, horizonColor,
             fogMode, fogColor, fogDensity, fogStart, fogEnd, maxValue, heightMap, hasGround, groundOrigin, groundSize,
             edgeColor, deepColor, transparentDepth, edgeDistance, waveLength, waveSteepness, waveSpeed, waveDirection,
-            foamDepth, foamStrength, foamMoveSpeed, reflectionStrength, smoothness, normalTile, normalSpeed;
+            foamDepth, foamStrength, foamMoveSpeed, reflectionStrength, smoothness, normalTile, normalSpeed, probe,
+            hasProbe;
     };
     const GlFunctions* m_gl;
     std::unique_ptr<ShaderProgram> m_program;

@@ -115,7 +115,6 @@ void Window::UpdateSize()
         return;
     m_width = width;
     m_height = height;
-    ui::Screen::SetSize({static_cast<float>(width), static_cast<float>(height)});
 }
 
 void Window::PumpEvents(Engine& engine)
@@ -167,6 +166,9 @@ void Window::PumpEvents(Engine& engine)
     }
     if (touchesChanged)
         input.SetTouches(std::move(touches));
+    // The engine's canvases lay out for the window's size as it is now.
+    if (m_width > 0 && m_height > 0)
+        ui::Screen::SetSize(engine, {static_cast<float>(m_width), static_cast<float>(m_height)});
 }
 
 void Window::OnWindowEvent(int windowEvent)

@@ -202,7 +202,7 @@ float Canvas::ScaleFactor() const
     if (m_scaleMode == CanvasScaleMode::ConstantPixelSize)
         return m_constantScaleFactor;
     // Blending in log space keeps the blend symmetric: half-way between 2x wider and 2x taller is 1.
-    const Vector2 screen = Screen::Size();
+    const Vector2 screen = Screen::Size(GetEngine());
     const float logWidth = std::log2(screen.x / m_referenceResolution.x);
     const float logHeight = std::log2(screen.y / m_referenceResolution.y);
     return std::exp2(logWidth + (logHeight - logWidth) * m_match);
@@ -210,7 +210,7 @@ float Canvas::ScaleFactor() const
 
 Vector2 Canvas::Size() const
 {
-    return Screen::Size() / ScaleFactor();
+    return Screen::Size(GetEngine()) / ScaleFactor();
 }
 
 bool Canvas::IsRootCanvas() const

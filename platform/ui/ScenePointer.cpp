@@ -32,7 +32,7 @@ void ScenePointer::Update(Engine& engine, Vector2 screenPoint, bool overControl)
     if (!overControl)
         if (const Camera* camera = Camera::Main(engine))
         {
-            const ViewRay ray = RayThrough(*camera, screenPoint, Screen::Size());
+            const ViewRay ray = RayThrough(*camera, screenPoint, Screen::Size(engine));
             if (const auto found = Physics::Raycast(ray.origin, ray.direction, kMaxDistance))
                 if (Collider* collider = found->collider.Get())
                     hit = &collider->Object();

@@ -1,5 +1,6 @@
 #include "platform/ui/Screen.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 
 #include <cmath>
@@ -10,16 +11,20 @@ namespace engine::ui
 
 namespace
 {
-// One surface per process: the windowed game has one window and headless runs one target.
-Vector2 g_screenSize = Screen::DefaultSize();
+/// The service that holds an engine's screen size; an engine without one has the default.
+struct ScreenSize
+{
+    Vector2 pixels = Screen::DefaultSize();
+};
 } // namespace
 
-Vector2 Screen::Size()
+Vector2 Screen::Size(const Engine& engine)
 {
-    return g_screenSize;
+    const ScreenSize* size = engine.Services().Find<ScreenSize>();
+    return size ? size->pixels : DefaultSize();
 }
 
-void Screen::SetSize(Vector2 pixels)
+void Screen::SetSize(Engine& engine, Vector2 pixels)
 {
     if (!(pixels.x > 0.0f && pixels.y > 0.0f) || !std::isfinite(pixels.x) || !std::isfinite(pixels.y))
     {
@@ -27,7 +32,19 @@ void Screen::SetSize(Vector2 pixels)
                      " refused: both sides must be positive");
         return;
     }
-    g_screenSize = pixels;
+    engine.Services().Get<ScreenSize>().pixels = pixels;
+}
+
+Vector2 Screen::Size()
+{
+    const Engine* engine = Engine::Current();
+    return engine ? Size(*engine) : DefaultSize();
+}
+
+void Screen::SetSize(Vector2 pixels)
+{
+    if (Engine* engine = Engine::Current())
+        SetSize(*engine, pixels);
 }
 
 } // namespace engine::ui

@@ -12,14 +12,15 @@ namespace engine::vehicle
 /// One piece of a tyre's trace on the ground.
 struct SkidMarkSegment
 {
-    Vector3 from;           ///< world position where the piece starts, on the ground
-    Vector3 to;             ///< world position where it ends
+    Vector3 from;           ///< where the piece starts, on the ground, in the container object's space
+    Vector3 to;             ///< where it ends, in the container object's space
     Vector3 normal;         ///< ground normal
     float intensity = 1.0f; ///< 0..1, how hard the tyre slid
 };
 
 /// The skid marks of every vehicle, kept on the scene's object named "SkidContainer". The oldest
-/// marks give way once the limit is reached. Destroying the container clears every mark.
+/// marks give way once the limit is reached. Destroying the container clears every mark. The marks
+/// are kept in the space of the container's object: moving the object moves every mark.
 class SkidMarkContainer : public Component
 {
 public:

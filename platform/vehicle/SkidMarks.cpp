@@ -54,8 +54,16 @@ void SkidMarks::OnPhysicsStep()
             m_marking[i] = false;
             continue;
         }
+        // The container of an earlier scene (or one a cleaner destroyed) reads empty; a new one is made.
+        if (!m_container)
+            m_container = SkidMarkContainer::FindOrCreate(GetEngine());
+        SkidMarkContainer* container = m_container.Get();
+        if (!container)
+            return;
+        // Traces are kept in the container's space, so moving the container (the world shifting
+        // back to the origin) carries the marks and the traces being laid with it.
         const Vector3 normal = wheels.WheelContactNormal(wheel);
-        const Vector3 point = wheels.WheelContactPoint(wheel) + normal * kLift;
+        const Vector3 point = container->Node().InverseTransformPoint(wheels.WheelContactPoint(wheel) + normal * kLift);
         if (!m_marking[i])
         {
             m_marking[i] = true;
@@ -64,11 +72,7 @@ void SkidMarks::OnPhysicsStep()
         }
         if (Vector3::Distance(point, m_lastPoints[i]) < kMinSegmentLength)
             continue;
-        // The container of an earlier scene (or one a cleaner destroyed) reads empty; a new one is made.
-        if (!m_container)
-            m_container = SkidMarkContainer::FindOrCreate(GetEngine());
-        if (SkidMarkContainer* container = m_container.Get())
-            container->Add({m_lastPoints[i], point, normal, std::clamp(1.0f - grip, 0.0f, 1.0f)});
+        container->Add({m_lastPoints[i], point, normal, std::clamp(1.0f - grip, 0.0f, 1.0f)});
         m_lastPoints[i] = point;
     }
 }

@@ -13,7 +13,7 @@ class SkidMarkContainer;
 
 /// Leaves skid marks where the wheels of the VehicleController on the same object slide (hard
 /// braking, wheel spin, sliding sideways). The marks are collected by the SkidMarkContainer under
-/// the object named "SkidContainer", made when the first mark is laid.
+/// the object named "SkidContainer", made when a wheel first slides.
 class SkidMarks : public Component
 {
 public:
@@ -27,7 +27,7 @@ protected:
 
 private:
     float m_slipThreshold = 0.6f;
-    std::vector<Vector3> m_lastPoints; ///< per wheel, where its current trace ends
+    std::vector<Vector3> m_lastPoints; ///< per wheel, where its current trace ends (container space)
     std::vector<bool> m_marking;       ///< per wheel, whether a trace is being laid
     Ref<SkidMarkContainer> m_container;
 };

@@ -16,6 +16,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kStandstillSpeed = 0.3f; // m/s
 // Slower motion covers no distance, so the springs settling neither burns fuel nor adds metres.
 constexpr float kCreepSpeed = 0.05f; // m/s
+// Sideways speed (m/s) a sliding truck may add to its forward speed within one step.
+constexpr float kSlideAllowance = 10.0f;
 // The engine fades out over this band below its top speed instead of cutting off hard.
 constexpr float kGovernorBand = 5.0f * kMsPerKmh;
 constexpr float kInputDeadZone = 0.05f;
@@ -171,7 +173,11 @@ float VehicleModel::MeasureDistance(float dt)
     if (m_hasLastPosition)
     {
         const float moved = Vector3::Distance(position, m_lastPosition);
-        metres = moved > kCreepSpeed * dt ? moved : 0.0f;
+        // Twice as far as the truck can roll in a step: it was moved by hand (the world shifting
+        // back to the origin, a respawn). That step counts as the distance its speed covers.
+        const float rolled = std::abs(m_wheels.ForwardSpeed()) * dt;
+        const bool movedByHand = moved > 2.0f * (rolled + kSlideAllowance * dt);
+        metres = movedByHand ? rolled : moved > kCreepSpeed * dt ? moved : 0.0f;
     }
     m_lastPosition = position;
     m_hasLastPosition = true;

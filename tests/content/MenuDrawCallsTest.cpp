@@ -2,7 +2,6 @@
 #include "content/art/InterfaceArt.h"
 #include "platform/render/CanvasRenderer.h"
 #include "platform/render/OffscreenSurface.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "shell/LevelSelectMenu.h"
 #include "shell/MainMenu.h"
@@ -24,7 +23,6 @@ protected:
     {
         m_surface = engine::OffscreenSurface::Create();
         ASSERT_NE(m_surface, nullptr) << "no off-screen OpenGL context (is Mesa's EGL driver installed?)";
-        engine::ui::Screen::SetSize(engine::ui::Screen::DefaultSize());
         m_canvas = engine::CanvasRenderer::Create(m_surface->Gl());
         ASSERT_NE(m_canvas, nullptr);
         GameBuildList::AddTo(E().Scenes());

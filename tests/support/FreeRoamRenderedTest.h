@@ -4,7 +4,6 @@
 #include "photomode/ScreenShotter.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/ui/Screen.h"
 #include "support/EngineTest.h"
 
 #include <memory>
@@ -23,7 +22,6 @@ protected:
     void Open(double seconds)
     {
         ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context";
-        engine::ui::Screen::SetSize(engine::ui::Screen::DefaultSize());
         E().App().SetDocumentsFolder(m_folder.Path() / "Documents");
         content::GameBuildList::AddTo(E().Scenes());
         E().Scenes().Load("FreeRoam");

@@ -1,3 +1,4 @@
+#include "platform/ui/Screen.h"
 #include "platform/ui/UiTest.h"
 #include "ui/DraggableUIWindow.h"
 #include "ui/ParentScaler.h"
@@ -106,7 +107,7 @@ TEST_F(WindowHelpersTest, ParentScalerRecomputesOnlyWhenTheCanvasHeightChanges)
     E().Step();
     EXPECT_EQ(full->Node().Rect()->sizeDelta.y, 10.0f);
 
-    ui::Screen::SetSize({1280, 400});
+    ui::Screen::SetSize(E(), {1280, 400});
     E().Step();
     EXPECT_EQ(full->Node().Rect()->sizeDelta.y, 400.0f);
     EXPECT_EQ(part->Node().Rect()->sizeDelta.y, 400.0f);

@@ -99,9 +99,11 @@ after=$(region_brightness dragged "$corner")
 echo "the upper left corner's brightness went from $before to $after"
 ((after + 10 < before)) || fail "the window did not arrive in the upper left corner ($before -> $after)"
 # The window is whole on screen: its right edge is at 360 pixels, so the strip beyond it shows the
-# brighter view again.
+# view as it was before the drag (whatever the world puts there), not the window.
+beyond_before=$(region_brightness before_drag 20x120+370+40)
 beyond=$(region_brightness dragged 20x120+370+40)
-((beyond > after + 10)) || fail "the window reaches beyond 360 pixels (brightness $beyond there)"
+((beyond - beyond_before <= 5 && beyond_before - beyond <= 5)) ||
+    fail "the window reaches beyond 360 pixels (brightness $beyond_before -> $beyond there)"
 
 # The Screenshot button is now at (92, 150); its tooltip appears after the 2 s delay.
 xdotool mousemove --window "$window" 92 150

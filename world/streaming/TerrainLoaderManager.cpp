@@ -479,11 +479,6 @@ void TerrainLoaderManager::SwitchToLocalMap(bool /*useInternalLoadingBounds*/)
     ShowWorldMapTerrain(false);
 }
 
-Vector3Double TerrainLoaderManager::GetOrigin() const
-{
-    return m_sceneViewOriginLoadingBounds->center();
-}
-
 // --- Seams -------------------------------------------------------------------------------------
 
 std::int64_t TerrainLoaderManager::Now() const

@@ -15,6 +15,7 @@
 
 namespace engine
 {
+class ParticleSystem;
 class SceneManager;
 class Terrain;
 } // namespace engine
@@ -22,6 +23,7 @@ class Terrain;
 namespace Veldra
 {
 
+class FloatingPointFixMember;
 class VeldraLoadingScreen;
 
 enum class CacheSizePreset : std::int32_t
@@ -72,6 +74,10 @@ public:
     BoundsDoubleRef m_sceneViewImpostorLoadingBounds;
     BoundsDoubleRef m_sceneViewCameraLoadingBounds;
     Veldra::CenterSceneViewLoadingOn m_centerSceneViewLoadingOn = CenterSceneViewLoadingOn::WorldOrigin;
+    /// Objects moved with every shift of the origin (FloatingPointFixMember enrols them).
+    std::vector<engine::Ref<FloatingPointFixMember>> m_allFloatingPointFixMembers;
+    /// World-space particle systems whose live particles move with every shift.
+    std::vector<engine::Ref<engine::ParticleSystem>> m_allWorldSpaceParticleSystems;
     engine::Ref<VeldraLoadingScreen> m_loadingScreen;
     bool m_assembliesAreReloading = false;
     int m_originTargetTileX = 0;
@@ -160,8 +166,16 @@ public:
     void SetLoadingRange() {}
     void LoadStorageData() {}
     void SaveStorageData() {}
-    /// The current world origin (the origin box's centre).
+    /// The world origin (the origin box's centre), each component rounded to a float: unshifted
+    /// world position = engine position + GetOrigin().
     Vector3Double GetOrigin() const;
+    /// Moves the world so that `newOrigin` (unshifted, x and z) becomes the engine's origin: every
+    /// enrolled object and world-space particle by the difference, then every loaded tile placed
+    /// anew and the tiles around the new origin evaluated. Also shifts when the origin is unchanged.
+    void SetOrigin(const Vector3Double& newOrigin);
+    /// Moves the origin to the centre of the tile whose path names "Terrain_{tileX}_{tileZ}"
+    /// (-99: `m_originTargetTileX` / `m_originTargetTileZ`); warns and keeps the origin when none does.
+    void SetOriginByTargetTile(int tileX, int tileZ);
 
     /// Follows the loading screen once, also among inactive objects.
     void LookUpLoadingScreen();
@@ -208,6 +222,10 @@ private:
     bool Expired(LoadState state, std::int64_t cachedTimestamp, std::int64_t now) const;
     void TrackProgress();
     void DeactivateRuntimeObjects();
+    /// Places every loaded or cached tile for the current origin.
+    void PlaceLoadedTiles();
+    /// Whether the manager's own boxes (origin or camera, impostor) have any size to request with.
+    bool RequestsAroundOrigin() const;
 
     std::function<std::int64_t()> m_timeSource;
     std::function<std::int64_t()> m_memoryReader;

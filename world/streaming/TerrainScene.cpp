@@ -3,8 +3,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Terrain.h"
+#include "world/stitching/StitchedBorders.h"
 #include "world/streaming/TerrainLoader.h"
 #include "world/streaming/TerrainLoaderManager.h"
+#include "world/streaming/origin/FloatingPointFixMember.h"
 
 #include <algorithm>
 #include <charconv>
@@ -211,7 +213,10 @@ void TerrainScene::UpdateCached(Slot slot, TerrainLoaderManager& /*manager*/, co
         if (auto* terrain = root->GetComponent<engine::Terrain>())
         {
             m_terrainObj = root;
-            CheckForStitching(*terrain);
+            // The stand-in's coarse grid does not line up with its neighbours' samples, and the
+            // record's flags are the regular scene's.
+            if (!slot.impostor)
+                CheckForStitching(*terrain, true);
         }
     }
     if (!slot.impostor && m_impostorLoadState == LoadState::Loaded)
@@ -315,6 +320,8 @@ void TerrainScene::UnloadScene(const SceneHandle& scene, Slot slot, bool bypassT
         manager->Scenes().UnloadAsync(scene.Path());
         slot.state = LoadState::Unloaded;
         slot.unloadRequested = true;
+        if (!slot.impostor)
+            ClearStitchedBorders(*this);
         manager->NoteSceneOperation(*this, slot.impostor, false);
     }
 }
@@ -343,17 +350,31 @@ void TerrainScene::CheckForRelevance(std::vector<Ref<SceneObject>>& references)
     }
 }
 
-void TerrainScene::CheckForStitching(engine::Terrain& /*terrain*/)
+void TerrainScene::CheckForStitching(engine::Terrain& terrain, bool shownAgain)
 {
-    // Seams are stitched by the terrain tools once they exist; the generator writes matching
-    // border samples, so a border that was never stitched still meets its neighbour exactly.
+    // A freshly loaded tile's roots stand at the world's zero until the manager next evaluates the
+    // tile; its seams are found from where the terrains stand, so it takes its place first.
+    if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
+    {
+        m_currentOriginOffset = manager->GetOrigin();
+        PlaceRoots(SlotPath(RegularSlot()));
+    }
+    StitchShownTile(*this, terrain, shownAgain);
 }
 
 void TerrainScene::SceneLoadCompleted(bool impostor, const SceneHandle& scene)
 {
+    // The origin may have moved while the scene loaded: it is placed for the origin of now.
+    if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
+    {
+        m_currentOriginOffset = manager->GetOrigin();
+        PlaceRoots(scene.Path());
+    }
     engine::Terrain* terrain = nullptr;
     for (SceneObject* root : scene.RootObjects())
     {
+        if (m_useFloatingPointFix && !root->GetComponent<FloatingPointFixMember>())
+            root->AddComponent<FloatingPointFixMember>();
         terrain = root->GetComponent<engine::Terrain>();
         if (terrain && !impostor)
             m_terrainObj = root;

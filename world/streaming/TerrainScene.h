@@ -147,7 +147,8 @@ private:
     void UnloadScene(const engine::SceneHandle& scene, Slot slot, bool bypassTreshold);
     void ReplaceImpostor();
     void CheckForRelevance(std::vector<engine::Ref<engine::SceneObject>>& references);
-    void CheckForStitching(engine::Terrain& terrain);
+    /// `shownAgain`: the scene was cached and is shown again.
+    void CheckForStitching(engine::Terrain& terrain, bool shownAgain = false);
     void SceneLoadCompleted(bool impostor, const engine::SceneHandle& scene);
     void PlaceRoots(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "world/streaming/TerrainTileFile.h"
 
+#include "world/streaming/TileHeightCodec.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -61,16 +63,22 @@ std::vector<unsigned char> EncodeHeader(const TerrainTileHeader& h)
     PutU32(out, std::bit_cast<std::uint32_t>(h.heightRange));
     PutU64(out, h.dataLength);
     PutU32(out, h.checksum);
+    PutU32(out, h.heightsLength);
+    PutU32(out, 0); // reserved
     return out;
 }
 
 bool DecodeHeader(const std::vector<unsigned char>& bytes, TerrainTileHeader& h, std::string& error)
 {
-    if (bytes.size() < TerrainTileHeader::kSize)
+    // Magic and version sit where every version has them, so an old file is named as one.
+    constexpr std::size_t kVersionEnd = 12;
+    const auto truncated = [&]
     {
         error = "truncated header (" + std::to_string(bytes.size()) + " bytes)";
         return false;
-    }
+    };
+    if (bytes.size() < kVersionEnd)
+        return truncated();
     if (std::memcmp(bytes.data(), TerrainTileHeader::kMagic, sizeof TerrainTileHeader::kMagic) != 0)
     {
         error = "not a tile file";
@@ -78,18 +86,23 @@ bool DecodeHeader(const std::vector<unsigned char>& bytes, TerrainTileHeader& h,
     }
     const unsigned char* p = bytes.data() + 8;
     h.version = GetU32(p);
+    if (h.version != TerrainTileHeader::kVersion)
+    {
+        error = "format version " + std::to_string(h.version) + ", expected " +
+                std::to_string(TerrainTileHeader::kVersion);
+        if (h.version < TerrainTileHeader::kVersion)
+            error += " (an older world: generate it again with ridgehaul_worldgen)";
+        return false;
+    }
+    if (bytes.size() < TerrainTileHeader::kSize)
+        return truncated();
     h.kind = static_cast<TerrainTileKind>(GetU32(p + 4));
     h.tileSize = std::bit_cast<float>(GetU32(p + 8));
     h.resolution = GetU32(p + 12);
     h.heightRange = std::bit_cast<float>(GetU32(p + 16));
     h.dataLength = GetU64(p + 20);
     h.checksum = GetU32(p + 28);
-    if (h.version != TerrainTileHeader::kVersion)
-    {
-        error = "format version " + std::to_string(h.version) + ", expected " +
-                std::to_string(TerrainTileHeader::kVersion);
-        return false;
-    }
+    h.heightsLength = GetU32(p + 32);
     if (static_cast<std::uint32_t>(h.kind) > static_cast<std::uint32_t>(TerrainTileKind::Collider))
     {
         error = "unknown tile kind " + std::to_string(static_cast<std::uint32_t>(h.kind));
@@ -106,6 +119,11 @@ bool DecodeHeader(const std::vector<unsigned char>& bytes, TerrainTileHeader& h,
     {
         error = "data length " + std::to_string(h.dataLength) + " but " +
                 std::to_string(bytes.size() - TerrainTileHeader::kSize) + " bytes follow the header";
+        return false;
+    }
+    if (h.heightsLength > h.dataLength)
+    {
+        error = "heights run past the data";
         return false;
     }
     return true;
@@ -127,14 +145,8 @@ bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileCo
                           std::string& error)
 {
     const engine::HeightGrid& grid = content.grid;
-    std::vector<unsigned char> data;
-    data.reserve(grid.Heights().size() * 2 + content.objectsText.size());
-    for (float h : grid.Heights())
-    {
-        const auto q = static_cast<std::uint16_t>(std::lround(std::clamp(h, 0.0f, 1.0f) * 65535.0f));
-        data.push_back(static_cast<unsigned char>(q));
-        data.push_back(static_cast<unsigned char>(q >> 8));
-    }
+    std::vector<unsigned char> data = EncodeTileHeights(grid.Heights(), grid.Resolution());
+    const std::size_t heightsLength = data.size();
     data.insert(data.end(), content.objectsText.begin(), content.objectsText.end());
 
     TerrainTileHeader header;
@@ -144,6 +156,7 @@ bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileCo
     header.heightRange = grid.Size().y;
     header.dataLength = data.size();
     header.checksum = Checksum(data.data(), data.size());
+    header.heightsLength = static_cast<std::uint32_t>(heightsLength);
     const std::vector<unsigned char> head = EncodeHeader(header);
 
     const std::filesystem::path temporary = path.string() + ".part";
@@ -179,20 +192,15 @@ std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsig
         error = "checksum mismatch";
         return std::nullopt;
     }
-    const std::uint64_t samples = static_cast<std::uint64_t>(h.resolution) * h.resolution;
-    if (samples * 2 > h.dataLength)
-    {
-        error = "heights run past the data";
+    std::optional<std::vector<float>> heights =
+        DecodeTileHeights(data, h.heightsLength, static_cast<int>(h.resolution), error);
+    if (!heights)
         return std::nullopt;
-    }
-    std::vector<float> heights(samples);
-    for (std::uint64_t i = 0; i < samples; ++i)
-        heights[i] = static_cast<float>(data[2 * i] | (data[2 * i + 1] << 8)) / 65535.0f;
     engine::HeightGrid grid(static_cast<int>(h.resolution), {h.tileSize, h.heightRange, h.tileSize});
-    grid.SetHeights(std::move(heights));
+    grid.SetHeights(std::move(*heights));
 
-    const std::string text(reinterpret_cast<const char*>(data + samples * 2),
-                           static_cast<std::size_t>(h.dataLength - samples * 2));
+    const std::string text(reinterpret_cast<const char*>(data + h.heightsLength),
+                           static_cast<std::size_t>(h.dataLength - h.heightsLength));
     std::string parseError;
     std::optional<engine::SceneDescription> scene = engine::ParseSceneText(text, parseError);
     if (!scene)

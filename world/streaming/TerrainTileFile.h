@@ -25,8 +25,8 @@ enum class TerrainTileKind : std::uint32_t
 struct TerrainTileHeader
 {
     static constexpr char kMagic[8] = {'R', 'H', 'T', 'I', 'L', 'E', '\r', '\n'};
-    static constexpr std::uint32_t kVersion = 1;
-    static constexpr std::size_t kSize = 40;
+    static constexpr std::uint32_t kVersion = 2;
+    static constexpr std::size_t kSize = 48;
     /// Larger files are refused before anything is allocated.
     static constexpr std::uint64_t kMaxDataLength = 64ull << 20;
     static constexpr std::uint32_t kMaxResolution = 4097;
@@ -38,6 +38,7 @@ struct TerrainTileHeader
     float heightRange = 0.0f;     ///< metres from normalised height 0 to 1
     std::uint64_t dataLength = 0; ///< bytes after the header: heights, then the objects' text
     std::uint32_t checksum = 0;
+    std::uint32_t heightsLength = 0; ///< bytes of compressed heights at the start of the data
 };
 
 /// What one tile file holds: the terrain's grid and the scene's objects. Every "Terrain"

@@ -1,11 +1,58 @@
 #include "world/streaming/VeldraGlobal.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
+#include "platform/engine/render/Camera.h"
 #include "world/streaming/TerrainLoader.h"
 #include "world/streaming/TerrainLoaderManager.h"
 
 namespace Veldra
 {
+
+engine::Ref<VeldraGlobal> VeldraGlobal::m_instance;
+
+VeldraGlobal* VeldraGlobal::Instance()
+{
+    if (VeldraGlobal* known = m_instance.Get())
+        return known;
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine)
+        return nullptr;
+    if (VeldraGlobal* found = engine->FindComponent<VeldraGlobal>())
+        m_instance = found;
+    return m_instance.Get();
+}
+
+void VeldraGlobal::OnCreated()
+{
+    if (m_instance && m_instance.Get() != this)
+    {
+        GetEngine().Destroy(this);
+        return;
+    }
+    m_instance = this;
+}
+
+void VeldraGlobal::OnDestroyed()
+{
+    if (m_instance.Get() == this)
+        m_instance.Reset();
+}
+
+engine::Camera* VeldraGlobal::MainCamera()
+{
+    if (!m_mainCamera)
+        m_mainCamera = engine::Camera::Main(GetEngine());
+    return m_mainCamera.Get();
+}
+
+engine::Camera* VeldraGlobal::FindMainCamera()
+{
+    if (VeldraGlobal* global = Instance())
+        return global->MainCamera();
+    engine::Engine* engine = engine::Engine::Current();
+    return engine ? engine::Camera::Main(*engine) : nullptr;
+}
 
 void VeldraGlobal::FinalizePlayerObjectRuntime(engine::SceneObject* playerObj, bool /*checkYWithSeaLevel*/)
 {

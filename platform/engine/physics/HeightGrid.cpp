@@ -65,6 +65,62 @@ bool HeightGrid::SetHeights(std::vector<float> normalised)
     return true;
 }
 
+namespace
+{
+bool BlockOnGrid(int x, int z, int width, int height, int resolution)
+{
+    return x >= 0 && z >= 0 && width > 0 && height > 0 && x <= resolution - width && z <= resolution - height;
+}
+
+std::string BlockText(int x, int z, int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " samples at (" + std::to_string(x) +
+           ", " + std::to_string(z) + ")";
+}
+} // namespace
+
+HeightBlock HeightGrid::ReadBlock(int x, int z, int width, int height) const
+{
+    HeightBlock block;
+    if (!BlockOnGrid(x, z, width, height, m_resolution))
+    {
+        if (width > 0 && height > 0)
+            Log::Warning("Height grid: " + BlockText(x, z, width, height) + " not read, the block leaves the grid");
+        return block;
+    }
+    block.width = width;
+    block.height = height;
+    block.values.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+    {
+        const auto first = m_heights.begin() + static_cast<std::ptrdiff_t>((z + row) * m_resolution + x);
+        std::copy(first, first + width, block.values.begin() + static_cast<std::ptrdiff_t>(row * width));
+    }
+    return block;
+}
+
+bool HeightGrid::WriteBlock(int x, int z, const HeightBlock& block)
+{
+    const bool sized = block.values.size() == static_cast<std::size_t>(block.width) * block.height;
+    if (!sized || !BlockOnGrid(x, z, block.width, block.height, m_resolution) ||
+        !std::all_of(block.values.begin(), block.values.end(), [](float h) { return std::isfinite(h); }))
+    {
+        Log::Warning("Height grid: " + BlockText(x, z, block.width, block.height) +
+                     " not written, the block leaves the grid or holds a value that is not a number");
+        return false;
+    }
+    bool changed = false;
+    for (int row = 0; row < block.height; ++row)
+        for (int column = 0; column < block.width; ++column)
+        {
+            float& sample = m_heights[static_cast<std::size_t>(z + row) * m_resolution + x + column];
+            const float value = std::clamp(block.At(row, column), 0.0f, 1.0f);
+            changed = changed || sample != value;
+            sample = value;
+        }
+    return changed;
+}
+
 bool HeightGrid::Contains(float worldX, float worldZ) const
 {
     return m_resolution > 0 && worldX >= m_position.x && worldX <= m_position.x + m_size.x &&

@@ -8,6 +8,18 @@
 namespace engine
 {
 
+/// A rectangle of normalised heights cut out of a grid: `height` rows of `width` samples, row r
+/// and column c at `values[r * width + c]`.
+struct HeightBlock
+{
+    int width = 0;
+    int height = 0;
+    std::vector<float> values;
+
+    float& At(int row, int column) { return values[static_cast<std::size_t>(row) * width + column]; }
+    float At(int row, int column) const { return values[static_cast<std::size_t>(row) * width + column]; }
+};
+
 /// A square grid of terrain heights: R x R samples normalised to 0..1 of the height range, sample
 /// (0, 0) at the world position (the minimum corner), x along world +x and z along world +z.
 /// The world size gives the grid's extent along x and z and its height range along y.
@@ -38,6 +50,13 @@ public:
     const std::vector<float>& Heights() const { return m_heights; }
     /// Replaces all samples (clamped to 0..1); refused with a warning when the count is not R * R.
     bool SetHeights(std::vector<float> normalised);
+    /// The `width` x `height` samples starting at column `x`, row `z`. A block that does not lie
+    /// wholly on the grid reads empty (with a warning unless it has no samples at all).
+    HeightBlock ReadBlock(int x, int z, int width, int height) const;
+    /// Writes a block (clamped to 0..1) with its first sample at column `x`, row `z`. Refused with
+    /// a warning when it does not lie wholly on the grid or holds a value that is not a number.
+    /// True when any sample changed.
+    bool WriteBlock(int x, int z, const HeightBlock& block);
 
     /// Whether (x, z) lies on the grid, edges included.
     bool Contains(float worldX, float worldZ) const;

@@ -53,6 +53,10 @@ public:
 
     /// One fixed step of `dt` seconds: sync nodes, simulate, sync back, deliver trigger events.
     void Simulate(float dt);
+    /// Copies nodes moved by hand into the world now instead of at the next step, so rays cast
+    /// before it already meet them where they stand (the world moved back to the origin). Bodies
+    /// keep their velocities and contacts; nothing is rebuilt.
+    void SyncMovedNodes() { CopyNodesToBodies(); }
 
     /// The nearest collider on a layer in `layerMask` hit within `maxDistance` metres; triggers
     /// count only when `hitTriggers` is true.

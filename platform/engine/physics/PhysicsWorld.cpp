@@ -20,6 +20,10 @@ struct PhysicsWorld::Body
     std::unique_ptr<btCollisionShape> childShape; // the offset shape inside a compound
     std::unique_ptr<btCollisionObject> object;    // btRigidBody, or btGhostObject for triggers
     std::vector<float> heights;                   // a height field reads these in place
+    btHeightfieldTerrainShape* field = nullptr;   // the height field shape, when the body is one
+    int fieldWidth = 0;
+    float fieldLowest = 0.0f;
+    float fieldHighest = 0.0f;
     btVector3 originOffset{0, 0, 0};              // library origin relative to the position, body axes
     std::uint64_t userId = 0;
     int layer = 0;
@@ -290,6 +294,10 @@ void PhysicsWorld::MakeHeightField(Body& body, const HeightFieldShape& field)
                                                                lowest, highest, 1, false);
     terrain->setLocalScaling(btVector3(field.spacingX, 1, field.spacingZ));
     terrain->buildAccelerator();
+    body.field = terrain.get();
+    body.fieldWidth = field.width;
+    body.fieldLowest = lowest;
+    body.fieldHighest = highest;
     body.shape = std::move(terrain);
     body.originOffset = btVector3(btScalar(field.width - 1) * field.spacingX * btScalar(0.5),
                                   (lowest + highest) * btScalar(0.5),
@@ -441,6 +449,29 @@ bool PhysicsWorld::IsValid(BodyId body) const
 int PhysicsWorld::BodyCount() const
 {
     return m_bodyCount;
+}
+
+bool PhysicsWorld::SetHeightFieldBlock(BodyId id, int x, int z, int width, int length,
+                                       const std::vector<float>& heights)
+{
+    Body* body = Find(id);
+    if (!body || !body->field || width <= 0 || length <= 0 || x < 0 || z < 0 ||
+        heights.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(length))
+        return false;
+    const int gridLength = static_cast<int>(body->heights.size()) / body->fieldWidth;
+    if (x > body->fieldWidth - width || z > gridLength - length)
+        return false;
+    // The shape's box was sized for the range it was made with; a height beyond it needs a new body.
+    for (float h : heights)
+        if (!(h >= body->fieldLowest && h <= body->fieldHighest))
+            return false;
+    for (int row = 0; row < length; ++row)
+        std::copy_n(heights.begin() + static_cast<std::ptrdiff_t>(row) * width, width,
+                    body->heights.begin() + static_cast<std::ptrdiff_t>(z + row) * body->fieldWidth + x);
+    // The ray-cast accelerator keeps each chunk's height range: one pass over the samples, far
+    // cheaper than a new body with its broad-phase entry and contacts.
+    body->field->buildAccelerator();
+    return true;
 }
 
 PhysicsWorld::Body* PhysicsWorld::Find(BodyId id) const

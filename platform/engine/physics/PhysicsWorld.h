@@ -202,6 +202,11 @@ public:
     /// Pushes the centre of mass with `force` newtons during the next step only.
     void ApplyForce(BodyId body, Vector3 force);
 
+    /// Replaces `width` x `length` heights (metres, index row * width + column) of a height field
+    /// from sample column `x`, row `z`, in place. False, with nothing written, when the body is no
+    /// height field, the block leaves its grid or a height lies outside the range it was made for.
+    bool SetHeightFieldBlock(BodyId body, int x, int z, int width, int length, const std::vector<float>& heights);
+
     /// Advances the world by exactly one step of `dt` seconds (> 0), then updates trigger overlaps.
     void Step(float dt);
     /// Trigger enter and exit events gathered since the last call, in the order they happened.

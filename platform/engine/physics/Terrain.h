@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/physics/HeightGrid.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace engine
 {
@@ -38,6 +40,32 @@ public:
     /// Grows with every change of the grid.
     std::uint64_t Revision() const { return m_revision; }
 
+    /// One block write: the samples it covered and the revision it made.
+    struct HeightChange
+    {
+        std::uint64_t revision = 0;
+        int x = 0, z = 0, width = 0, height = 0;
+    };
+    /// The block writes made after `revision`, oldest first, for a reader that keeps its own copy
+    /// of the heights (the renderer's mesh) and would rather patch it. False when the copy must be
+    /// made again whole: the grid was replaced or edited through MarkChanged since, or more block
+    /// writes came than are remembered (32).
+    bool ChangesSince(std::uint64_t revision, std::vector<HeightChange>& changes) const;
+
+    /// `width` x `height` normalised samples from column `x`, row `z` (empty when off the grid).
+    HeightBlock ReadHeightBlock(int x, int z, int width, int height) const;
+    /// Writes a block of normalised samples at column `x`, row `z`. When a sample changed, the
+    /// revision grows and the collider takes the new heights in place, without a new body.
+    void WriteHeightBlock(int x, int z, const HeightBlock& block);
+
+    /// The terrains that continue this one on each side, as the world's tools registered them;
+    /// kept for tools that smooth across tiles, never read by drawing or physics.
+    void SetNeighbours(Terrain* left, Terrain* top, Terrain* right, Terrain* bottom);
+    Terrain* LeftNeighbour() const { return m_left.Get(); }
+    Terrain* TopNeighbour() const { return m_top.Get(); }
+    Terrain* RightNeighbour() const { return m_right.Get(); }
+    Terrain* BottomNeighbour() const { return m_bottom.Get(); }
+
     /// Samples per side.
     int Resolution() const { return m_grid.Resolution(); }
     /// Extent along x and z and height range along y, in metres.
@@ -63,6 +91,9 @@ private:
     TerrainDrawSettings m_draw;
     HeightGrid m_grid;
     std::uint64_t m_revision = 1;
+    Ref<Terrain> m_left, m_top, m_right, m_bottom;
+    std::uint64_t m_wholeRevision = 1;    ///< the last revision that replaced or edited the grid whole
+    std::vector<HeightChange> m_changes;  ///< block writes since then, oldest first
 };
 
 } // namespace engine

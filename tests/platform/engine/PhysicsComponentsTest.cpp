@@ -199,6 +199,42 @@ TEST_F(PhysicsComponentsTest, TerrainSamplesAndCarriesABall)
     EXPECT_NEAR(Physics::Raycast({10, 100, 0}, {0, -1, 0}, 200.0f)->point.y, 10.0f, 0.01f);
 }
 
+TEST_F(PhysicsComponentsTest, HeightBlocksAreReadAndWrittenAndTheirChangesListed)
+{
+    auto* terrain = Make("Terrain")->AddComponent<Terrain>();
+    terrain->SetGrid(HeightGrid(5, {40, 10, 40}));
+    const std::uint64_t start = terrain->Revision();
+
+    terrain->WriteHeightBlock(1, 2, HeightBlock{3, 2, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 2.0f}});
+    const HeightBlock read = terrain->ReadHeightBlock(1, 2, 3, 2);
+    EXPECT_EQ(read.values, (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 1.0f})) << "clamped to 0..1";
+    EXPECT_FLOAT_EQ(terrain->Grid().GetHeight(3, 3), 1.0f);
+
+    // Writing the same values again, or a block off the grid, changes nothing.
+    terrain->WriteHeightBlock(1, 2, read);
+    terrain->WriteHeightBlock(4, 4, HeightBlock{2, 1, {0.5f, 0.5f}});
+    EXPECT_TRUE(terrain->ReadHeightBlock(4, 4, 2, 1).values.empty());
+    EXPECT_TRUE(terrain->ReadHeightBlock(0, 0, 0, 3).values.empty());
+    std::vector<Terrain::HeightChange> changes;
+    ASSERT_TRUE(terrain->ChangesSince(start, changes));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].revision, terrain->Revision());
+    EXPECT_EQ(changes[0].x, 1);
+    EXPECT_EQ(changes[0].height, 2);
+    EXPECT_TRUE(terrain->ChangesSince(terrain->Revision(), changes));
+    EXPECT_TRUE(changes.empty());
+
+    // A reader that missed more writes than are remembered, or a whole edit, starts afresh.
+    const std::uint64_t before = terrain->Revision();
+    for (int i = 0; i < 33; ++i)
+        terrain->WriteHeightBlock(0, 0, HeightBlock{1, 1, {0.01f * static_cast<float>(i + 1)}});
+    EXPECT_FALSE(terrain->ChangesSince(before, changes));
+    EXPECT_TRUE(terrain->ChangesSince(terrain->Revision() - 32, changes));
+    EXPECT_EQ(changes.size(), 32u);
+    terrain->MarkChanged();
+    EXPECT_FALSE(terrain->ChangesSince(terrain->Revision() - 1, changes));
+}
+
 TEST_F(PhysicsComponentsTest, OnlyTheFirstColliderOfARigidBodyIsSimulated)
 {
     SceneObject* ball = MakeBall({0, 5, 0});

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -122,6 +124,47 @@ TEST_F(SceneLoadingTest, AdditiveLoadOfABadFileReportsAnInvalidScene)
     EXPECT_TRUE(done);
     EXPECT_EQ(m_log.Lines().back().level, LogLevel::Error);
     EXPECT_FALSE(E().Scenes().UnloadAsync("broken"));
+}
+
+// Each object wrapped in the "children" of the one before: `depth` objects deep.
+std::string NestedSceneText(int depth)
+{
+    std::string text = R"({"objects":[)";
+    for (int i = 0; i < depth; ++i)
+        text += R"({"name":"Level)" + std::to_string(i) + R"(","children":[)";
+    for (int i = 0; i < depth; ++i)
+        text += "]}";
+    return text + "]}";
+}
+
+TEST_F(SceneLoadingTest, TooDeeplyNestedFilesAreRefusedAndLoseNothing)
+{
+    struct Case
+    {
+        int depth;
+        bool loads;
+    };
+    const Case cases[] = {{200, true}, {100'000, false}};
+    Ref<SceneObject> bystander(Make("Bystander"));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.depth);
+        const auto path = (m_folder.Path() / ("nested" + std::to_string(c.depth) + ".json")).string();
+        std::ofstream(path) << NestedSceneText(c.depth);
+        std::optional<SceneHandle> result;
+        E().Scenes().LoadAdditiveAsync(path, [&](SceneHandle h) { result = h; });
+        E().StepFrames(2);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->IsValid(), c.loads);
+        const bool deepestBuilt = E().FindObject("Level" + std::to_string(c.depth - 1)) != nullptr;
+        EXPECT_EQ(deepestBuilt, c.loads);
+        if (!c.loads)
+        {
+            EXPECT_EQ(m_log.Lines().back().text,
+                      "Could not load scene " + path + ": nested deeper than 512 levels");
+        }
+    }
+    EXPECT_TRUE(bystander) << "a refused file leaves the world as it was";
 }
 
 TEST_F(SceneLoadingTest, SettingsSurviveARestart)

@@ -3,8 +3,11 @@
 #include "platform/engine/render/FrameCapture.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -54,7 +57,7 @@ private:
 /// One engine of the pair, with its own clock rate, settings file and journal.
 struct World
 {
-    World(const std::filesystem::path& folder, double step, const char* name)
+    World(const std::filesystem::path& folder, double step, const char* name, bool withCollider = true)
     {
         EngineOptions options;
         options.clock = std::make_unique<SimulatedClock>(step);
@@ -63,12 +66,28 @@ struct World
         engine = std::make_unique<Engine>(std::move(options));
         root = engine->CreateObject(std::string("root of ") + name);
         root->AddComponent<Journaled>(journal);
-        root->AddComponent<BoxCollider>();
+        if (withCollider)
+            root->AddComponent<BoxCollider>();
+    }
+    /// Destroys the root after the frames run so far, then quits.
+    void Finish()
+    {
+        engine->Destroy(root);
+        engine->Step();
+        engine->RunQuitHandlers();
     }
     Lines journal; // first, so that the engine's teardown can still write to it
     std::unique_ptr<Engine> engine;
     SceneObject* root = nullptr;
 };
+
+// The routine started at the first frame waits 1 s of its own engine's game time: 30 frames on
+// both (a's game time runs at twice its 60 frames per second). Doubled time gives a two physics
+// steps a frame.
+const Lines kJournalOfA{"created", "enabled", "first", "physics", "physics", "frame", "after",
+                        "routine at frame 31", "disabled", "destroyed"};
+const Lines kJournalOfB{"created", "enabled", "first", "physics", "frame", "after",
+                        "routine at frame 31", "disabled", "destroyed"};
 
 class TwoEnginesTest : public ::testing::Test
 {
@@ -92,20 +111,11 @@ TEST_F(TwoEnginesTest, TwoEnginesRunTheWholeLifecycleSideBySideWithoutSeeingEach
         a.engine->Step();
         b.engine->Step();
     }
-    a.engine->Destroy(a.root);
-    b.engine->Destroy(b.root);
-    a.engine->Step();
-    b.engine->Step();
-    a.engine->RunQuitHandlers();
-    b.engine->RunQuitHandlers();
+    a.Finish();
+    b.Finish();
 
-    // The routine started at the first frame waits 1 s of its own engine's game time: 30 frames on
-    // both (a's game time runs at twice its 60 frames per second). Doubled time gives a two
-    // physics steps a frame.
-    EXPECT_EQ(a.journal, (Lines{"created", "enabled", "first", "physics", "physics", "frame", "after",
-                                "routine at frame 31", "disabled", "destroyed"}));
-    EXPECT_EQ(b.journal, (Lines{"created", "enabled", "first", "physics", "frame", "after",
-                                "routine at frame 31", "disabled", "destroyed"}));
+    EXPECT_EQ(a.journal, kJournalOfA);
+    EXPECT_EQ(b.journal, kJournalOfB);
 
     EXPECT_EQ(a.engine->FindObject("root of b"), nullptr);
     EXPECT_EQ(b.engine->FindObject("root of a"), nullptr);
@@ -144,4 +154,48 @@ TEST_F(TwoEnginesTest, EachEngineHasItsOwnServicesAndKindLists)
     EXPECT_EQ(Engine::Current(), a.engine.get());
     a.engine->StepFrames(3);
     EXPECT_EQ(PhysicsSystem::Find(*a.engine)->ColliderCount(), 1);
+}
+
+TEST_F(TwoEnginesTest, TwoEnginesOnTwoThreadsRunTheirLifecyclesAtTheSameTime)
+{
+    // Each thread makes its engine and many objects (the process-wide handle table grows under
+    // both at once) and runs the whole table; the current engine is each thread's own.
+    struct Outcome
+    {
+        Lines journal;
+        bool ownEngineCurrent = false;
+        bool refsResolve = false;
+        int validationFailures = -1;
+    };
+    auto run = [&](double step, float timeScale, const char* name, Outcome& out)
+    {
+        World world(m_folder.Path(), step, name, /*withCollider*/ false);
+        world.engine->SetTimeScale(timeScale);
+        out.ownEngineCurrent = Engine::Current() == world.engine.get();
+        std::vector<Ref<SceneObject>> many;
+        for (int i = 0; i < 20'000; ++i)
+            many.emplace_back(world.engine->CreateObject("extra"));
+        for (int frame = 0; frame < 40; ++frame)
+            world.engine->Step();
+        out.refsResolve = std::all_of(many.begin(), many.end(), [](const auto& r) { return bool(r); });
+        world.Finish();
+        out.journal = world.journal;
+        out.validationFailures = world.engine->ValidationFailures();
+    };
+    Outcome a, b;
+    std::thread threadA(run, 1.0 / 60.0, 2.0f, "a", std::ref(a));
+    std::thread threadB(run, 1.0 / 30.0, 1.0f, "b", std::ref(b));
+    threadA.join();
+    threadB.join();
+
+    // Without colliders no physics system is made; the physics pass runs all the same.
+    EXPECT_EQ(a.journal, kJournalOfA);
+    EXPECT_EQ(b.journal, kJournalOfB);
+    for (const Outcome* o : {&a, &b})
+    {
+        EXPECT_TRUE(o->ownEngineCurrent);
+        EXPECT_TRUE(o->refsResolve);
+        EXPECT_EQ(o->validationFailures, 0);
+    }
+    EXPECT_EQ(Engine::Current(), nullptr);
 }

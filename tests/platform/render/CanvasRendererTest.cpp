@@ -4,7 +4,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 #include "support/EngineTest.h"
@@ -50,7 +49,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context (is Mesa's EGL driver installed?)";
-        ui::Screen::SetSize(ui::Screen::DefaultSize());
         m_renderer = CanvasRenderer::Create(s_surface->Gl());
         ASSERT_NE(m_renderer, nullptr);
         m_canvas = Make("Canvas");

@@ -2,7 +2,6 @@
 
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/ui/Screen.h"
 #include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +21,6 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context (is Mesa's EGL driver installed?)";
-        engine::ui::Screen::SetSize(engine::ui::Screen::DefaultSize());
         m_renderer = engine::SceneRenderer::Create(E(), *s_surface);
         ASSERT_NE(m_renderer, nullptr);
     }

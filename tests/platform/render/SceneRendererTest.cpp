@@ -59,6 +59,18 @@ protected:
         sun->AddComponent<Light>();
         return camera;
     }
+
+    /// The same scene with a flat physics terrain ("Ground") in place of the terrain shape.
+    Terrain* BuildSceneOnPhysicsTerrain()
+    {
+        BuildScene();
+        E().Destroy(E().FindObject("Terrain"));
+        SceneObject* ground = Make("Ground");
+        ground->Node().SetPosition({-200, 0, -10});
+        Terrain* terrain = ground->AddComponent<Terrain>();
+        terrain->SetGrid(HeightGrid(33, {400, 20, 400}));
+        return terrain;
+    }
 };
 
 TEST_F(SceneRendererTest, SkyTerrainAndBoxFillTheirRegions)
@@ -275,12 +287,7 @@ TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndTexturesFollowTheirSize)
 
 TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits)
 {
-    BuildScene();
-    E().Destroy(E().FindObject("Terrain"));
-    SceneObject* ground = Make("Ground");
-    ground->Node().SetPosition({-200, 0, -10});
-    Terrain* terrain = ground->AddComponent<Terrain>();
-    terrain->SetGrid(HeightGrid(33, {400, 20, 400}));
+    Terrain* terrain = BuildSceneOnPhysicsTerrain();
     const Image flat = Frame();
     EXPECT_GT(flat.GetPixel(100, 660).g, flat.GetPixel(100, 660).b) << "ground below the horizon";
     EXPECT_GT(flat.GetPixel(100, 60).b, flat.GetPixel(100, 60).g) << "sky above it";
@@ -293,6 +300,27 @@ TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits
     terrain->MarkChanged();
     const Color raised = Frame().GetPixel(100, 60);
     EXPECT_GT(raised.g, raised.b);
+}
+
+TEST_F(SceneRendererTest, HeightBlocksArePatchedIntoTheMeshAndDrawAsAWholeRebuildWould)
+{
+    Terrain* terrain = BuildSceneOnPhysicsTerrain();
+    const Image flat = Frame();
+
+    // A ridge across the view 40 m ahead and one raised sample, written as blocks.
+    terrain->WriteHeightBlock(0, 4, HeightBlock{33, 2, std::vector<float>(66, 1.0f)});
+    terrain->WriteHeightBlock(16, 2, HeightBlock{1, 1, {0.3f}});
+    const Image patched = Frame();
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainMeshesPatched, 1);
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainMeshesBuilt, 0);
+
+    terrain->MarkChanged();
+    const Image rebuilt = Frame();
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainMeshesBuilt, 1);
+    ASSERT_EQ(patched.ByteSize(), rebuilt.ByteSize());
+    EXPECT_TRUE(std::equal(patched.Data(), patched.Data() + patched.ByteSize(), rebuilt.Data()))
+        << "the patched mesh draws exactly like one made whole from the same heights";
+    EXPECT_FALSE(std::equal(flat.Data(), flat.Data() + flat.ByteSize(), patched.Data())) << "the ridge shows";
 }
 
 TEST_F(SceneRendererTest, TerrainDetailFallsWithDistanceAndHiddenChunksAreSkipped)

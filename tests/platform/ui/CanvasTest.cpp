@@ -102,7 +102,7 @@ TEST_F(CanvasTest, ScaleWithScreenSizeBlendsWidthAndHeight)
     canvas->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
     for (const Case& c : cases)
     {
-        Screen::SetSize(c.screen);
+        Screen::SetSize(E(), c.screen);
         canvas->SetMatchWidthOrHeight(c.match);
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f)
             << c.screen.x << "x" << c.screen.y << " match " << c.match;
@@ -112,13 +112,29 @@ TEST_F(CanvasTest, ScaleWithScreenSizeBlendsWidthAndHeight)
 
 TEST_F(CanvasTest, BadSizesAreRefusedWithAWarning)
 {
-    Screen::SetSize({0, 720});
+    Screen::SetSize(E(), {0, 720});
     canvas->SetReferenceResolution({-1, 10});
     canvas->SetConstantScaleFactor(0.0f);
-    EXPECT_EQ(Screen::Size(), Screen::DefaultSize());
+    EXPECT_EQ(Screen::Size(E()), Screen::DefaultSize());
     EXPECT_EQ(canvas->ReferenceResolution(), Vector2(1280, 720));
     EXPECT_EQ(canvas->ScaleFactor(), 1.0f);
     EXPECT_EQ(m_log.Lines().size(), 3u);
+}
+
+TEST_F(CanvasTest, EachEngineLaysOutForItsOwnScreen)
+{
+    canvas->SetScaleMode(CanvasScaleMode::ScaleWithScreenSize);
+    EngineOptions options;
+    options.settingsFile = m_folder.Path() / "other.json";
+    Engine other(std::move(options)); // made last: the current engine
+    auto* otherCanvas = other.CreateObject("Canvas")->AddComponent<Canvas>();
+    Screen::SetSize(other, {2560, 1440});
+    EXPECT_EQ(otherCanvas->ScaleFactor(), 2.0f);
+    EXPECT_EQ(canvas->ScaleFactor(), 1.0f);
+
+    Screen::SetSize({640, 360}); // the form without an engine reaches the current one
+    EXPECT_EQ(otherCanvas->ScaleFactor(), 0.5f);
+    EXPECT_EQ(Screen::Size(E()), Screen::DefaultSize());
 }
 
 TEST_F(CanvasTest, DrawListRunsBackToFrontAcrossCanvases)

@@ -4,7 +4,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerRouter.h"
-#include "platform/ui/Screen.h"
 #include "support/EngineTest.h"
 
 #include <string>
@@ -19,12 +18,10 @@ class UiTest : public testing_support::EngineTest
 protected:
     UiTest()
     {
-        engine::ui::Screen::SetSize(engine::ui::Screen::DefaultSize());
         canvasObject = Make("Canvas");
         canvas = canvasObject->AddComponent<engine::ui::Canvas>();
         canvas->SetScaleMode(engine::ui::CanvasScaleMode::ConstantPixelSize);
     }
-    ~UiTest() override { engine::ui::Screen::SetSize(engine::ui::Screen::DefaultSize()); }
 
     /// A UI object whose rectangle is (x, y, width, height) from its parent's lower-left corner.
     engine::SceneObject* Box(const std::string& name, float x, float y, float w, float h,

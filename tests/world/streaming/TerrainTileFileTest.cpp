@@ -1,9 +1,11 @@
 #include "world/streaming/TerrainTileFile.h"
+#include "world/streaming/TileHeightCodec.h"
 
 #include "platform/engine/physics/Terrain.h"
 #include "support/EngineTest.h"
 #include "tools/WorldGenerator.h"
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -63,6 +65,11 @@ TEST_F(TerrainTileFileTest, LoadsAsASceneWithItsTerrainAndMarkers)
 TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
 {
     const std::vector<unsigned char> good = ReadBytes(m_path);
+    const std::string announced = "data length " + std::to_string(good.size() - TerrainTileHeader::kSize);
+    const std::string shorter = announced + " but " + std::to_string(good.size() - TerrainTileHeader::kSize - 5) +
+                                " bytes follow the header";
+    const std::string longer = announced + " but " + std::to_string(good.size() - TerrainTileHeader::kSize + 1) +
+                               " bytes follow the header";
     struct Case
     {
         const char* what;
@@ -73,12 +80,13 @@ TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
         {"missing", nullptr, "cannot open the file"},
         {"empty", [](auto& b) { b.clear(); }, "truncated header (0 bytes)"},
         {"truncated header", [](auto& b) { b.resize(20); }, "truncated header (20 bytes)"},
-        {"truncated data", [](auto& b) { b.resize(b.size() - 5); },
-         "data length 183 but 178 bytes follow the header"},
-        {"longer than announced", [](auto& b) { b.push_back(0); },
-         "data length 183 but 184 bytes follow the header"},
-        {"flipped height bit", [](auto& b) { b[41] ^= 0x10; }, "checksum mismatch"},
-        {"wrong version", [](auto& b) { b[8] = 7; }, "format version 7, expected 1"},
+        {"truncated data", [](auto& b) { b.resize(b.size() - 5); }, shorter.c_str()},
+        {"longer than announced", [](auto& b) { b.push_back(0); }, longer.c_str()},
+        {"flipped height bit", [](auto& b) { b[TerrainTileHeader::kSize + 1] ^= 0x10; }, "checksum mismatch"},
+        {"heights past the data", [](auto& b) { b[43] = 0x7f; }, "heights run past the data"},
+        {"wrong version", [](auto& b) { b[8] = 7; }, "format version 7, expected 2"},
+        {"older version", [](auto& b) { b[8] = 1; },
+         "format version 1, expected 2 (an older world: generate it again with ridgehaul_worldgen)"},
         {"not a tile", [](auto& b) { b[0] = 'X'; }, "not a tile file"},
         {"unknown kind", [](auto& b) { b[12] = 9; }, "unknown tile kind 9"},
         {"huge resolution", [](auto& b) { b[23] = 0x7f; }, "bad tile size, height range or resolution"},
@@ -153,4 +161,38 @@ TEST(WorldGeneratorTest, SameSeedSameFilesAndBordersMeet)
         EXPECT_NEAR(generator.Height(x, z), y, 0.01);
         EXPECT_GT(y, 0.0);
     }
+}
+
+TEST(TileHeightCodecTest, KeepsEveryQuantisedSampleAndShrinksSmoothGround)
+{
+    constexpr int kResolution = 65;
+    std::vector<float> rough, smooth;
+    std::uint32_t state = 12345;
+    for (int z = 0; z < kResolution; ++z)
+        for (int x = 0; x < kResolution; ++x)
+        {
+            state = state * 1664525u + 1013904223u;
+            rough.push_back(static_cast<float>(state >> 8) / float(1 << 24));
+            smooth.push_back(0.5f + 0.3f * std::sin(x * 0.07f) * std::cos(z * 0.05f));
+        }
+    rough.front() = 0.0f;
+    rough.back() = 1.0f; // the ends of the range survive the wrap-around of the differences
+    for (const std::vector<float>* heights : {&rough, &smooth})
+    {
+        const std::vector<unsigned char> packed = EncodeTileHeights(*heights, kResolution);
+        std::string error;
+        const auto decoded = DecodeTileHeights(packed.data(), packed.size(), kResolution, error);
+        ASSERT_TRUE(decoded) << error;
+        for (std::size_t i = 0; i < heights->size(); ++i)
+            ASSERT_EQ((*decoded)[i], std::round((*heights)[i] * 65535.0f) / 65535.0f) << "sample " << i;
+    }
+    const std::vector<unsigned char> packed = EncodeTileHeights(smooth, kResolution);
+    EXPECT_LT(packed.size(), smooth.size()) << "smooth ground packs to under 8 bits a sample";
+
+    std::string error;
+    EXPECT_FALSE(DecodeTileHeights(packed.data(), packed.size() - 4, kResolution, error));
+    EXPECT_EQ(error, "heights do not decompress to 65 x 65 samples");
+    EXPECT_FALSE(DecodeTileHeights(packed.data(), packed.size(), kResolution - 1, error));
+    EXPECT_FALSE(DecodeTileHeights(packed.data(), 3, 4097, error));
+    EXPECT_EQ(error, "heights too short for 4097 x 4097 samples");
 }

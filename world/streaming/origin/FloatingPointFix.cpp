@@ -1,0 +1,122 @@
+#include "world/streaming/origin/FloatingPointFix.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneNode.h"
+#include "platform/engine/physics/PhysicsSystem.h"
+#include "platform/particles/ParticleSystem.h"
+#include "world/streaming/TerrainLoaderManager.h"
+#include "world/streaming/VeldraSessionManager.h"
+#include "world/streaming/origin/FloatingPointFixMember.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Veldra
+{
+
+engine::Ref<FloatingPointFix> FloatingPointFix::instance;
+engine::Ref<VeldraSessionManager> FloatingPointFix::m_sessionManager;
+
+namespace
+{
+template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item)
+{
+    if (item && std::find(list.begin(), list.end(), item) == list.end())
+        list.emplace_back(item);
+}
+
+template <class T> void RemoveListed(std::vector<engine::Ref<T>>& list, T* item)
+{
+    if (VeldraSessionManager* session = FloatingPointFix::SessionManager(); !session)
+        return;
+    const auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end())
+        list.erase(found);
+}
+} // namespace
+
+FloatingPointFix* FloatingPointFix::Find()
+{
+    if (FloatingPointFix* known = instance.Get())
+        return known;
+    engine::Engine* engine = engine::Engine::Current();
+    return engine ? engine->FindComponent<FloatingPointFix>() : nullptr;
+}
+
+FloatingPointFix* FloatingPointFix::Instance()
+{
+    FloatingPointFix* found = Find();
+    if (!found)
+        engine::Log::Error("No Floating Point Fix Instance could be found, please add a Floating Point Fix "
+                           "component to the main player / camera object.");
+    return found;
+}
+
+bool FloatingPointFix::IsActive()
+{
+    return Find() != nullptr;
+}
+
+VeldraSessionManager* FloatingPointFix::SessionManager()
+{
+    if (!m_sessionManager)
+        m_sessionManager = VeldraSessionManager::GetSessionManager(false, true);
+    return m_sessionManager.Get();
+}
+
+void FloatingPointFix::AddMember(FloatingPointFixMember* member)
+{
+    if (TerrainLoaderManager* manager = TerrainLoaderManager::Instance())
+        AddOnce(manager->m_allFloatingPointFixMembers, member);
+}
+
+void FloatingPointFix::RemoveMember(FloatingPointFixMember* member)
+{
+    // Removal runs from destroy handlers: it never makes a manager of its own.
+    if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
+        RemoveListed(manager->m_allFloatingPointFixMembers, member);
+}
+
+void FloatingPointFix::AddWorldSpaceParticleSystem(engine::ParticleSystem* system)
+{
+    if (TerrainLoaderManager* manager = TerrainLoaderManager::Instance())
+        AddOnce(manager->m_allWorldSpaceParticleSystems, system);
+}
+
+void FloatingPointFix::RemoveWorldSpaceParticleSystem(engine::ParticleSystem* system)
+{
+    if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
+        RemoveListed(manager->m_allWorldSpaceParticleSystems, system);
+}
+
+engine::Vector3 FloatingPointFix::ConvertToOriginalSpace(engine::Vector3 position) const
+{
+    return position + totalOffset;
+}
+
+void FloatingPointFix::OnEnabled()
+{
+    if (!instance)
+        instance = this;
+    else if (instance.Get() != this)
+        GetEngine().Destroy(&Object());
+}
+
+void FloatingPointFix::OnAfterFrame()
+{
+    const engine::Vector3 position = Node().Position();
+    const Vector3Double horizontal{static_cast<double>(position.x), 0.0, static_cast<double>(position.z)};
+    if (std::sqrt(horizontal.x * horizontal.x + horizontal.z * horizontal.z) <= static_cast<double>(threshold))
+        return;
+    TerrainLoaderManager* manager = TerrainLoaderManager::Instance();
+    if (!manager)
+        return;
+    manager->SetOrigin(horizontal + manager->GetOrigin());
+    Node().SetPosition({0.0f, Node().Position().y, 0.0f});
+    // The rest of the world reached the physics inside SetOrigin; this object follows at once too.
+    if (auto* physics = engine::PhysicsSystem::Find(GetEngine()))
+        physics->SyncMovedNodes();
+}
+
+} // namespace Veldra

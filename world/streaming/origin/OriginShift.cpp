@@ -1,0 +1,51 @@
+#include "world/streaming/origin/OriginShift.h"
+
+#include "platform/engine/SceneNode.h"
+#include "platform/particles/ParticleSystem.h"
+#include "world/streaming/origin/FloatingPointFixMember.h"
+
+#include <algorithm>
+
+namespace Veldra::OriginShift
+{
+
+namespace
+{
+template <class T> void DropDestroyed(std::vector<engine::Ref<T>>& list)
+{
+    std::erase_if(list, [](const engine::Ref<T>& entry) { return !entry; });
+}
+} // namespace
+
+void MoveMembers(std::vector<engine::Ref<FloatingPointFixMember>>& members, const Vector3Double& delta)
+{
+    DropDestroyed(members);
+    const Vector3Double horizontal{delta.x, 0.0, delta.z};
+    for (const engine::Ref<FloatingPointFixMember>& member : members)
+    {
+        engine::SceneNode& node = member->Node();
+        node.SetPosition(static_cast<engine::Vector3>(Vector3Double(node.Position()) - horizontal));
+    }
+}
+
+void MoveParticles(std::vector<engine::Ref<engine::ParticleSystem>>& systems, const Vector3Double& delta)
+{
+    DropDestroyed(systems);
+    const engine::Vector3 offset{static_cast<float>(delta.x), 0.0f, static_cast<float>(delta.z)};
+    for (const engine::Ref<engine::ParticleSystem>& ref : systems)
+    {
+        engine::ParticleSystem& system = *ref;
+        const bool wasPaused = system.IsPaused();
+        const bool wasPlaying = system.IsPlaying();
+        if (!wasPaused)
+            system.Pause();
+        // Rewritten where they live: the same result as copying them out and back, a third of the
+        // memory traffic.
+        for (engine::Particle& particle : system.EditParticles())
+            particle.position -= offset;
+        if (wasPlaying)
+            system.Play();
+    }
+}
+
+} // namespace Veldra::OriginShift
