@@ -52,7 +52,7 @@ class PhotoModeNoTraceTest : public testing_support::FreeRoamRenderedTest
 protected:
     void SetUp() override
     {
-        Open(3.0);
+        Open(3.0, true);
         if (HasFatalFailure())
             return;
         SceneObject* vehicle = E().FindWithTag("Vehicle");
@@ -229,11 +229,6 @@ namespace
 
 TEST_F(PhotoModeNoTraceTest, ThePauseMenuOpensPhotoModeAndRunsTheGameAgain)
 {
-    // The menus come with the main menu scene and stay for free roam.
-    E().Scenes().Load(1);
-    E().Step();
-    E().Scenes().Load("FreeRoam");
-    E().StepSeconds(0.5);
     Quillmar::UI::PauseMenu::Open();
     E().SetTimeScale(0.0f); // as the pause button's freeze does a second later
     E().Step();
