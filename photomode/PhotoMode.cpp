@@ -271,7 +271,8 @@ void PhotoMode::Setup()
         return;
     }
     CurrentRuntimeUIElements.clear();
-    m_hvWeatherPresent = false;
+    m_weather = HalvornGlobalWeather::Instance();
+    m_hvWeatherPresent = static_cast<bool>(m_weather);
     if (!m_screenShotter)
         m_screenShotter = engine::ObjectSearch::FindComponent<ScreenShotter>(GetEngine());
     if (ScreenShotter* shotter = m_screenShotter.Get())
@@ -339,7 +340,48 @@ void PhotoMode::UpdateUI()
     // The start values stay those of the opening: capturing them again here would make closing
     // put back what photo mode itself changed.
     m_savedLightingProfileIndex = profile->SelectedLightingProfileIndex();
+    // The toolkit's weather came or went: the lighting panel is another one.
+    if (static_cast<bool>(HalvornGlobalWeather::Instance()) != m_hvWeatherPresent)
+    {
+        m_isUpdatingValues = false;
+        SetMetricsParent(false, &Object());
+        Setup();
+        return;
+    }
+    FollowTimeOfDay();
+    FollowWeather();
     m_isUpdatingValues = false;
+}
+
+void PhotoMode::FollowTimeOfDay()
+{
+    const VeldraSceneProfile* profile = SceneProfile();
+    if (!m_hvWeatherPresent || !profile)
+        return;
+    const PhotoModeValues& v = *m_photoModeValues;
+    if (profile->m_enableTimeOfDay != v.m_veldraTimeOfDayEnabled)
+        SetVeldraTimeOfDayEnabled(profile->m_enableTimeOfDay ? 1 : 0);
+    if (profile->m_enableTimeOfDay && profile->m_timeOfDayHour != v.m_veldraTime)
+        SetVeldraTime(profile->m_timeOfDayHour);
+}
+
+void PhotoMode::FollowWeather()
+{
+    const HalvornGlobalWeather* weather = m_weather.Get();
+    if (!weather)
+        return;
+    PhotoModeValues& v = *m_photoModeValues;
+    const bool enabled = !weather->IsWeatherFXDisabled();
+    if (enabled != v.m_veldraWeatherEnabled)
+        SetVeldraWeatherEnabled(enabled ? 1 : 0);
+    if (weather->IsRaining() != v.m_veldraWeatherRain)
+        OnSetRain(weather->IsRaining(), true);
+    if (weather->IsSnowing() != v.m_veldraWeatherSnow)
+        OnSetSnow(weather->IsSnowing(), true);
+    if (weather->WindDirection() != v.m_veldraWindDirection)
+        SetVeldraWindDirection(weather->WindDirection());
+    if (weather->WindSpeed() != v.m_veldraWindSpeed)
+        SetVeldraWindSpeed(weather->WindSpeed());
 }
 
 void PhotoMode::OnDisabled()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "environment/HalvornGlobalWeather.h"
 #include "environment/VeldraConstants.h"
+#include "environment/VeldraSceneProfile.h"
 #include "photomode/LivePhotoMode.h"
 #include "photomode/PhotoModeColorFlow.h"
 #include "photomode/PhotoModeImages.h"
@@ -84,6 +86,7 @@ public:
     SystemMetrics m_metrics;
     engine::Ref<engine::SceneObject> m_streamingSettingsArea;
     engine::Ref<TerrainLoader> m_terrainLoader;
+    engine::Ref<HalvornGlobalWeather> m_weather;
     engine::Ref<engine::PostProcessLayer> m_postProcessingLayer;
     bool m_freezePlayerController = true;
     /// The player object when the scene names it (the game's truck); else the player lookup's.
@@ -129,7 +132,8 @@ public:
         m_veldraSunOverride, m_veldraSunPitch, m_veldraSunIntensity, m_veldraSunColor, m_veldraSunKelvin,
         m_veldraFogOverride, m_veldraFogMode, m_veldraFogStart, m_veldraFogEnd, m_veldraFogDensity,
         m_veldraSkyboxOverride, m_veldraSkyboxRotation, m_veldraSkyboxExposure, m_veldraSkyboxTint,
-        m_veldraWindSettingsOverride, m_veldraWindDirection, m_veldraWindSpeed;
+        m_veldraWindSettingsOverride, m_veldraWindDirection, m_veldraWindSpeed, m_veldraWeatherEnabled,
+        m_veldraWeatherToggleRain, m_veldraWeatherToggleSnow;
 
     /// The last measured frame rate.
     int FPS() const { return static_cast<int>(m_currentFps); }
@@ -330,8 +334,26 @@ private:
     engine::SceneObject* Area(const engine::Ref<engine::SceneObject>& area) const { return area.Get(); }
 
     inline static engine::Ref<PhotoMode> m_instance;
+    /// The toolkit's scene profile (of its global object), or null.
+    static VeldraSceneProfile* SceneProfile();
     void CaptureWorld(PhotoModeValues& into);
+    /// What opening found of the toolkit's weather and scene profile beyond the values record,
+    /// so that closing puts all of it back.
+    struct EnvironmentAtOpening
+    {
+        std::optional<HalvornGlobalWeather::State> weather;
+        float reflectionDistance = 1000.0f;
+        int reflectionResolution = 128;
+    };
+    EnvironmentAtOpening m_environmentAtOpening;
+    void BuildWindRows(engine::SceneObject* area);
+    /// The synchronisation: the rows follow the scene's clock and the weather.
+    void FollowTimeOfDay();
+    void FollowWeather();
+    void BuildTimeOfDayRows(engine::SceneObject* area);
+    void BuildEngineSkyRows(engine::SceneObject* area);
     void RestoreWorld(const PhotoModeValues& from);
+    void RestoreWeather();
     PhotoModeUtils::RowRef* RowsOf(int panel);
 
     /// The sun's own turn at opening: closing puts it back exactly, not rebuilt from its angles.

@@ -57,15 +57,49 @@ void PhotoMode::CreateLightingSettingsUI()
         return;
     engine::Engine& engine = GetEngine();
     PhotoModeValues& v = *m_photoModeValues;
-    const PhotoModeMinAndMaxValues& bounds = m_minMaxValues;
     engine::Light* sun = m_mainSunLight.Get();
+    if (const VeldraSceneProfile* profile = SceneProfile())
+    {
+        v.m_veldraTimeOfDayEnabled = profile->m_enableTimeOfDay;
+        v.m_veldraTime = profile->m_timeOfDayHour;
+    }
     VeldraAPI::GetSunRotation(v.m_sunPitch, v.m_sunRotation, sun);
     VeldraAPI::GetFogSettings(engine, v.m_fogMode, v.m_fogColor, v.m_fogDensity, v.m_fogStart, v.m_fogEnd);
     v.m_ambientIntensity = VeldraAPI::GetAmbientIntensity(engine);
-    if (m_renderPipeline == EnvironmentRenderer::HighDefinition)
-        return;
+    if (m_renderPipeline != EnvironmentRenderer::HighDefinition)
+    {
+        if (m_hvWeatherPresent)
+        {
+            BuildTimeOfDayRows(area);
+            CreateWeatherSettingsUI();
+            return; // the toolkit's weather owns the wind: no override row
+        }
+        BuildEngineSkyRows(area);
+    }
+    float speed = 0.0f, direction = 0.0f;
+    if (VeldraAPI::GetVeldraWindSettings(speed, direction))
+    {
+        v.m_veldraWindSpeed = speed;
+        v.m_veldraWindDirection = direction;
+        Header(m_veldraWindHeader, area, "Wind Settings");
+        Toggle(m_veldraWindSettingsOverride, area, "Override Wind", v.m_veldraWindSettingsOverride,
+               &PhotoMode::SetWindOverride);
+        BuildWindRows(area);
+    }
+    if (!v.m_veldraWindSettingsOverride)
+    {
+        ShowRow(m_veldraWindSpeed, false);
+        ShowRow(m_veldraWindDirection, false);
+    }
+}
 
+void PhotoMode::BuildEngineSkyRows(engine::SceneObject* area)
+{
     // The toolkit's sky is not in charge: the engine's sky box, sun and fog are edited directly.
+    engine::Engine& engine = GetEngine();
+    PhotoModeValues& v = *m_photoModeValues;
+    const PhotoModeMinAndMaxValues& bounds = m_minMaxValues;
+    engine::Light* sun = m_mainSunLight.Get();
     m_engineSkyboxPresent =
         VeldraAPI::GetEngineHDRISkybox(engine, v.m_skyboxExposure, v.m_skyboxRotation, v.m_skyboxTint);
     if (v.m_skyboxRotation < 0.0f)
@@ -114,7 +148,6 @@ void PhotoMode::CreateLightingSettingsUI()
         PhotoModeUtils::CreateColorField(m_veldraSkyboxTint, area, "Skybox Tint Color", v.m_skyboxTint,
                                          [this] { OpenColorPickerSkyboxTint(); });
     }
-    // Wind rows need a wind source (the toolkit's weather or a wind zone); this world has none.
     for (const RowRef* row :
          {&m_veldraFogMode, &m_veldraFogColor, &m_veldraFogStart, &m_veldraFogEnd, &m_veldraFogDensity})
         if (!v.m_fogOverride)
@@ -128,8 +161,81 @@ void PhotoMode::CreateLightingSettingsUI()
             ShowRow(*row, false);
 }
 
-// The toolkit's weather is not part of this world: these rows are built only where it is.
-void PhotoMode::CreateWeatherSettingsUI() {}
+void PhotoMode::BuildTimeOfDayRows(engine::SceneObject* area)
+{
+    PhotoModeValues& v = *m_photoModeValues;
+    const PhotoModeMinAndMaxValues& bounds = m_minMaxValues;
+    if (const HalvornGlobalWeather* weather = m_weather.Get())
+    {
+        v.m_fogColor = weather->AdditionalFogColor();
+        v.m_veldraAdditionalLinearFog = weather->AdditionalFogDistance();
+        v.m_veldraAdditionalExponentialFog = weather->AdditionalFogDensity();
+    }
+    Header(m_lightingGeneralHeader, area, "Time Of Day Settings");
+    Slider(m_veldraTime, area, "Current Time", v.m_veldraTime, bounds.m_veldraTime,
+           &PhotoMode::SetVeldraTime);
+    Slider(m_veldraSunAngle, area, "Sun Rotation", v.m_sunRotation, bounds.m_sunRotation,
+           &PhotoMode::SetVeldraSunAngle);
+    Toggle(m_veldraTimeOfDayEnabled, area, "Time of Day Enabled", v.m_veldraTimeOfDayEnabled,
+           &PhotoMode::SetVeldraTimeOfDayEnabled);
+    Slider(m_veldraTimeScale, area, "Time Scale", v.m_veldraTimeScale, bounds.m_veldraTimeScale,
+           &PhotoMode::SetVeldraTimeScale);
+    ShowRow(m_veldraTimeScale, v.m_veldraTimeOfDayEnabled);
+    Header(m_lightingFogHeader, area, "Fog Settings");
+    PhotoModeUtils::CreateColorField(m_veldraFogColor, area, "Extra Fog Color", v.m_fogColor,
+                                     [this] { OpenColorPickerFog(); });
+    Slider(m_veldraAdditionalLinearFog, area, "Extra Fog Distance", v.m_veldraAdditionalLinearFog,
+           bounds.m_veldraAdditionalLinearFog, &PhotoMode::SetAdditionalLinearFog);
+    Slider(m_veldraAdditionalExponentialFog, area, "Extra Fog Distance", v.m_veldraAdditionalExponentialFog,
+           bounds.m_veldraAdditionalExponentialFog, &PhotoMode::SetAdditionalExponentialFog);
+    const bool linear = GetEngine().App().Render().fogMode == engine::FogMode::Linear;
+    ShowRow(m_veldraAdditionalLinearFog, linear);
+    ShowRow(m_veldraAdditionalExponentialFog, !linear);
+}
+
+void PhotoMode::CreateWeatherSettingsUI()
+{
+    engine::SceneObject* area = m_panelTransformSettings.m_lighting.Get();
+    if (!area || !m_hvWeatherPresent)
+        return;
+    PhotoModeValues& v = *m_photoModeValues;
+    if (const HalvornGlobalWeather* weather = m_weather.Get())
+    {
+        // What the row switches: the weather's status (rain and snow may each be barred as well).
+        v.m_veldraWeatherEnabled = !weather->IsWeatherFXDisabled();
+        v.m_veldraWeatherRain = weather->IsRaining();
+        v.m_veldraWeatherSnow = weather->IsSnowing();
+    }
+    Header(m_lightingWeatherHeader, area, "Weather Settings");
+    Toggle(m_veldraWeatherEnabled, area, "Weather Enabled", v.m_veldraWeatherEnabled,
+           &PhotoMode::SetVeldraWeatherEnabled);
+    PhotoModeUtils::CreateButton(m_veldraWeatherToggleRain, area, "Rain", "Start Rain",
+                                 [this] { OnToggleRainClicked(); });
+    PhotoModeUtils::CreateButton(m_veldraWeatherToggleSnow, area, "Snow", "Start Snow",
+                                 [this] { OnToggleSnowClicked(); });
+    // The buttons show what the weather does now.
+    OnSetRain(v.m_veldraWeatherRain, true);
+    OnSetSnow(v.m_veldraWeatherSnow, true);
+    ShowRow(m_veldraWeatherToggleRain, v.m_veldraWeatherEnabled);
+    ShowRow(m_veldraWeatherToggleSnow, v.m_veldraWeatherEnabled);
+    float speed = 0.0f, direction = 0.0f;
+    if (VeldraAPI::GetVeldraWindSettings(speed, direction))
+    {
+        v.m_veldraWindSpeed = speed;
+        v.m_veldraWindDirection = direction;
+        Header(m_veldraWindHeader, area, "Wind Settings");
+        BuildWindRows(area);
+    }
+}
+
+void PhotoMode::BuildWindRows(engine::SceneObject* area)
+{
+    const PhotoModeValues& v = *m_photoModeValues;
+    Slider(m_veldraWindDirection, area, "Wind Direction", v.m_veldraWindDirection,
+           m_minMaxValues.m_veldraWindDirection, &PhotoMode::SetVeldraWindDirection);
+    Slider(m_veldraWindSpeed, area, "Wind Speed", v.m_veldraWindSpeed, m_minMaxValues.m_veldraWindSpeed,
+           &PhotoMode::SetVeldraWindSpeed);
+}
 
 void PhotoMode::SetAmbientIntensity(float value)
 {
@@ -157,9 +263,14 @@ void PhotoMode::SetVeldraSunOverride(int value)
 
 void PhotoMode::SetVeldraSunAngle(float value)
 {
-    if (SliderChange(
-            m_veldraSunAngle, m_photoModeValues->m_sunRotation, value,
-            [&] { VeldraAPI::SetSunRotation(m_photoModeValues->m_sunPitch, value, m_mainSunLight.Get()); }))
+    const bool applied = SliderChange(m_veldraSunAngle, m_photoModeValues->m_sunRotation, value,
+                                      [&]
+                                      {
+                                          if (!VeldraAPI::SetTimeOfDaySunRotation(value))
+                                              VeldraAPI::SetSunRotation(m_photoModeValues->m_sunPitch, value,
+                                                                        m_mainSunLight.Get());
+                                      });
+    if (applied)
         m_veldraSunAngle->SetLabel(SunRotationLabel(value), 0);
 }
 
@@ -201,9 +312,16 @@ void PhotoMode::ShowFogRows()
     ShowRow(m_veldraFogDensity, on && !linear);
 }
 
+void PhotoMode::ApplyWind(const PhotoModeValues& values)
+{
+    VeldraAPI::SetVeldraWindSettings(values.m_veldraWindSpeed, values.m_veldraWindDirection);
+}
+
 void PhotoMode::UpdateFogSettings()
 {
-    if (m_renderPipeline != EnvironmentRenderer::HighDefinition)
+    if (m_renderPipeline != EnvironmentRenderer::HighDefinition && m_hvWeatherPresent)
+        VeldraAPI::SetAdditionalFogColor(m_photoModeValues->m_fogColor);
+    else if (m_renderPipeline != EnvironmentRenderer::HighDefinition)
     {
         const PhotoModeValues& v =
             m_photoModeValues->m_fogOverride ? *m_photoModeValues : *m_savedPhotoModeValues;
@@ -319,35 +437,42 @@ void PhotoMode::OpenColorPickerSkyboxTint()
 
 void PhotoMode::SetVeldraTime(float value)
 {
-    SliderChange(m_veldraTime, m_photoModeValues->m_veldraTime, value, [] {});
+    SliderChange(m_veldraTime, m_photoModeValues->m_veldraTime, value,
+                 [&]
+                 { VeldraAPI::SetTimeOfDaySettings(m_photoModeValues->m_veldraTimeOfDayEnabled, value); });
 }
 
 void PhotoMode::SetVeldraTimeOfDayEnabled(int value)
 {
-    if (DropdownChange(m_veldraTimeOfDayEnabled, m_photoModeValues->m_veldraTimeOfDayEnabled, value, [] {}))
+    if (DropdownChange(m_veldraTimeOfDayEnabled, m_photoModeValues->m_veldraTimeOfDayEnabled, value,
+                       [&] { VeldraAPI::SetTimeOfDaySettings(value != 0, m_photoModeValues->m_veldraTime); }))
         ShowRow(m_veldraTimeScale, m_hvWeatherPresent && value != 0);
 }
 
 void PhotoMode::SetVeldraTimeScale(float value)
 {
+    // The scene's clock has no speed of its own here: the value is kept with the others.
     SliderChange(m_veldraTimeScale, m_photoModeValues->m_veldraTimeScale, value, [] {});
 }
 
 void PhotoMode::SetAdditionalLinearFog(float value)
 {
-    SliderChange(m_veldraAdditionalLinearFog, m_photoModeValues->m_veldraAdditionalLinearFog, value, [] {});
+    SliderChange(
+        m_veldraAdditionalLinearFog, m_photoModeValues->m_veldraAdditionalLinearFog, value,
+        [&] { VeldraAPI::SetAdditionalFogLinear(value); }, During::Synchronising);
 }
 
 void PhotoMode::SetAdditionalExponentialFog(float value)
 {
-    SliderChange(m_veldraAdditionalExponentialFog, m_photoModeValues->m_veldraAdditionalExponentialFog, value,
-                 [] {});
+    SliderChange(
+        m_veldraAdditionalExponentialFog, m_photoModeValues->m_veldraAdditionalExponentialFog, value,
+        [&] { VeldraAPI::SetAdditionalFogExponential(value); }, During::Synchronising);
 }
 
 void PhotoMode::SetWindOverride(int value)
 {
     if (!DropdownChange(m_veldraWindSettingsOverride, m_photoModeValues->m_veldraWindSettingsOverride, value,
-                        [] {}))
+                        [&] { ApplyWind(value != 0 ? *m_photoModeValues : *m_savedPhotoModeValues); }))
         return;
     ShowRow(m_veldraWindSpeed, value != 0);
     ShowRow(m_veldraWindDirection, value != 0);
@@ -355,18 +480,24 @@ void PhotoMode::SetWindOverride(int value)
 
 void PhotoMode::SetVeldraWindDirection(float value)
 {
-    if (SliderChange(m_veldraWindDirection, m_photoModeValues->m_veldraWindDirection, value, [] {}))
+    if (SliderChange(m_veldraWindDirection, m_photoModeValues->m_veldraWindDirection, value,
+                     [&] { VeldraAPI::SetVeldraWindSettings(m_photoModeValues->m_veldraWindSpeed, value); }))
         m_veldraWindDirection->SetLabel(WindDirectionLabel(value), 0);
 }
 
 void PhotoMode::SetVeldraWindSpeed(float value)
 {
-    SliderChange(m_veldraWindSpeed, m_photoModeValues->m_veldraWindSpeed, value, [] {});
+    SliderChange(m_veldraWindSpeed, m_photoModeValues->m_veldraWindSpeed, value,
+                 [&] { VeldraAPI::SetVeldraWindSettings(value, m_photoModeValues->m_veldraWindDirection); });
 }
 
 void PhotoMode::SetVeldraWeatherEnabled(int value)
 {
-    m_photoModeValues->m_veldraWeatherEnabled = value != 0;
+    if (!DropdownChange(m_veldraWeatherEnabled, m_photoModeValues->m_veldraWeatherEnabled, value,
+                        [&] { VeldraAPI::SetWeatherEnabled(value != 0); }))
+        return;
+    ShowRow(m_veldraWeatherToggleRain, value != 0);
+    ShowRow(m_veldraWeatherToggleSnow, value != 0);
 }
 
 void PhotoMode::OnToggleRainClicked()
@@ -381,14 +512,29 @@ void PhotoMode::OnToggleSnowClicked()
 
 void PhotoMode::OnSetRain(bool on, bool setValueOnly)
 {
-    (void)setValueOnly;
+    PhotoModeUIHelper* rain = m_veldraWeatherToggleRain.Get();
+    if (!rain)
+        return;
     m_photoModeValues->m_veldraWeatherRain = on;
+    if (HalvornGlobalWeather* weather = m_weather.Get(); weather && !setValueOnly)
+        on ? weather->PlayRain() : weather->StopRain();
+    // No snow while it rains: the snow button waits until the rain stops.
+    if (PhotoModeUIHelper* snow = m_veldraWeatherToggleSnow.Get())
+        snow->SetButtonInactive(!on);
+    rain->SetButtonLabel(on ? "Stop Rain" : "Start Rain", 0);
 }
 
 void PhotoMode::OnSetSnow(bool on, bool setValueOnly)
 {
-    (void)setValueOnly;
+    PhotoModeUIHelper* snow = m_veldraWeatherToggleSnow.Get();
+    if (!snow)
+        return;
     m_photoModeValues->m_veldraWeatherSnow = on;
+    if (HalvornGlobalWeather* weather = m_weather.Get(); weather && !setValueOnly)
+        on ? weather->PlaySnow() : weather->StopSnow();
+    if (PhotoModeUIHelper* rain = m_veldraWeatherToggleRain.Get())
+        rain->SetButtonInactive(!on);
+    snow->SetButtonLabel(on ? "Stop Snow" : "Start Snow", 0);
 }
 
 } // namespace Veldra

@@ -344,7 +344,12 @@ void PhotoMode::CreateCameraSettingsUI()
              PhotoModeValues::GetAntiAliasingOptions());
     SetShown(m_engineAA ? &m_engineAA->Object() : nullptr,
              m_renderPipeline != EnvironmentRenderer::BuiltIn || layer != nullptr);
-    // The extra culling distance needs the scene profile's culling profile.
+    if (SceneProfile())
+    {
+        VeldraAPI::GetCullingSettings(v.m_veldraCullinDistance);
+        Slider(m_cullingDistance, area, "Extra Culling Distance", v.m_veldraCullinDistance,
+               bounds.m_veldraCullinDistance, &PhotoMode::SetEngineCullingDistance);
+    }
     if (camera)
         Slider(m_fieldOfView, area, "Field Of View", v.m_fieldOfView, bounds.m_fieldOfView,
                &PhotoMode::SetEngineFieldOfView);
@@ -371,8 +376,8 @@ void PhotoMode::SetEngineCullingDistance(float value)
     SliderChange(m_cullingDistance, m_photoModeValues->m_veldraCullinDistance, value,
                  [&]
                  {
-                     VeldraAPI::SetCullingSettings(GetEngine(), m_photoModeValues->m_farClipPlane + value,
-                                                   m_targetCamera.Get());
+                     VeldraAPI::SetCullingSettings(
+                         GetEngine(), value, m_photoModeValues->m_farClipPlane + value, m_targetCamera.Get());
                  });
 }
 

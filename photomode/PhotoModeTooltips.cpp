@@ -63,6 +63,19 @@ constexpr RowTooltip kTooltips[] = {
     {"Skybox Rotation", "Turns the sky, degrees"},
     {"Skybox Exposure", "Brightness of the sky"},
     {"Skybox Tint Color", "Colour the sky is tinted with"},
+    {"Extra Culling Distance", "Moves the far edge of the view, and the culling distances with it, metres"},
+    {"Current Time", "Hour of the scene's clock; kept with the scene, this world's sun does not follow it"},
+    {"Time of Day Enabled",
+     "Runs the scene's clock; kept with the scene, this world's sun does not follow it"},
+    {"Time Scale", "Speed of the scene's clock; kept with the scene, this world's sun does not follow it"},
+    {"Extra Fog Color", "Colour blended into the weather's fog by its alpha"},
+    {"Extra Fog Distance", "Brings the weather's fog closer: metres for linear fog, density for exponential"},
+    {"Weather Enabled", "Lets rain and snow fall; off stops them at once"},
+    {"Rain", "Starts or stops a shower; no snow while it rains"},
+    {"Snow", "Starts or stops snow; no rain while it snows"},
+    {"Override Wind", "Lets the rows below set the wind"},
+    {"Wind Direction", "Where the wind blows towards, as a share of a turn from north"},
+    {"Wind Speed", "Strength of the wind: 1 is a gale"},
 };
 } // namespace
 

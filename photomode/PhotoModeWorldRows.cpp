@@ -31,6 +31,12 @@ void PhotoMode::CreateWaterSettingsUI()
         return;
     PhotoModeValues& v = *m_photoModeValues;
     const bool hd = m_renderPipeline == EnvironmentRenderer::HighDefinition;
+    if (const VeldraSceneProfile* profile = SceneProfile())
+    {
+        v.m_veldraWaterReflectionEnabled = profile->m_waterReflections.m_enableReflections;
+        v.m_veldraWaterReflectionDistance = 0.0f;
+        v.m_veldraWaterReflectionResolution = VeldraAPI::GetWaterResolutionQuality();
+    }
     Header(m_veldraWaterheader, area, "Ocean Settings");
     Toggle(m_veldraWaterReflectionsEnabled, area, "Reflections Enabled", v.m_veldraWaterReflectionEnabled,
            &PhotoMode::SetVeldraWaterReflectionEnabled);
@@ -49,8 +55,9 @@ void PhotoMode::CreateWaterSettingsUI()
 
 void PhotoMode::SetVeldraWaterReflectionEnabled(int value)
 {
-    // Runs whatever the two flags say: it only shows and hides the rows below it.
+    // Runs whatever the two flags say: it applies and shows or hides the rows below it.
     m_photoModeValues->m_veldraWaterReflectionEnabled = value != 0;
+    VeldraAPI::SetWaterReflections(value != 0);
     for (const RowRef* row : {&m_veldraWaterReflectionResolution, &m_veldraWaterReflectionDistance,
                               &m_veldraWaterReflectionLODBias})
         SetShown(*row ? &(*row)->Object() : nullptr, value != 0);
@@ -58,14 +65,17 @@ void PhotoMode::SetVeldraWaterReflectionEnabled(int value)
 
 void PhotoMode::SetVeldraWaterReflectionResolution(int value)
 {
-    DropdownChange(m_veldraWaterReflectionResolution, m_photoModeValues->m_veldraWaterReflectionResolution,
-                   value, [] {});
+    DropdownChange(
+        m_veldraWaterReflectionResolution, m_photoModeValues->m_veldraWaterReflectionResolution, value,
+        [&] { VeldraAPI::SetWaterResolutionQuality(value); }, During::Synchronising);
 }
 
 void PhotoMode::SetVeldraWaterReflectionDistance(float value)
 {
-    SliderChange(m_veldraWaterReflectionDistance, m_photoModeValues->m_veldraWaterReflectionDistance, value,
-                 [] {});
+    SliderChange(
+        m_veldraWaterReflectionDistance, m_photoModeValues->m_veldraWaterReflectionDistance, value,
+        [&] { VeldraAPI::SetWaterReflectionExtraDistance(m_environmentAtOpening.reflectionDistance, value); },
+        During::Synchronising);
 }
 
 void PhotoMode::SetVeldraWaterReflectionLODBias(float value)

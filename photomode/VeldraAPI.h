@@ -91,8 +91,34 @@ public:
     /// The camera's (default: the main camera's) roll in degrees; setting also turns its free camera.
     static float GetCameraRoll(engine::Engine& engine, const engine::Camera* camera = nullptr);
     static void SetCameraRoll(engine::Engine& engine, float value, engine::Camera* camera = nullptr);
-    /// The camera's (default: the main camera's) far clip distance, kept 0.1 beyond its near one.
-    static void SetCullingSettings(engine::Engine& engine, float farClip, engine::Camera* camera = nullptr);
+    /// The scene culling profile's additional culling distance; false without one.
+    static bool GetCullingSettings(float& distance);
+    /// The culling profile's additional distance (when there is one) and the camera's (default: the
+    /// main camera's) far clip distance, kept 0.1 beyond its near one.
+    static void SetCullingSettings(engine::Engine& engine, float distance, float farClip,
+                                   engine::Camera* camera = nullptr);
+
+    // ---- The toolkit's weather, wind, time of day and water (scene profile) ----
+    /// 0.35 and 0 first; then the weather's speed and direction. False without a wind source.
+    static bool GetVeldraWindSettings(float& windSpeed, float& windDirection);
+    static void SetVeldraWindSettings(float windSpeed, float windDirection);
+    /// Switches the weather on or off (off also stops rain and snow).
+    static void SetWeatherEnabled(bool enabled);
+    static void SetAdditionalFogLinear(float value);
+    static void SetAdditionalFogExponential(float value);
+    static void SetAdditionalFogColor(engine::Color color);
+    /// The atmosphere's sun rotation; false as this world has no atmosphere component.
+    static bool SetTimeOfDaySunRotation(float value);
+    /// The scene profile's time of day: enabled and the hour 0..24.
+    static void SetTimeOfDaySettings(bool enabled, float hour);
+    static void SetWaterReflections(bool enabled);
+    /// The scene profile's reflection distance: `base` + `extra`, at least 0.01.
+    static void SetWaterReflectionExtraDistance(float base, float extra);
+    /// Quality index 0..5 <-> reflection picture 128 .. 4096 pixels; other indices change nothing.
+    static void SetWaterResolutionQuality(int index);
+    /// The index of the scene profile's reflection size; 0 for 128 or a size outside 256..4096,
+    /// and 0 on the high-definition pipeline.
+    static int GetWaterResolutionQuality();
     /// The same values on every active terrain.
     static void SetTerrainDrawInstanced(engine::Engine& engine, bool on);
     static void SetTerrainDetails(engine::Engine& engine, float density, float distance);

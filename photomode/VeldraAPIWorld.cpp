@@ -1,3 +1,5 @@
+#include "environment/VeldraSceneCullingProfile.h"
+#include "environment/VeldraSceneProfile.h"
 #include "environment/VeldraShaderID.h"
 #include "photomode/ActivePipeline.h"
 #include "photomode/AutoDepthOfField.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/SkyboxMaterial.h"
 #include "platform/postfx/PostProcessLayer.h"
+#include "world/streaming/VeldraGlobal.h"
 
 #include <algorithm>
 #include <array>
@@ -30,6 +33,12 @@ engine::SkyboxMaterial* CubeMapSky(engine::Engine& engine)
                    shader == VeldraShaderID::m_engineSkyboxShaderHDRIDefault
                ? sky
                : nullptr;
+}
+
+VeldraSceneProfile* SceneProfileOf()
+{
+    const VeldraGlobal* global = VeldraGlobal::Instance();
+    return global ? global->m_sceneProfile.get() : nullptr;
 }
 
 template <class Apply> void OnEveryTerrain(engine::Engine& engine, Apply&& apply)
@@ -210,8 +219,11 @@ void VeldraAPI::SetCameraRoll(engine::Engine& engine, float value, engine::Camer
     camera->Node().SetRotation(engine::Quaternion::Euler(angles.x, angles.y, value));
 }
 
-void VeldraAPI::SetCullingSettings(engine::Engine& engine, float farClip, engine::Camera* camera)
+void VeldraAPI::SetCullingSettings(engine::Engine& engine, float distance, float farClip,
+                                   engine::Camera* camera)
 {
+    if (VeldraSceneProfile* profile = SceneProfileOf(); profile && profile->m_cullingProfile)
+        profile->m_cullingProfile->m_additionalCullingDistance = distance;
     if (!camera)
         camera = SceneLookups::MainCamera(engine);
     if (camera)
@@ -242,6 +254,15 @@ void VeldraAPI::SetTerrainPixelErrorAndBaseMapTexture(engine::Engine& engine, fl
                        draw.heightmapPixelError = std::clamp(pixelError, 1.0f, 200.0f);
                        draw.basemapDistance = basemapDistance;
                    });
+}
+
+bool VeldraAPI::GetCullingSettings(float& distance)
+{
+    const VeldraSceneProfile* profile = SceneProfileOf();
+    if (!profile || !profile->m_cullingProfile)
+        return false;
+    distance = profile->m_cullingProfile->m_additionalCullingDistance;
+    return true;
 }
 
 int VeldraAPI::WaterReflectionSize(int index)

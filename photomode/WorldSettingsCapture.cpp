@@ -1,11 +1,14 @@
 #include "photomode/WorldSettingsCapture.h"
 
+#include "environment/HalvornGlobalWeather.h"
+#include "environment/VeldraSceneProfile.h"
 #include "photomode/VeldraAPI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
 #include "platform/postfx/PostProcessLayer.h"
+#include "world/streaming/VeldraGlobal.h"
 
 namespace Veldra
 {
@@ -18,6 +21,28 @@ void CaptureTerrainDrawSettings(const engine::Terrain& terrain, PhotoModeValues&
     v.m_terrainDetailDistance = draw.detailObjectDistance;
     v.m_terrainPixelError = draw.heightmapPixelError;
     v.m_terrainBasemapDistance = draw.basemapDistance;
+}
+
+void CaptureEnvironmentSettings(PhotoModeValues& v)
+{
+    VeldraAPI::GetVeldraWindSettings(v.m_veldraWindSpeed, v.m_veldraWindDirection);
+    if (const HalvornGlobalWeather* weather = HalvornGlobalWeather::Instance())
+    {
+        v.m_veldraWeatherEnabled = !weather->IsWeatherFXDisabled();
+        v.m_veldraWeatherRain = weather->IsRaining();
+        v.m_veldraWeatherSnow = weather->IsSnowing();
+        v.m_veldraAdditionalLinearFog = weather->AdditionalFogDistance();
+        v.m_veldraAdditionalExponentialFog = weather->AdditionalFogDensity();
+    }
+    VeldraAPI::GetCullingSettings(v.m_veldraCullinDistance);
+    const VeldraGlobal* global = VeldraGlobal::Instance();
+    if (const VeldraSceneProfile* profile = global ? global->m_sceneProfile.get() : nullptr)
+    {
+        v.m_veldraTimeOfDayEnabled = profile->m_enableTimeOfDay;
+        v.m_veldraTime = profile->m_timeOfDayHour;
+        v.m_veldraWaterReflectionEnabled = profile->m_waterReflections.m_enableReflections;
+        v.m_veldraWaterReflectionResolution = VeldraAPI::GetWaterResolutionQuality();
+    }
 }
 
 void CaptureWorldSettings(engine::Engine& engine, const WorldTargets& targets, PhotoModeValues& v)
@@ -39,6 +64,7 @@ void CaptureWorldSettings(engine::Engine& engine, const WorldTargets& targets, P
     }
     if (const engine::Terrain* terrain = targets.terrain)
         CaptureTerrainDrawSettings(*terrain, v);
+    CaptureEnvironmentSettings(v);
     v.m_globalVolume = app.Audio().masterVolume;
     VeldraAPI::GetEngineSunSettings(v.m_sunIntensity, v.m_sunColor, v.m_sunKelvinValue, sun);
     if (const engine::Camera* camera = targets.camera)

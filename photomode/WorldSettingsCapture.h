@@ -26,9 +26,13 @@ struct WorldTargets
 };
 
 /// Reads every setting photo mode changes and puts back on closing into `into`: quality, fog,
-/// ambient light, sky box, sun, terrain drawing, master volume, camera, frame pacing and, on the
-/// built-in pipeline, depth of field and exposure. Fields with no source keep their value.
+/// ambient light, sky box, sun, weather, wind, time of day, water, culling, terrain drawing, master
+/// volume, camera, frame pacing and, on the built-in pipeline, depth of field and exposure. Fields
+/// with no source keep their value.
 void CaptureWorldSettings(engine::Engine& engine, const WorldTargets& targets, PhotoModeValues& into);
+/// The toolkit's weather (on, rain, snow, wind, additional fog), the culling distance and the
+/// scene profile's time of day and water reflections, where each exists.
+void CaptureEnvironmentSettings(PhotoModeValues& into);
 /// The terrain's draw settings into the terrain values.
 void CaptureTerrainDrawSettings(const engine::Terrain& terrain, PhotoModeValues& into);
 

@@ -1,4 +1,5 @@
 #include "content/photomode/PauseMenuPhotoModeButton.h"
+#include "environment/HalvornGlobalWeather.h"
 #include "photomode/LivePhotoMode.h"
 #include "photomode/PhotoMode.h"
 #include "photomode/PhotoModeValueFields.h"
@@ -94,6 +95,9 @@ protected:
                                         &photoMode.m_veldraSkyboxOverride})
             if (*overrideRow)
                 (*overrideRow)->m_dropdown->SetValue(1);
+        // A shower photo mode starts, before the weather switch below turns the weather off.
+        if (photoMode.m_veldraWeatherToggleRain)
+            photoMode.m_veldraWeatherToggleRain->m_buttons.at(0)->onClick.Invoke();
         const std::vector<PhotoModeUtils::RowRef> rows = LivePhotoMode::CurrentRuntimeUIElements;
         for (const PhotoModeUtils::RowRef& ref : rows)
         {
@@ -213,12 +217,17 @@ TEST_F(PhotoModeNoTraceTest, WithResetWhenClosedOffChangesStay)
     PhotoMode& photoMode = PressF11();
     photoMode.m_resetPhotoModeOnDisable->m_dropdown->SetValue(0);
     photoMode.m_engineLODBias->m_slider->SetValue(lodBias + 2.0f);
-    photoMode.m_veldraFogOverride->m_dropdown->SetValue(1);
-    photoMode.m_veldraFogDensity->m_slider->SetValue(0.02f);
+    // Free roam's weather is in charge of the fog and the wind.
+    ASSERT_TRUE(photoMode.m_veldraAdditionalExponentialFog);
+    photoMode.m_veldraAdditionalExponentialFog->m_slider->SetValue(0.02f);
+    photoMode.m_veldraWindSpeed->m_slider->SetValue(0.9f);
     E().GetInput().TapKey(KeyCode::F11);
     E().Step();
     EXPECT_FLOAT_EQ(E().App().Quality().lodBias, lodBias + 2.0f);
-    EXPECT_FLOAT_EQ(E().App().Render().fogDensity, 0.02f);
+    const HalvornGlobalWeather* weather = HalvornGlobalWeather::Instance();
+    ASSERT_NE(weather, nullptr);
+    EXPECT_FLOAT_EQ(weather->AdditionalFogDensity(), 0.02f);
+    EXPECT_FLOAT_EQ(weather->WindSpeed(), 0.9f);
     EXPECT_TRUE(SceneLookups::MainCamera(E())->Object().ActiveInHierarchy());
 }
 
