@@ -2,7 +2,7 @@
 # Both install missing Debian packages first (scripts/bootstrap).
 # `make bench` builds the optimised release preset and runs every benchmark; `make fuzz` builds the
 # libFuzzer programs with clang (installing it when missing) and runs each for FUZZ_SECONDS.
-.PHONY: run test build bench fuzz release bootstrap format clean tsan soak world64
+.PHONY: run test build bench fuzz release bootstrap format clean tsan soak long world64
 
 FUZZ_SECONDS ?= 60
 
@@ -60,3 +60,10 @@ format:
 
 clean:
 	@rm -rf build
+
+# Not part of `make test`: the 25 km drive over the streamed world, played twice with one seed;
+# the two runs' tile-event logs must be the same.
+long: bootstrap
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default
+	@ctest --preset long

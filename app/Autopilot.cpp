@@ -28,6 +28,16 @@ float FlatDistance(engine::Vector3 a, engine::Vector3 b)
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
+/// The index of the route point nearest `at` (the first of equals).
+std::size_t NearestPoint(const std::vector<engine::Vector3>& route, engine::Vector3 at)
+{
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < route.size(); ++i)
+        if (FlatDistance(route[i], at) < FlatDistance(route[nearest], at))
+            nearest = i;
+    return nearest;
+}
+
 template <class T> bool TopMenuIs()
 {
     return Quillmar::UI::MenuManager::TopMenuIs<T>();
@@ -127,8 +137,13 @@ StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::V
         controls.Steer(0.0f);
     };
     const double end = engine.Time().realTime + timeoutSeconds - 1e-6;
-    std::size_t next = 0;
     engine::Ref<engine::vehicle::VehicleController> knownTruck;
+    // A truck put down somewhere along the road (a teleport) goes on from there, not from the start.
+    std::size_t next = 0;
+    if (engine::vehicle::VehicleController* truck = Truck(engine, knownTruck))
+        next = NearestPoint(route, content::StreamedWorld::Unshifted(truck->Object().Node().Position()));
+    // A road whose last point is its first is a loop: past the end the drive goes round again.
+    const bool loop = route.size() > 2 && FlatDistance(route.front(), route.back()) < 1.0f;
     while (!arrived())
     {
         if (const std::string why = Interruption(engine, failureZoneArrives); !why.empty())
@@ -152,8 +167,16 @@ StepOutcome Autopilot::Drive(engine::Engine& engine, const std::vector<engine::V
         }
         // Aim at the first road point at least the lookahead away, so the truck turns into bends
         // early instead of weaving around each point.
-        while (next + 1 < route.size() && FlatDistance(route[next], at) < kLookahead)
-            ++next;
+        for (std::size_t advanced = 0; advanced < route.size() && FlatDistance(route[next], at) < kLookahead;
+             ++advanced)
+        {
+            if (next + 1 < route.size())
+                ++next;
+            else if (loop)
+                next = 1;
+            else
+                break;
+        }
         controls.Steer(SteeringTowards(at, truck->Object().Node().Forward(), route[next]));
         const float speed = truck->SpeedKmh();
         controls.Throttle(speed < kCruiseKmh);

@@ -55,6 +55,11 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(line.soundFile))
                 return std::nullopt;
         }
+        else if (option == "--tile-events")
+        {
+            if (!value(line.tileEventsFile))
+                return std::nullopt;
+        }
         else if (option == "--seed")
         {
             std::string text;
@@ -85,7 +90,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
 std::string CommandLine::Usage()
 {
     return "usage: ridgehaul [--headless] [--scenario FILE] [--data-dir DIR] [--seed N]\n"
-           "                [--screenshots DIR] [--sound-file FILE] [--record FILE] [--scene NAME]\n"
+           "                [--screenshots DIR] [--sound-file FILE] [--tile-events FILE] [--record FILE]\n"
+           "                [--scene NAME]\n"
            "  --headless       run without a window, on the simulated clock, faster than real time\n"
            "  --scenario FILE  play the scenario in FILE (see docs/scenarios.md); without one the\n"
            "                   game plays the splash screen into the main menu\n"
@@ -99,6 +105,9 @@ std::string CommandLine::Usage()
            "                   plays headless to the same outcome\n"
            "  --sound-file FILE\n"
            "                   headless: write the sound the run played into FILE (16-bit WAV)\n"
+           "  --tile-events FILE\n"
+           "                   headless: write every load, cache and unload of the streamed\n"
+           "                   world's tiles into FILE, one line each\n"
            "  --scene NAME     windowed: start in the scene NAME instead of the splash screen\n"
            "                   (e.g. PhotoModeGallery)\n"
            "exit codes: 0 every expectation held, 1 one failed, 2 malformed scenario or arguments\n";

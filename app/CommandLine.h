@@ -23,6 +23,9 @@ struct CommandLine
     std::string recordFile;
     /// --sound-file FILE: headless runs write what they played to FILE (a WAV file).
     std::string soundFile;
+    /// --tile-events FILE: headless, every scene operation of the streamed world's tiles, one line
+    /// each, is written into FILE at the end of the run.
+    std::string tileEventsFile;
     /// --scene NAME: the windowed game starts in this scene of the build list or the galleries
     /// (e.g. "PhotoModeGallery") instead of the splash screen.
     std::string startScene;

@@ -563,6 +563,8 @@ namespace app
 
 StepOutcome ScenarioExecutor::Do(const DriveRoadStep& step)
 {
+    if (step.backAndForth)
+        return StreamingSteps::ShuttleAcrossLoadingEdge(m_engine, step.seconds);
     return StreamingSteps::DriveRoad(m_engine, step.seconds, step.minBorders);
 }
 
@@ -591,6 +593,11 @@ StepOutcome ScenarioExecutor::Do(const ExpectGroundStep&)
 {
     const std::string problem = StreamingSteps::GroundProblem(m_engine);
     return problem.empty() ? StepOutcome::Pass() : StepOutcome::Fail(problem);
+}
+
+StepOutcome ScenarioExecutor::Do(const TeleportRoadStep& step)
+{
+    return StreamingSteps::TeleportToRoad(m_engine, step.fraction);
 }
 
 } // namespace app

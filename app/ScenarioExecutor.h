@@ -76,6 +76,7 @@ private:
     StepOutcome Do(const ExpectShownStep& step);
     StepOutcome Do(const CallStep& step);
     StepOutcome Do(const InputEventStep& step);
+    StepOutcome Do(const TeleportRoadStep& step);
     /// The fuel module of the truck tagged "Vehicle", or null with the reason in `why`.
     engine::vehicle::FuelModule* TruckFuel(std::string& why) const;
 

@@ -287,15 +287,31 @@ StepAction ParseRelease(Words& w)
     return step;
 }
 
+StepAction ParseTeleport(Words& w)
+{
+    if (!w.Accept("to") || !w.Accept("road") || !w.Accept("at"))
+        throw Bad{"the teleport is \"teleport to road at SHARE\" (0 to 1 of the way round the road)"};
+    TeleportRoadStep step;
+    step.fraction = w.Number("the share of the way round the road", 0.0, 1.0);
+    w.End();
+    return step;
+}
+
 StepAction ParseDrive(Words& w)
 {
     if (w.Accept("road"))
     {
         DriveRoadStep road;
+        if (w.Accept("back"))
+        {
+            if (!w.Accept("and") || !w.Accept("forth"))
+                throw Bad{"the shuttle is \"drive road back and forth for SECONDS\""};
+            road.backAndForth = true;
+        }
         if (!w.Accept("for"))
-            throw Bad{"the road drive is \"drive road for SECONDS [crossing BORDERS]\""};
+            throw Bad{"the road drive is \"drive road [back and forth] for SECONDS [crossing BORDERS]\""};
         road.seconds = w.Number("the driving time", 0.0, ScenarioParser::kMaxSeconds);
-        if (w.Accept("crossing"))
+        if (!road.backAndForth && w.Accept("crossing"))
             road.minBorders = static_cast<int>(w.Number("the number of tile borders", 0.0, 100000.0));
         w.End();
         return road;
@@ -614,7 +630,7 @@ constexpr std::array kSteps{
     StepKeyword{"wait", ParseWait},     StepKeyword{"press", ParsePress},
     StepKeyword{"key", ParseKey},       StepKeyword{"click", ParseClick},
     StepKeyword{"hold", ParseHold},     StepKeyword{"release", ParseRelease},
-    StepKeyword{"drive", ParseDrive},   StepKeyword{"fuel", ParseFuel},
+    StepKeyword{"drive", ParseDrive},   StepKeyword{"teleport", ParseTeleport},   StepKeyword{"fuel", ParseFuel},
     StepKeyword{"ads", ParseAds},       StepKeyword{"setting", ParseSetting},
     StepKeyword{"expect", ParseExpect}, StepKeyword{"call", ParseCall},
     StepKeyword{"input", ParseInput},

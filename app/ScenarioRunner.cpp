@@ -7,9 +7,11 @@
 #include "content/GameBuildList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/audio/AudioRecorder.h"
+#include "world/streaming/TerrainLoaderManager.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace app
@@ -65,6 +67,10 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
         m_settings.soundFile.empty() ? nullptr : std::make_unique<engine::AudioRecorder>(*game);
     auto finishScreen = [&screen, &log, &sound, this]
     {
+        if (!m_settings.tileEventsFile.empty())
+            log.Note(WriteTileEvents(m_settings.tileEventsFile)
+                         ? "the tile events are in " + m_settings.tileEventsFile.string()
+                         : "could not write the tile events to " + m_settings.tileEventsFile.string());
         if (screen)
             if (const std::string where = screen->Finish(); !where.empty())
                 log.Note(where);
@@ -102,6 +108,9 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
             return kExitFailed;
         }
         log.Note("line " + std::to_string(step.line) + ": " + step.source);
+        if (!m_settings.tileEventsFile.empty())
+            if (auto* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation())
+                manager->RecordTileEvents(true);
         const StepOutcome outcome = executor.Run(step);
         if (!outcome.ok)
         {
@@ -124,6 +133,15 @@ ExitCode ScenarioRunner::Play(const Scenario& scenario)
     m_out << scenario.name << ": passed, " << scenario.steps.size() << " steps, " << expectations
           << " expectations held, " << Seconds(seconds) << " simulated\n";
     return kExitPassed;
+}
+
+bool ScenarioRunner::WriteTileEvents(const std::filesystem::path& file)
+{
+    std::ofstream out(file, std::ios::trunc);
+    if (auto* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation())
+        for (const std::string& event : manager->TileEvents())
+            out << event << '\n';
+    return bool(out.flush());
 }
 
 void ScenarioRunner::PrintChapters(const Scenario& scenario)

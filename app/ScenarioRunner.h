@@ -40,6 +40,8 @@ struct RunSettings
     std::filesystem::path screenshotsFolder;
     /// The WAV file the run's sound is written to at its end; empty: none.
     std::filesystem::path soundFile;
+    /// The file the streamed world's tile events are written to at the run's end; empty: none.
+    std::filesystem::path tileEventsFile;
 };
 
 /// Plays a scenario headless: starts an engine on the simulated clock with the game's build list,
@@ -67,6 +69,8 @@ public:
 private:
     /// Lists the headings of the parts of a passed scenario, in order.
     void PrintChapters(const Scenario& scenario);
+    /// Writes the loader manager's tile events (none without a manager) into `file`.
+    static bool WriteTileEvents(const std::filesystem::path& file);
 
     std::ostream& m_out;
     RunSettings m_settings;

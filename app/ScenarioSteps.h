@@ -167,10 +167,20 @@ struct ExpectFuelStep
 /// `drive road for 60 [crossing 3]`: in the streamed world, the autopilot follows the road for this
 /// many seconds; it fails when the truck is over a tile that is not loaded in any frame, or when it
 /// crossed fewer tile borders than asked.
+/// `drive road back and forth for 60`: drives on to the next place where an edge of the truck's
+/// loading box lies on a tile border, then forward and in reverse across it; the same ground check.
 struct DriveRoadStep
 {
     double seconds = 60.0;
     int minBorders = 0;
+    bool backAndForth = false;
+};
+
+/// `teleport to road at 0.5`: the truck is put on the streamed world's road this share (0..1) of
+/// the way round its loop and held there until the ground under its wheels is loaded.
+struct TeleportRoadStep
+{
+    double fraction = 0.0;
 };
 
 /// `expect tile "Terrain_3_5" loaded|cached|unloaded`: the state of a streamed tile's regular scene
@@ -188,7 +198,7 @@ struct ExpectTileCountStep
     double value = 0.0;
 };
 
-/// `expect ground loaded`: the truck's front and rear wheels stand over loaded tiles.
+/// `expect ground loaded`: every wheel of the truck touches the ground (or hangs) over a loaded tile.
 struct ExpectGroundStep
 {
 };
@@ -256,7 +266,7 @@ using StepAction =
                  AdOutcomeStep, AdCloseStep, SettingStep, ExpectMenuStep, ExpectStackStep, ExpectLogStep,
                  ExpectSettingStep, ExpectSceneStep, ExpectTimeScaleStep, ExpectFuelStep, FuelStep,
                  ExpectPlayingStep, ExpectTextStep, ExpectShownStep, CallStep, DriveRoadStep, ExpectTileStep,
-                 ExpectTileCountStep, ExpectGroundStep, InputEventStep>;
+                 ExpectTileCountStep, ExpectGroundStep, InputEventStep, TeleportRoadStep>;
 
 /// One line of a scenario.
 struct ScenarioStep

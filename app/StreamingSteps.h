@@ -22,11 +22,22 @@ public:
     static std::string TileState(std::string_view name);
     /// Tiles whose regular scene is loaded; -1 when the world is not streamed.
     static int LoadedTiles();
-    /// Empty when the truck's front and rear wheels stand over loaded tiles; otherwise why not.
+    /// Empty when every wheel of the truck touches the ground over a loaded tile; otherwise why not.
     static std::string GroundProblem(engine::Engine& engine);
     /// Follows the world's road for `seconds`, checking the ground under the truck every frame once
     /// it drives (gravity on), and counting the tile borders it crosses.
     static StepOutcome DriveRoad(engine::Engine& engine, double seconds, int minBorders);
+    /// Puts the truck on the road `fraction` (0..1) of the way round its loop, facing along it, and
+    /// holds it there at rest, gravity off, until the ground under every wheel is loaded (at most
+    /// `kTeleportWaitSeconds`); then lets it go.
+    static StepOutcome TeleportToRoad(engine::Engine& engine, double fraction);
+    /// Drives on along the road to the next place where an edge of the truck's regular loading box
+    /// lies on a tile border, then for `seconds` forward and back in reverse across it, checking
+    /// the ground under every wheel each frame; fails when the box edge never crossed the border.
+    static StepOutcome ShuttleAcrossLoadingEdge(engine::Engine& engine, double seconds);
+
+    /// Longest wait for the ground after a teleport, simulated seconds.
+    static constexpr double kTeleportWaitSeconds = 30.0;
 };
 
 } // namespace app

@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     // A scenario (or a run asked for screenshots or its sound) is played headless on the simulated
     // clock; otherwise the player gets a window where a display exists.
     if (!line->headless && line->scenarioFile.empty() && line->screenshotsDir.empty() &&
-        line->soundFile.empty())
+        line->soundFile.empty() && line->tileEventsFile.empty())
     {
         app::WindowedSettings windowed;
         windowed.settingsFile = settings.settingsFile;
@@ -165,6 +165,7 @@ int main(int argc, char** argv)
     }
 
     settings.soundFile = line->soundFile;
+    settings.tileEventsFile = line->tileEventsFile;
     app::ScenarioRunner runner(std::cout, std::move(settings));
     return runner.RunText(text, name);
 }

@@ -1,14 +1,17 @@
 // Distance-gated environment helpers on their randomised timers against checking every one every
-// frame: 500 reflection-probe cullers spread over a world, with the camera moving every frame.
+// frame: 1000 particle effects and 500 reflection-probe cullers spread over a world, with the
+// camera moving every frame.
 // Goal: ratio at most 0.2. And a free-roam frame in heavy weather against the same frame in dry
 // weather, rendered off-screen. Goal: ratio at most 1.3.
 #include "content/GameBuildList.h"
+#include "environment/HV_VFX_Manager.h"
 #include "environment/HalvornGlobalWeather.h"
 #include "environment/ReflectionProbeCuller.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/ReflectionProbe.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
 
@@ -23,6 +26,7 @@ namespace
 using namespace engine;
 
 constexpr int kProbes = 500;
+constexpr int kEffects = 1000;
 constexpr int kFrames = 120;
 
 /// Checks every culler every frame: the way the timers avoid.
@@ -30,12 +34,15 @@ class CheckEveryFrame : public Component
 {
 public:
     std::vector<Veldra::ReflectionProbeCuller*> cullers;
+    std::vector<Veldra::HV_VFX_Manager*> effects;
 
 protected:
     void OnFrame() override
     {
         for (Veldra::ReflectionProbeCuller* culler : cullers)
             culler->DistanceApprove();
+        for (Veldra::HV_VFX_Manager* effect : effects)
+            effect->DistanceApprove();
     }
 };
 
@@ -46,8 +53,9 @@ protected:
     void OnFrame() override { Node().SetPosition(Node().Position() + Vector3{0.5f, 0.0f, 0.3f}); }
 };
 
-/// Seconds of the fastest of `kFrames` frames with the cullers on their timers, or with their
-/// timers cancelled and every one checked each frame.
+/// Mean seconds of a frame over `kFrames` frames with the helpers on their timers, or with their
+/// timers cancelled and every one checked each frame. The timers' work falls on some frames and
+/// not others: the mean is what a frame costs.
 double FastestFrame(bool everyFrame)
 {
     EngineOptions options;
@@ -71,22 +79,32 @@ double FastestFrame(bool everyFrame)
             driver->cullers.push_back(culler);
         }
     }
+    for (int i = 0; i < kEffects; ++i)
+    {
+        SceneObject* object = engine.CreateObject("Effect");
+        object->Node().SetPosition({placement.Range(-2000, 2000), 0, placement.Range(-2000, 2000)});
+        // Silent effects: the particles cost the same both ways, the checks are what is measured.
+        object->AddComponent<ParticleSystem>()->settings.rateOverTime = 0.0f;
+        auto* effect = object->AddComponent<Veldra::HV_VFX_Manager>();
+        if (everyFrame)
+            driver->effects.push_back(effect);
+    }
+    engine.Step(); // first activations start the effects' timers
+    if (everyFrame)
+        for (Veldra::HV_VFX_Manager* effect : driver->effects)
+            effect->CancelTimer(Veldra::HV_VFX_Manager::kTimerName);
     engine.StepFrames(5);
-    double fastest = 1e30;
     double total = 0.0;
     for (int f = 0; f < kFrames; ++f)
     {
         const auto start = std::chrono::steady_clock::now();
         engine.Step();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        fastest = std::min(fastest, seconds);
-        total += seconds;
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    // The timers' work falls on some frames and not others: the mean is what a frame costs.
     return total / kFrames;
 }
 
-void BM_ProbeCullersOnTimersAgainstEveryFrame(benchmark::State& state)
+void BM_EffectsAndProbeCullersOnTimersAgainstEveryFrame(benchmark::State& state)
 {
     LogCapture quiet;
     double bestTimers = 1e30, bestEveryFrame = 1e30;
@@ -107,7 +125,6 @@ double FreeRoamFrame(bool rain, OffscreenSurface& surface)
     EngineOptions options;
     options.settingsFile = "/tmp/ridgehaul-bench-environment-settings.json";
     Engine engine(std::move(options));
-    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Create(engine, surface);
     content::GameBuildList::AddTo(engine.Scenes());
     engine.Scenes().Load(1);
     engine.Step();
@@ -120,6 +137,9 @@ double FreeRoamFrame(bool rain, OffscreenSurface& surface)
     if (rain)
         weather->PlayRain();
     engine.StepSeconds(weather->m_transitionSeconds + 1.0);
+    // Drawn from here on only: settling the world unrendered keeps the run short.
+    std::unique_ptr<SceneRenderer> renderer = SceneRenderer::Create(engine, surface);
+    engine.StepFrames(10); // meshes built, probe pictures drawn
     constexpr int kRenderedFrames = 30;
     double total = 0.0;
     for (int f = 0; f < kRenderedFrames; ++f)
@@ -154,6 +174,6 @@ void BM_FreeRoamFrameInHeavyRainAgainstDry(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_ProbeCullersOnTimersAgainstEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EffectsAndProbeCullersOnTimersAgainstEveryFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FreeRoamFrameInHeavyRainAgainstDry)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK_MAIN();

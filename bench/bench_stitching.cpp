@@ -13,8 +13,8 @@
 #include <cmath>
 #include <filesystem>
 #include <random>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -79,7 +79,8 @@ void FusedByHand(float* west, float* east, int r)
 
 void BM_StitchEdge(benchmark::State& state)
 {
-    const auto folder = std::filesystem::temp_directory_path() / ("ridgehaul-bench-stitch-" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("ridgehaul-bench-stitch-" + std::to_string(getpid()));
     engine::EngineOptions options;
     options.settingsFile = folder / "settings.json";
     engine::Engine engine(std::move(options));

@@ -1,5 +1,7 @@
 #include "environment/HalvornGlobalWeather.h"
 
+#include "environment/HV_VFX_Snow_Controller.h"
+#include "environment/InteriorWeatherController.h"
 #include "environment/VeldraConstants.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
@@ -7,6 +9,8 @@
 #include "platform/engine/audio/AudioSource.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/CloudLayer.h"
+#include "platform/particles/ParticleSystem.h"
+#include "world/streaming/VeldraGlobal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +99,7 @@ void HalvornGlobalWeather::OnCreated()
     CurrentSettings.m_skyAmbient = render.ambientLight;
     CurrentSettings.m_intensityAmbient = render.ambientIntensity;
     CurrentScenePostFXSettings.m_windSpeed = m_windSpeed;
+    CreateParticles();
 }
 
 void HalvornGlobalWeather::OnDestroyed()
@@ -398,9 +403,89 @@ void HalvornGlobalWeather::ApplyToAudio()
     }
 }
 
+namespace
+{
+/// A weather particle system falling from a square above the camera, in world space so drops keep
+/// falling where they were as the camera moves. Silent until the weather calls for it.
+engine::SceneObject* MakeFall(engine::Engine& engine, engine::SceneObject& parent, const char* name, float speed,
+                              float lifetime, float size, engine::Color color)
+{
+    engine::SceneObject* object = engine.CreateObject(name, &parent);
+    object->SetLayer(11); // "HV_VFX"
+    // Forward points down: particles start along the object's forward axis.
+    object->Node().SetRotation(engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    auto* particles = object->AddComponent<engine::ParticleSystem>();
+    engine::ParticleSystemSettings& s = particles->settings;
+    s.playOnAwake = false;
+    s.looping = true;
+    s.simulationSpace = engine::ParticleSimulationSpace::World;
+    s.startSpeed = speed;
+    s.startLifetime = lifetime;
+    s.startSize = size;
+    s.startColor = color;
+    s.coneAngle = 4.0f;
+    s.maxParticles = 8000;
+    s.rateOverTime = 0.0f;
+    s.emissionEnabled = false;
+    return object;
+}
+} // namespace
+
+void HalvornGlobalWeather::CreateParticles()
+{
+    m_rainParticles = MakeFall(GetEngine(), Object(), InteriorWeatherController::kRainParticlesName, 16.0f, 1.5f,
+                               0.05f, {0.82f, 0.86f, 0.92f, 0.6f});
+    m_snowParticles = MakeFall(GetEngine(), Object(), InteriorWeatherController::kSnowParticlesName, 1.6f, 9.0f,
+                               0.15f, {0.96f, 0.97f, 1.0f, 0.9f});
+    m_snowParticles->AddComponent<HV_VFX_Snow_Controller>();
+}
+
 void HalvornGlobalWeather::ApplyToParticles()
 {
-    // The rain and snow particle objects are driven once the particle systems exist.
+    const engine::Camera* camera = VeldraGlobal::FindMainCamera();
+    const engine::Vector3 wind = WindVector();
+    const struct
+    {
+        engine::SceneObject* object;
+        float strength;
+        float perSecond;
+        float drift; ///< share of the wind the particles move with
+    } falls[] = {
+        {m_rainParticles.Get(), m_rainStrength, m_rainParticlesPerSecond, 0.25f},
+        {m_snowParticles.Get(), m_snowStrength, m_snowParticlesPerSecond, 0.6f},
+    };
+    for (const auto& fall : falls)
+    {
+        if (!fall.object)
+            continue;
+        auto* particles = fall.object->GetComponent<engine::ParticleSystem>();
+        if (!particles)
+            continue;
+        const float strength = m_disableWeatherFX ? 0.0f : fall.strength;
+        engine::ParticleSystemSettings& s = particles->settings;
+        s.emissionEnabled = strength > 0.0f;
+        s.rateOverTime = strength * fall.perSecond;
+        s.shapeBoxSize = {m_particleArea, m_particleArea, 0.0f};
+        if (camera)
+        {
+            // Upwind of the camera, so what drifts on the wind falls around it.
+            const engine::Vector3 eye = camera->Node().Position();
+            const float lead = m_particleHeight / std::max(1.0f, particles->settings.startSpeed) * fall.drift;
+            fall.object->Node().SetPosition(eye + engine::Vector3{-wind.x * lead, m_particleHeight, -wind.z * lead});
+        }
+        if (strength > 0.0f && !particles->IsPlaying())
+            particles->Play();
+        else if (strength <= 0.0f && particles->IsPlaying())
+            particles->Stop();
+        if (auto* snow = fall.object->GetComponent<HV_VFX_Snow_Controller>())
+            snow->SnowWindDir = wind * fall.drift;
+        else
+        {
+            s.velocityOverLifetime.enabled = true;
+            s.velocityOverLifetime.space = engine::ParticleSimulationSpace::World;
+            s.velocityOverLifetime.velocity = wind * fall.drift;
+        }
+    }
 }
 
 } // namespace Veldra

@@ -18,6 +18,7 @@ class AudioClip;
 class AudioSource;
 class CloudLayer;
 class SceneNode;
+class SceneObject;
 } // namespace engine
 
 namespace Veldra
@@ -130,6 +131,14 @@ public:
     /// Loop whose volume follows the wind speed; none: the wind is not heard.
     std::shared_ptr<const engine::AudioClip> m_windAudioClip;
 
+    // ---- Rain and snow particles ("Veldra Rain Particles", "Veldra Snow Particles") ----
+    /// Drops and flakes a second at full strength.
+    float m_rainParticlesPerSecond = 5000.0f;
+    float m_snowParticlesPerSecond = 1400.0f;
+    /// Edge of the square above the camera that they fall from, metres, and its height over it.
+    float m_particleArea = 28.0f;
+    float m_particleHeight = 14.0f;
+
     /// Drives the weather by `seconds` of game time (the per-frame handler calls it).
     void Step(float seconds);
 
@@ -168,6 +177,7 @@ private:
     void UpdateCurrentValues();
     void ApplyToScene();
     void ApplyToClouds();
+    void CreateParticles();
     void ApplyToParticles();
     void ApplyToAudio();
     engine::AudioSource* AmbientSource(engine::Ref<engine::AudioSource>& slot, const char* name,
@@ -189,6 +199,8 @@ private:
     engine::RenderSettings m_sceneRender;
     bool m_wroteRenderSettings = false;
     engine::Ref<engine::CloudLayer> m_cloudLayer;
+    engine::Ref<engine::SceneObject> m_rainParticles;
+    engine::Ref<engine::SceneObject> m_snowParticles;
     engine::Ref<engine::AudioSource> m_rainAudio;
     engine::Ref<engine::AudioSource> m_snowAudio;
     engine::Ref<engine::AudioSource> m_windAudio;

@@ -46,7 +46,7 @@ void SetUpRain(Veldra::WeatherSettings& rain)
     rain.m_ambientIntensity = Rise(1.0f, 0.75f);
     rain.m_newCloudOpacity = Rise(0.0f, 0.85f);
     rain.m_cloudDensity = Rise(0.0f, 0.1f);
-    rain.m_cloudDomeBrightness = Rise(1.0f, 0.55f);
+    rain.m_cloudDomeBrightness = Rise(1.0f, 0.75f);
     rain.m_weatherParticleAlpha = Rise(0.0f, 0.6f);
     rain.m_windSpeed = 0.55f;
     rain.m_chance = 0.6f;
@@ -117,12 +117,13 @@ void AddSolid(engine::Engine& engine, engine::SceneObject& parent, const char* n
 }
 
 /// Two walls and a roof over the road, and the zone that fills them.
-void BuildInterior(engine::Engine& engine, const std::vector<Vector3>& road, const InteriorShape& shape)
+void BuildInterior(engine::Engine& engine, engine::SceneObject& fixtures, const std::vector<Vector3>& road,
+                   const InteriorShape& shape)
 {
     Vector3 middle, heading;
     if (!PointAlong(road, shape.at + shape.length * 0.5f, middle, heading))
         return;
-    engine::SceneObject* root = engine.CreateObject(shape.name);
+    engine::SceneObject* root = engine.CreateObject(shape.name, &fixtures);
     root->Node().SetPosition(middle);
     root->Node().SetRotation(engine::Quaternion::Euler(0.0f, std::atan2(heading.x, heading.z) * kRadToDeg, 0.0f));
     constexpr float kWall = 0.6f;
@@ -163,8 +164,9 @@ void FreeRoamWeather::Build(engine::Engine& engine, engine::Camera& camera, cons
         {kTunnelName, kTunnelAt, 30.0f, 10.0f, 7.0f, {0.42f, 0.42f, 0.44f, 1},
          engine::AudioReverbPreset::StoneCorridor},
     };
+    engine::SceneObject* fixtures = engine.CreateObject(kFixturesName);
     for (const InteriorShape& shape : shapes)
-        BuildInterior(engine, road, shape);
+        BuildInterior(engine, *fixtures, road, shape);
 }
 
 } // namespace content

@@ -26,6 +26,8 @@ public:
     static constexpr float kTunnelAt = 420.0f;
     static constexpr const char* kShedName = "Truck Shed";
     static constexpr const char* kTunnelName = "Rock Tunnel";
+    /// The parent of the interiors: moved with the world at each shift of the floating origin.
+    static constexpr const char* kFixturesName = "Weather Fixtures";
 
     /// Builds the weather, and the interiors along `road` (world points, start first; none when it
     /// is shorter than the tunnel's place). `camera` is the player's.

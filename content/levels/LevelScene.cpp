@@ -380,6 +380,7 @@ bool BuildStreamedFreeRoam(engine::Engine& engine, const LevelProfile& level,
                                                spawn.truckPosition = spot;
                                            });
     BuildDrivingAids(engine, level, truckPosition, StreamedWorld::Route());
+    StreamedWorld::CarryFloatingOrigin(engine);
     return true;
 }
 

@@ -36,7 +36,7 @@ engine::ReflectionProbe* ProbeAt(engine::Engine& engine, engine::SceneObject* pa
 
 void SceneProbes::AlongRoad(engine::Engine& engine, const std::vector<engine::Vector3>& road)
 {
-    engine::SceneObject* parent = engine.CreateObject("Reflection Probes");
+    engine::SceneObject* parent = engine.CreateObject(kParentName);
     float walked = kSpacing; // the first probe at the start
     for (std::size_t i = 0; i < road.size(); ++i)
     {
@@ -54,7 +54,7 @@ void SceneProbes::AlongRoad(engine::Engine& engine, const std::vector<engine::Ve
 
 void SceneProbes::Over(engine::Engine& engine, engine::Vector3 surface, engine::Vector3 size)
 {
-    ProbeAt(engine, engine.CreateObject("Reflection Probes"), surface, size, false);
+    ProbeAt(engine, engine.CreateObject(kParentName), surface, size, false);
 }
 
 } // namespace content

@@ -21,6 +21,8 @@ public:
     /// Metres between probes along a road, and the distance beyond which a probe sleeps.
     static constexpr float kSpacing = 500.0f;
     static constexpr float kWakeDistance = 320.0f;
+    /// The parent of the probes: moved with the world at each shift of the floating origin.
+    static constexpr const char* kParentName = "Reflection Probes";
 
     /// Probes every kSpacing metres along `road` (world points), 2 m above it, each culled by its
     /// distance from the camera and drawing a face a frame.

@@ -1,20 +1,25 @@
 #include "content/levels/StreamedWorld.h"
 
 #include "content/Widgets.h"
+#include "content/levels/FreeRoamWeather.h"
+#include "content/levels/RoadSurface.h"
+#include "content/levels/SceneProbes.h"
+#include "environment/InteriorWeatherController.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/physics/BoxCollider.h"
-#include "platform/vehicle/SkidMarkContainer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/vehicle/SkidMarkContainer.h"
 #include "world/streaming/RigidbodyWaitForTerrainLoad.h"
 #include "world/streaming/TerrainLoader.h"
 #include "world/streaming/TerrainLoaderManager.h"
 #include "world/streaming/VeldraLoadingScreen.h"
 #include "world/streaming/origin/FloatingPointFix.h"
 #include "world/streaming/origin/FloatingPointFixMember.h"
+#include "world/streaming/origin/FloatingPointFixParticleSystem.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -98,18 +103,6 @@ void BuildLoadingScreen(engine::Engine& engine)
     overlay->SetActive(false);
 }
 
-/// Gives `truck` the floating origin and enrols what must move with the world: the camera, the
-/// walls along the edges and the skid marks (the tiles are placed by the manager at each shift).
-/// Done when the truck exists, so every member finds the floating origin as it enrols.
-void CarryFloatingOrigin(engine::Engine& engine, engine::SceneObject& truck)
-{
-    truck.AddComponent<Veldra::FloatingPointFix>()->threshold = StreamedWorld::kOriginThreshold;
-    engine::SceneObject* members[] = {engine.FindWithTag("MainCamera"), engine.FindObject(StreamedWorld::kWorldEdge),
-                                      &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object()};
-    for (engine::SceneObject* member : members)
-        if (member && !member->GetComponent<Veldra::FloatingPointFixMember>())
-            member->AddComponent<Veldra::FloatingPointFixMember>();
-}
 } // namespace
 
 std::filesystem::path StreamedWorld::Folder()
@@ -133,8 +126,30 @@ const std::vector<engine::Vector3>& StreamedWorld::Route()
 engine::Vector3 StreamedWorld::Unshifted(engine::Vector3 enginePosition)
 {
     const Veldra::TerrainLoaderManager* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
-    return manager ? static_cast<engine::Vector3>(Veldra::Vector3Double(enginePosition) + manager->GetOrigin())
-                   : enginePosition;
+    return manager
+               ? static_cast<engine::Vector3>(Veldra::Vector3Double(enginePosition) + manager->GetOrigin())
+               : enginePosition;
+}
+
+void StreamedWorld::CarryFloatingOrigin(engine::Engine& engine)
+{
+    engine::SceneObject* camera = engine.FindWithTag("MainCamera");
+    if (!camera)
+        return;
+    camera->AddComponent<Veldra::FloatingPointFix>()->threshold = kOriginThreshold;
+    // What else moves with the world: the walls along the edges, the skid marks, the weather's
+    // interiors and the reflection probes, and the rain and snow (the manager places the tiles).
+    engine::SceneObject* members[] = {
+        engine.FindObject(kWorldEdge), &engine::vehicle::SkidMarkContainer::FindOrCreate(engine)->Object(),
+        engine.FindObject(FreeRoamWeather::kFixturesName), engine.FindObject(SceneProbes::kParentName)};
+    for (engine::SceneObject* member : members)
+        if (member && !member->GetComponent<Veldra::FloatingPointFixMember>())
+            member->AddComponent<Veldra::FloatingPointFixMember>();
+    for (const char* fall : {Veldra::InteriorWeatherController::kRainParticlesName,
+                             Veldra::InteriorWeatherController::kSnowParticlesName})
+        if (engine::SceneObject* particles = engine.FindObject(fall))
+            if (!particles->GetComponent<Veldra::FloatingPointFixMember>())
+                particles->AddComponent<Veldra::FloatingPointFixParticleSystem>();
 }
 
 bool StreamedWorld::Build(engine::Engine& engine, Start& start)
@@ -158,6 +173,7 @@ bool StreamedWorld::Build(engine::Engine& engine, Start& start)
     manager->m_sceneViewOriginLoadingBounds->extents({0, 0, 0});
     manager->m_sceneViewImpostorLoadingBounds->extents({0, 0, 0});
     BuildWorldWalls(engine, *storage, 2000.0f);
+    engine.CreateObject("Road")->AddComponent<RoadSurface>()->SetRoute(route);
 
     const engine::Vector3 a = route[0], b = route[1];
     start.position = a;
@@ -186,7 +202,8 @@ StreamedWorld::StreamingTruck(std::shared_ptr<const engine::Template> truck)
                                     loader->m_loadingBoundsImpostor->size({3 * s, 3 * s, 3 * s});
                                     loader->m_loadMode = Veldra::LoadMode::RuntimeAlways;
                                     root->AddComponent<Veldra::RigidbodyWaitForTerrainLoad>();
-                                    CarryFloatingOrigin(e, *root);
+                                    // The camera carries the floating origin; the truck moves with it.
+                                    root->AddComponent<Veldra::FloatingPointFixMember>();
                                     return root;
                                 });
 }

@@ -49,9 +49,12 @@ public:
     /// Creates the loader manager on the world's storage and the loading screen. Returns false
     /// (with a warning) when the world cannot be read.
     static bool Build(engine::Engine& engine, Start& start);
+    /// Puts the floating origin on the main camera and enrols the world's walls and the skid
+    /// marks; the truck enrols itself (StreamingTruck). The tiles are placed by the manager at
+    /// each shift. Call once the camera exists, before the truck is made.
+    static void CarryFloatingOrigin(engine::Engine& engine);
     /// A truck template whose copies request the tiles around them, wait for the ground under
-    /// them before gravity takes hold, and carry the floating origin (the camera, the world's
-    /// walls and the skid marks move with each shift).
+    /// them before gravity takes hold, and move with the floating origin.
     static std::shared_ptr<const engine::Template>
     StreamingTruck(std::shared_ptr<const engine::Template> truck);
 };

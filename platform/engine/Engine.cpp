@@ -890,9 +890,10 @@ void Engine::RunTimers()
 
 template <class Fn> void Engine::RunPass(FramePass pass, Fn&& fn)
 {
-    // A fixed count: components added during the pass join in the next frame. Destroyed
-    // components leave null slots, compacted at frame end.
-    // Handlers may add components, which reallocates the vectors: index them on every turn.
+    // A fixed count: components added during the pass join in the next frame. A slot is null
+    // while its component is not runnable (a handler may disable or destroy one further on);
+    // destroyed ones' slots are compacted at frame end. Handlers may add components, which
+    // reallocates the vector: index it on every turn.
     const std::vector<Component*>& list = m_passes[static_cast<int>(pass)];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)

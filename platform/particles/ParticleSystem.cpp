@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,8 @@ void ParticleSystem::Simulate(float seconds)
         return;
     Age(seconds);
     Move(seconds);
+    if (settings.collision.enabled)
+        Collide(seconds);
     if (m_state == State::Playing)
         EmitOverTime(seconds);
 }
@@ -105,11 +108,54 @@ void ParticleSystem::Move(float seconds)
     if (settings.simulationSpace == ParticleSimulationSpace::Local)
         gravity = Node().Rotation().Inverse() * gravity;
     const Vector3 dv = gravity * seconds;
+    Vector3 drift;
+    if (const ParticleVelocityOverLifetime& v = settings.velocityOverLifetime; v.enabled)
+    {
+        drift = v.velocity;
+        if (v.space != settings.simulationSpace)
+            drift = v.space == ParticleSimulationSpace::World ? Node().Rotation().Inverse() * drift
+                                                              : Node().Rotation() * drift;
+    }
     for (Particle& p : m_particles)
     {
         p.velocity += dv;
-        p.position += p.velocity * seconds;
+        p.position += (p.velocity + drift) * seconds;
     }
+}
+
+void ParticleSystem::Collide(float seconds)
+{
+    // A particle is tested every `stride` steps along the way it came over those steps, so a lower
+    // quality tests fewer particles per step and none slips through a thin roof. Which steps is
+    // told by its own remaining life, which counts down with the steps, so it stays the same
+    // particle's turn as others die around it.
+    const int stride = settings.collision.quality == ParticleCollisionQuality::High     ? 1
+                       : settings.collision.quality == ParticleCollisionQuality::Medium ? 2
+                                                                                        : 4;
+    PhysicsSystem* physics = PhysicsSystem::Find(GetEngine());
+    if (!physics)
+        return; // no colliders anywhere
+    const std::uint32_t layers = settings.collision.collidesWith;
+    bool ended = false;
+    for (Particle& p : m_particles)
+    {
+        if (static_cast<long>(p.remainingLifetime / seconds) % stride != 0)
+            continue;
+        Vector3 step = p.velocity * (seconds * static_cast<float>(stride));
+        if (settings.simulationSpace == ParticleSimulationSpace::Local)
+            step = Node().Rotation() * step;
+        const float length = step.Magnitude();
+        if (length <= 0.0f)
+            continue;
+        const Vector3 now = WorldPosition(p);
+        if (physics->Raycast(now - step, step / length, length, layers))
+        {
+            p.remainingLifetime = 0.0f;
+            ended = true;
+        }
+    }
+    if (ended)
+        std::erase_if(m_particles, [](const Particle& p) { return p.remainingLifetime <= 0.0f; });
 }
 
 void ParticleSystem::EmitOverTime(float seconds)
@@ -118,7 +164,7 @@ void ParticleSystem::EmitOverTime(float seconds)
     float remaining = seconds;
     // Each pass covers what is left of the step or of the cycle, whichever ends first, so bursts of
     // a cycle that wraps inside the step still fire.
-    while (remaining > 0.0f && m_state == State::Playing)
+    while (remaining > 0.0f && m_state == State::Playing && settings.emissionEnabled)
     {
         const float from = m_cycleTime;
         const float step = std::min(remaining, duration - from);

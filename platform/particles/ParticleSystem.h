@@ -76,6 +76,8 @@ private:
 
     void Age(float seconds);
     void Move(float seconds);
+    /// Ends the particles that met a collider on the collision's layers during the last steps.
+    void Collide(float seconds);
     void EmitOverTime(float seconds);
     void EmitOne();
     Vector3 StartDirection();

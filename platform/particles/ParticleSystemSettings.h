@@ -3,6 +3,7 @@
 #include "platform/engine/math/Color.h"
 #include "platform/engine/math/Vector3.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -13,6 +14,32 @@ enum class ParticleSimulationSpace
 {
     Local, ///< in the space of the system's object: the particles move with it
     World, ///< in world space: once emitted, a particle ignores its system's moves
+};
+
+/// How often a colliding particle system tests its particles against the world: high every
+/// particle every step, medium each particle every second step, low every fourth.
+enum class ParticleCollisionQuality
+{
+    High = 0,
+    Medium = 1,
+    Low = 2,
+};
+
+/// A constant velocity added to every particle's own (the wind on snow).
+struct ParticleVelocityOverLifetime
+{
+    bool enabled = false;
+    ParticleSimulationSpace space = ParticleSimulationSpace::Local;
+    Vector3 velocity; ///< units per second
+};
+
+/// Particles that meet a collider of the world die where they meet it (rain on a roof).
+struct ParticleCollision
+{
+    bool enabled = false;
+    ParticleCollisionQuality quality = ParticleCollisionQuality::High;
+    /// Layers whose colliders stop particles, one bit per layer.
+    std::uint32_t collidesWith = ~0u;
 };
 
 /// A number of particles emitted at once, `time` seconds into each emission cycle.
@@ -44,6 +71,8 @@ struct ParticleSystemSettings
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     /// Live particles at most; emission pauses while the system is full.
     int maxParticles = 1000;
+    /// Whether it emits (over time and in bursts) while playing; off, the live particles live on.
+    bool emissionEnabled = true;
     /// Particles per second while playing.
     float rateOverTime = 10.0f;
     std::vector<ParticleBurst> bursts;
@@ -51,6 +80,8 @@ struct ParticleSystemSettings
     Vector3 shapeBoxSize{0.0f, 0.0f, 0.0f};
     /// Degrees (0..180) between the object's forward axis and the furthest start direction.
     float coneAngle = 25.0f;
+    ParticleVelocityOverLifetime velocityOverLifetime;
+    ParticleCollision collision;
 };
 
 } // namespace engine

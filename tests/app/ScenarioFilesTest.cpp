@@ -31,7 +31,7 @@ TEST_P(ScenarioFilesTest, Passes)
     EXPECT_EQ(runner.RunText(text.str(), GetParam()), kExitPassed) << out.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Bundled, ScenarioFilesTest, ::testing::Values("edge-cases.scn"));
+INSTANTIATE_TEST_SUITE_P(Bundled, ScenarioFilesTest, ::testing::Values("edge-cases.scn", "short-drive.scn"));
 
 } // namespace
 } // namespace app

@@ -1,5 +1,7 @@
 #include "LevelTest.h"
 #include "content/levels/ChaseCamera.h"
+#include "content/levels/LevelScene.h"
+#include "content/levels/StreamedWorld.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "platform/engine/physics/Collider.h"
@@ -169,6 +171,24 @@ TEST_F(FloatingOriginDriveTest, TenShiftsLeaveNoJumpInTheDrive)
         EXPECT_NEAR(now.x, then.x, 0.01);
         EXPECT_NEAR(now.z, then.z, 0.01);
     }
+}
+
+TEST_F(LevelTest, FreeRoamKeepsTheCameraNearTheOriginAndTheWorldInPlace)
+{
+    if (!content::StreamedWorld::Available())
+        GTEST_SKIP() << "the streamed world was not generated";
+    LoadLevel(content::LevelProfile::FreeRoam().sceneName);
+    const Vector3 spot = Find(content::LevelScene::kTruckPosition)->Node().Position();
+    E().StepFrames(5);
+    auto* fix = engine::Camera::Main(E())->Object().GetComponent<Veldra::FloatingPointFix>();
+    ASSERT_NE(fix, nullptr) << "the camera carries the floating origin";
+    EXPECT_LE(Flat(engine::Camera::Main(E())->Node().Position()), content::StreamedWorld::kOriginThreshold);
+    // The truck (and the walls) were enrolled: its unshifted place is where it was spawned.
+    const Vector3 truck = content::StreamedWorld::Unshifted(Truck()->Node().Position());
+    EXPECT_LT(Flat(truck - spot), 1.0f);
+    const auto* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
+    EXPECT_GE(manager->m_allFloatingPointFixMembers.size(), 3u) << "walls, skid marks and the truck";
+    EXPECT_FALSE(m_log.Contains("No Floating Point Fix Instance"));
 }
 
 } // namespace

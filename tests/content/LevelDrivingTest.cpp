@@ -107,10 +107,10 @@ TEST_F(FreeRoamDrivingTest, TheRoadCarriesTheTruckAcrossTheOpenTerrain)
     const std::vector<Vector3>& route =
         content::StreamedWorld::Available() ? content::StreamedWorld::Route() : LevelScene::TerrainOf(*m_level).route;
     E().StepSeconds(3.5); // the ground under the truck arrives and gravity takes hold
-    const Vector3 start = Truck()->Node().Position();
+    const Vector3 start = content::StreamedWorld::Unshifted(Truck()->Node().Position());
     Drive(route, 40.0f, 45.0, [] { return false; });
     EXPECT_EQ(TopMenu(), "GameMenu") << "nothing ends a free drive";
-    EXPECT_GT(LevelTest::Flat(Truck()->Node().Position() - start), 250.0f);
+    EXPECT_GT(LevelTest::Flat(content::StreamedWorld::Unshifted(Truck()->Node().Position()) - start), 250.0f);
     EXPECT_GT(Truck()->Node().Up().y, 0.9f);
 }
 

@@ -101,7 +101,8 @@ TEST_P(LevelScenesTest, HoldsTheGroundTheTruckAndTheHelpers)
     EXPECT_EQ(spawn->truckPosition.Get(), Find(LevelScene::kTruckPosition));
     engine::SceneObject* truck = Truck();
     ASSERT_NE(truck, nullptr) << "the truck is spawned at the start";
-    EXPECT_LT(LevelTest::Flat(truck->Node().Position() - start), 0.5f);
+    // The streamed world's road is in unshifted units; the floating origin may have moved the scene.
+    EXPECT_LT(LevelTest::Flat(content::StreamedWorld::Unshifted(truck->Node().Position()) - start), 0.5f);
     EXPECT_NE(truck->GetComponent<FuelSystemManager>(), nullptr);
     auto* fuel = truck->GetComponent<engine::vehicle::FuelModule>();
     ASSERT_NE(fuel, nullptr);

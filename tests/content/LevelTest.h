@@ -2,6 +2,7 @@
 
 #include "content/GameBuildList.h"
 #include "content/levels/GameControllerScreen.h"
+#include "content/levels/StreamedWorld.h"
 #include "content/levels/HoldButton.h"
 #include "content/levels/LevelProfile.h"
 #include "content/levels/LevelScene.h"
@@ -104,7 +105,8 @@ protected:
             engine::SceneObject* truck = Truck();
             if (!truck)
                 return false;
-            const engine::Vector3 at = truck->Node().Position();
+            // Targets are in unshifted world space (the streamed world's road).
+            const engine::Vector3 at = content::StreamedWorld::Unshifted(truck->Node().Position());
             // Aim at the first target at least `lookahead` metres away, so the wheel turns early
             // into bends and the truck does not weave around each point.
             while (next + 1 < targets.size() && Flat(targets[next] - at) < lookahead)
@@ -131,7 +133,7 @@ protected:
     static float SteerTowards(const engine::SceneObject& truck, engine::Vector3 target)
     {
         const engine::Vector3 forward = truck.Node().Forward();
-        const engine::Vector3 to = target - truck.Node().Position();
+        const engine::Vector3 to = target - content::StreamedWorld::Unshifted(truck.Node().Position());
         const float heading = std::atan2(forward.x, forward.z);
         float wanted = std::atan2(to.x, to.z) - heading;
         while (wanted > 3.14159265f)

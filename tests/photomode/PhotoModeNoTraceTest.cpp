@@ -145,6 +145,8 @@ TEST_F(PhotoModeNoTraceTest, EveryChangeIsTakenBackAndTheShotsShowThePhotoCamera
     before.truckPosition = frozen.truckPosition;
     before.truckRotation = frozen.truckRotation;
     before.fuel = frozen.fuel;
+    // The chase camera followed the truck in that frame too, and the photo camera took its place.
+    before.settings.m_cameraRoll = frozen.settings.m_cameraRoll;
     ASSERT_TRUE(photoMode.m_terrainHeightResolution) << "the terrain panel needs a streamed tile";
     ASSERT_TRUE(photoMode.m_veldraLoadRange) << "the streaming rows need the streamed world";
     Camera* photoCamera = photoMode.m_targetCamera.Get();

@@ -2,10 +2,10 @@
 #include "platform/engine/physics/Terrain.h"
 #include "world/stitching/TerrainStitching.h"
 
-namespace Veldra::TerrainHelper
+namespace Veldra
 {
 
-void StitchTerrains(const std::vector<engine::Terrain*>& terrains)
+void TerrainHelper::StitchTerrains(const std::vector<engine::Terrain*>& terrains)
 {
     for (engine::Terrain* terrain : terrains)
     {
@@ -40,10 +40,10 @@ void StitchTerrains(const std::vector<engine::Terrain*>& terrains)
     }
 }
 
-void Stitch()
+void TerrainHelper::Stitch()
 {
     if (engine::Engine* engine = engine::Engine::Current())
         StitchTerrains(engine->Live<engine::Terrain>().ToVector());
 }
 
-} // namespace Veldra::TerrainHelper
+} // namespace Veldra

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-namespace Veldra::TerrainHelper
+namespace Veldra
 {
 namespace
 {
@@ -141,14 +141,16 @@ void CloseCorner(const engine::Terrain& terrain1, const engine::Terrain& terrain
 }
 } // namespace
 
-bool AverageHeightPixels(engine::Terrain* terrain1, engine::Terrain* terrain2, int terrain1XBase,
-                         int terrain1YBase, int terrain2XBase, int terrain2YBase, int seamWidth, int seamHeight,
-                         float terrain1Weight, float terrain2Weight, bool applyTo1, bool applyTo2,
-                         float maxDifference)
+bool TerrainHelper::AverageHeightPixels(engine::Terrain* terrain1, engine::Terrain* terrain2,
+                                        int terrain1XBase, int terrain1YBase, int terrain2XBase,
+                                        int terrain2YBase, int seamWidth, int seamHeight,
+                                        float terrain1Weight, float terrain2Weight, bool applyTo1,
+                                        bool applyTo2, float maxDifference)
 {
     if (!terrain1 || !terrain2)
         return false;
-    engine::HeightBlock block = terrain1->ReadHeightBlock(terrain1XBase, terrain1YBase, seamWidth, seamHeight);
+    engine::HeightBlock block =
+        terrain1->ReadHeightBlock(terrain1XBase, terrain1YBase, seamWidth, seamHeight);
     const engine::HeightBlock other =
         terrain2->ReadHeightBlock(terrain2XBase, terrain2YBase, seamWidth, seamHeight);
     const float totalWeight = terrain1Weight + terrain2Weight;
@@ -171,8 +173,8 @@ bool AverageHeightPixels(engine::Terrain* terrain1, engine::Terrain* terrain2, i
     return true;
 }
 
-void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain2, int extraSeamSize,
-                             float maxDifference)
+void TerrainHelper::StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain2,
+                                            int extraSeamSize, float maxDifference)
 {
     if (!terrain1 || !terrain2 || terrain1 == terrain2)
         return;
@@ -202,4 +204,4 @@ void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain
     }
 }
 
-} // namespace Veldra::TerrainHelper
+} // namespace Veldra

@@ -1,6 +1,7 @@
 #include "world/stitching/StitchedBorders.h"
 
 #include "world/stitching/TerrainStitching.h"
+#include "world/stitching/TileCoordinates.h"
 #include "world/streaming/TerrainScene.h"
 
 namespace Veldra
@@ -35,15 +36,22 @@ void StitchShownTile(TerrainScene& tile, engine::Terrain& terrain, bool shownAga
             TerrainHelper::TryStitch(&terrain, direction, 1, 0.01f);
 }
 
+std::shared_ptr<TerrainScene> NeighbourRecord(const TerrainLoaderManager& manager, const TerrainScene& tile,
+                                              StitchDirection direction)
+{
+    // The manager's own neighbour lookup reads every tile's name; the index answers at once.
+    const std::optional<TileCoordinates> coordinates = TileCoordinatesOf(tile.GetTerrainName());
+    return coordinates ? FindTileRecord(manager, NeighbourOf(*coordinates, direction)) : nullptr;
+}
+
 void ClearStitchedBorders(TerrainScene& tile)
 {
     const TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation();
-    const std::shared_ptr<TerrainScene> self = tile.weak_from_this().lock();
     for (StitchDirection direction : kStitchOrder)
     {
         StitchedBorder(tile, direction) = false;
-        if (manager && self)
-            if (const auto neighbour = manager->TryGetNeighbor(self, direction))
+        if (manager)
+            if (const auto neighbour = NeighbourRecord(*manager, tile, direction))
                 StitchedBorder(*neighbour, TerrainHelper::Opposite(direction)) = false;
     }
 }

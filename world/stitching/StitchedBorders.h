@@ -2,6 +2,8 @@
 
 #include "world/streaming/TerrainLoaderManager.h"
 
+#include <memory>
+
 namespace engine
 {
 class Terrain;
@@ -21,6 +23,10 @@ bool& StitchedBorder(TerrainScene& tile, StitchDirection direction);
 /// may have moved a corner they share (closing a seam with a third tile); a seam already closed
 /// does not change.
 void StitchShownTile(TerrainScene& tile, engine::Terrain& terrain, bool shownAgain);
+
+/// The record of the tile next to `tile` in `direction`, or null.
+std::shared_ptr<TerrainScene> NeighbourRecord(const TerrainLoaderManager& manager, const TerrainScene& tile,
+                                              StitchDirection direction);
 
 /// The tile's scene really unloads (it is not merely cached): its heights go, and the stitching
 /// with them. Clears its flags and the facing flags of its neighbours, so both sides stitch

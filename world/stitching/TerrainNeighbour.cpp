@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace Veldra::TerrainHelper
+namespace Veldra
 {
 namespace
 {
@@ -43,25 +43,9 @@ bool Continues(const Footprint& a, const Footprint& b, StitchDirection direction
     }
     return false;
 }
-
-TileCoordinates Step(TileCoordinates tile, StitchDirection direction)
-{
-    switch (direction)
-    {
-    case StitchDirection::North:
-        return {tile.x, tile.z + 1};
-    case StitchDirection::South:
-        return {tile.x, tile.z - 1};
-    case StitchDirection::West:
-        return {tile.x - 1, tile.z};
-    case StitchDirection::East:
-        return {tile.x + 1, tile.z};
-    }
-    return tile;
-}
 } // namespace
 
-StitchDirection Opposite(StitchDirection direction)
+StitchDirection TerrainHelper::Opposite(StitchDirection direction)
 {
     switch (direction)
     {
@@ -77,7 +61,7 @@ StitchDirection Opposite(StitchDirection direction)
     return direction;
 }
 
-engine::Terrain* GetTerrainNeighbor(engine::Terrain* terrain, StitchDirection direction)
+engine::Terrain* TerrainHelper::GetTerrainNeighbor(engine::Terrain* terrain, StitchDirection direction)
 {
     if (!terrain)
         return nullptr;
@@ -92,7 +76,7 @@ engine::Terrain* GetTerrainNeighbor(engine::Terrain* terrain, StitchDirection di
             continue;
         const std::optional<TileCoordinates> otherTile =
             tile ? TileCoordinatesOf(other->Object().Name()) : std::nullopt;
-        const bool neighbour = tile && otherTile ? *otherTile == Step(*tile, direction)
+        const bool neighbour = tile && otherTile ? *otherTile == NeighbourOf(*tile, direction)
                                                  : Continues(footprint, FootprintOf(*other), direction);
         if (neighbour)
             return other;
@@ -100,4 +84,4 @@ engine::Terrain* GetTerrainNeighbor(engine::Terrain* terrain, StitchDirection di
     return nullptr;
 }
 
-} // namespace Veldra::TerrainHelper
+} // namespace Veldra

@@ -5,20 +5,21 @@
 #include "world/stitching/TileCoordinates.h"
 #include "world/streaming/TerrainScene.h"
 
-namespace Veldra::TerrainHelper
+namespace Veldra
 {
 namespace
 {
-/// The record of the tile `terrain` belongs to. By the tile's object first, then by the
-/// coordinates in its name: a position would have to undo the floating origin, and after a
-/// shift could name the tile next door.
-std::shared_ptr<TerrainScene> TileRecordOf(const TerrainLoaderManager& manager, const engine::Terrain& terrain)
+/// The record of the tile `terrain` belongs to: by the coordinates in its name, else the record
+/// that shows it. Never by its position alone, which would have to undo the floating origin and
+/// after a shift could name the tile next door.
+std::shared_ptr<TerrainScene> TileRecordOf(const TerrainLoaderManager& manager,
+                                           const engine::Terrain& terrain)
 {
+    if (const std::optional<TileCoordinates> coordinates = TileCoordinatesOf(terrain.Object().Name()))
+        return FindTileRecord(manager, *coordinates);
     for (const auto& tile : manager.TerrainSceneStorage()->m_terrainScenes)
         if (tile->m_terrainObj == &terrain.Object())
             return tile;
-    if (const std::optional<TileCoordinates> coordinates = TileCoordinatesOf(terrain.Object().Name()))
-        return FindTileRecord(manager, *coordinates);
     // A terrain that is not named as a tile: its centre, back in unshifted world space.
     const engine::Vector3 corner = terrain.Position();
     const engine::Vector3 size = terrain.Size();
@@ -27,7 +28,7 @@ std::shared_ptr<TerrainScene> TileRecordOf(const TerrainLoaderManager& manager, 
 }
 } // namespace
 
-bool TryStitch(engine::Terrain* terrain, StitchDirection direction, int extraSeamSize, float maxDifference)
+bool TerrainHelper::TryStitch(engine::Terrain* terrain, StitchDirection direction, int extraSeamSize, float maxDifference)
 {
     if (!terrain)
         return false;
@@ -43,10 +44,10 @@ bool TryStitch(engine::Terrain* terrain, StitchDirection direction, int extraSea
     if (const std::shared_ptr<TerrainScene> tile = TileRecordOf(*manager, *terrain))
     {
         StitchedBorder(*tile, direction) = stitched;
-        if (const std::shared_ptr<TerrainScene> other = manager->TryGetNeighbor(tile, direction))
+        if (const std::shared_ptr<TerrainScene> other = NeighbourRecord(*manager, *tile, direction))
             StitchedBorder(*other, Opposite(direction)) = stitched;
     }
     return stitched;
 }
 
-} // namespace Veldra::TerrainHelper
+} // namespace Veldra

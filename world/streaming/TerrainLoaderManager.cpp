@@ -179,16 +179,66 @@ void TerrainLoaderManager::UpdateTerrainLoadState(const BoundsDouble* loadingBou
     SceneObject& requester = requestingObject ? *requestingObject : Object();
     const std::int64_t now = Now();
     m_terrainSceneActionQueue.clear();
-    const float refresh[4] = {minDistance, maxDistance, minThresholdMS, maxThresholdMS};
-    for (const auto& tile : m_terrainSceneStorage->m_terrainScenes)
-        if (now >= tile->m_nextUpdateTimestamp)
-            EvaluateTile(tile, loadingBoundsRegular, loadingBoundsImpostor, requester, now, refresh);
+
+    Request request;
+    request.regular = loadingBoundsRegular;
+    request.impostor = loadingBoundsImpostor;
+    const float regularLength = request.regular ? Length(request.regular->extents()) : 0.0f;
+    const float impostorLength = request.impostor ? Length(request.impostor->extents()) : 0.0f;
+    request.regularApplies = request.regular && regularLength > 0.0f;
+    request.impostorApplies = request.impostor && impostorLength > 0.0f && impostorLength > regularLength;
+    request.refresh = {minDistance, maxDistance, minThresholdMS, maxThresholdMS};
+
+    // Held here: a handler started by a change may replace the storage while this runs.
+    const std::shared_ptr<Veldra::TerrainSceneStorage> storage = m_terrainSceneStorage;
+    const auto& tiles = storage->m_terrainScenes;
+    m_evaluationSet.Sync(tiles);
+    TerrainEvaluationSet::Area areas[2];
+    std::size_t areaCount = 0;
+    for (const auto& [box, applies] : {std::pair{request.regular, request.regularApplies},
+                                       std::pair{request.impostor, request.impostorApplies}})
+        if (applies)
+        {
+            const Vector3Double lo = box->min(), hi = box->max();
+            areas[areaCount++] = {lo.x, lo.z, hi.x, hi.z};
+        }
+    // Far idle tiles would queue nothing; only the tiles near the boxes and the awake ones are
+    // visited, in storage order as before, so equal distances still keep storage order.
+    const std::vector<std::uint32_t> visit = m_evaluationSet.Collect(areas, areaCount);
+    for (std::uint32_t position : visit)
+    {
+        const std::shared_ptr<TerrainScene>& tile = tiles[position];
+        if (now < tile->m_nextUpdateTimestamp)
+            continue;
+        // A sleeping tile was last placed at the previous evaluation's origin, as if visited then.
+        if (!m_evaluationSet.Awake(position))
+            tile->m_currentOriginOffset = m_previousEvaluationOrigin;
+        EvaluateTile(tile, request, requester, now);
+    }
+    m_previousEvaluationOrigin = GetOrigin();
+    SortActionQueue();
     ApplyQueue(requester);
+    if (storage == m_terrainSceneStorage)
+        m_evaluationSet.Retire(visit, [&](std::uint32_t position)
+                               { return position < tiles.size() && IsIdle(*tiles[position]); });
 }
 
-void TerrainLoaderManager::EvaluateTile(const std::shared_ptr<TerrainScene>& tile,
-                                        const BoundsDouble* regular, const BoundsDouble* impostor,
-                                        SceneObject& requester, std::int64_t now, const float (&refresh)[4])
+bool TerrainLoaderManager::IsIdle(const TerrainScene& tile) const
+{
+    // A slot without a scene file is never loaded, whatever state it claims.
+    const std::string& regularPath = ColliderOnlyLoadingActive() ? tile.m_colliderScenePath : tile.m_scenePath;
+    return tile.m_regularReferences.empty() && tile.m_impostorReferences.empty() &&
+           (tile.m_regularLoadState == LoadState::Unloaded || regularPath.empty()) &&
+           (tile.m_impostorLoadState == LoadState::Unloaded || tile.m_impostorScenePath.empty());
+}
+
+void TerrainLoaderManager::WakeTile(const TerrainScene& tile)
+{
+    m_evaluationSet.Wake(tile);
+}
+
+void TerrainLoaderManager::EvaluateTile(const std::shared_ptr<TerrainScene>& tile, const Request& request,
+                                        SceneObject& requester, std::int64_t now)
 {
     const engine::Vector3 tileCentre =
         static_cast<engine::Vector3>(tile->m_bounds.center() - tile->m_currentOriginOffset);
@@ -198,21 +248,18 @@ void TerrainLoaderManager::EvaluateTile(const std::shared_ptr<TerrainScene>& til
     bool changed = false;
     if (m_showLocalTerrain)
     {
-        const float regularLength = regular ? Length(regular->extents()) : 0.0f;
-        const float impostorLength = impostor ? Length(impostor->extents()) : 0.0f;
-        const bool applies = impostor && impostorLength > 0.0f && impostorLength > regularLength;
-        EvaluateImpostor(tile, impostor, applies, requester, distance, now, changed);
-        if (regular && regularLength > 0.0f)
-            EvaluateRegular(tile, *regular, requester, distance, now, changed);
+        EvaluateImpostor(tile, request.impostor, request.impostorApplies, requester, distance, now, changed);
+        if (request.regularApplies)
+            EvaluateRegular(tile, *request.regular, requester, distance, now, changed);
     }
     tile->ShiftLoadedTerrain();
 
     if (!changed)
     {
         const engine::Vector3 boxCentre =
-            regular ? static_cast<engine::Vector3>(regular->center()) : engine::Vector3{};
+            request.regular ? static_cast<engine::Vector3>(request.regular->center()) : engine::Vector3{};
         const float d = Distance(boxCentre, static_cast<engine::Vector3>(tile->m_bounds.center()));
-        const auto [minDistance, maxDistance, minMS, maxMS] = refresh;
+        const auto [minDistance, maxDistance, minMS, maxMS] = request.refresh;
         const float t = maxDistance == minDistance
                             ? 0.0f
                             : std::clamp((d - minDistance) / (maxDistance - minDistance), 0.0f, 1.0f);
@@ -292,10 +339,17 @@ bool TerrainLoaderManager::Expired(LoadState state, std::int64_t cachedTimestamp
 void TerrainLoaderManager::AddToTerrainSceneActionQueue(const std::shared_ptr<TerrainScene>& tile,
                                                         ReferenceChange change, float distance, bool forced)
 {
-    // Sorted by distance; equal distances keep the order they were queued in.
-    auto at = std::find_if(m_terrainSceneActionQueue.begin(), m_terrainSceneActionQueue.end(),
-                           [&](const TerrainSceneActionQueueEntry& e) { return e.m_distance > distance; });
-    m_terrainSceneActionQueue.insert(at, {tile, change, forced, distance});
+    // Appended here and sorted once per evaluation (SortActionQueue): the same order as inserting
+    // each entry before the first farther one, without moving the queue for every entry.
+    m_terrainSceneActionQueue.push_back({tile, change, forced, distance});
+}
+
+void TerrainLoaderManager::SortActionQueue()
+{
+    // Stable: equal distances keep the order they were queued in.
+    std::stable_sort(m_terrainSceneActionQueue.begin(), m_terrainSceneActionQueue.end(),
+                     [](const TerrainSceneActionQueueEntry& a, const TerrainSceneActionQueueEntry& b)
+                     { return a.m_distance < b.m_distance; });
 }
 
 void TerrainLoaderManager::ApplyQueue(SceneObject& requester)
@@ -396,13 +450,17 @@ void TerrainLoaderManager::ResetTimestamps()
 
 // --- Lookups -----------------------------------------------------------------------------------
 
+const TerrainTileGrid& TerrainLoaderManager::TileGrid() const
+{
+    m_evaluationSet.Sync(m_terrainSceneStorage ? m_terrainSceneStorage->m_terrainScenes : kNoTiles);
+    return m_evaluationSet.Grid();
+}
+
 std::shared_ptr<TerrainScene>
 TerrainLoaderManager::GetTerrainSceneAtPosition(const Vector3Double& center) const
 {
-    for (const auto& tile : TerrainScenes())
-        if (tile->m_bounds.Contains(center))
-            return tile;
-    return nullptr;
+    return FirstTileAt(center.x, center.z,
+                       [&](const TerrainScene& tile) { return tile.m_bounds.Contains(center); });
 }
 
 std::shared_ptr<TerrainScene>

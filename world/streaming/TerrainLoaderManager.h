@@ -4,9 +4,11 @@
 #include "platform/engine/Handle.h"
 #include "world/streaming/BoundsDouble.h"
 #include "world/streaming/LoadProgressEvent.h"
+#include "world/streaming/TerrainEvaluationSet.h"
 #include "world/streaming/TerrainScene.h"
 #include "world/streaming/TerrainSceneStorage.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -197,6 +199,21 @@ public:
     void NoteSceneOperation(const TerrainScene& tile, bool impostor, bool load);
     /// Scene operations started so far, and loads started while the same path was in flight.
     int SceneOperations() const { return m_sceneOperations; }
+    /// Called by a tile that gained a reference: evaluations visit it until it is idle again.
+    void WakeTile(const TerrainScene& tile);
+    /// The grid over the tiles' rectangles, following the storage's tile list.
+    const TerrainTileGrid& TileGrid() const;
+    /// The first tile in storage order whose rectangle may hold (x, z) and that `accept` takes.
+    template <typename Accept>
+    std::shared_ptr<TerrainScene> FirstTileAt(double x, double z, Accept&& accept) const
+    {
+        std::vector<std::uint32_t> candidates;
+        TileGrid().Query(x, z, x, z, candidates);
+        for (std::uint32_t position : candidates)
+            if (const auto& tile = m_terrainSceneStorage->m_terrainScenes[position]; accept(*tile))
+                return tile;
+        return nullptr;
+    }
 
 protected:
     void OnEnabled() override;
@@ -208,9 +225,19 @@ protected:
 
 private:
     bool ClaimInstance();
-    void EvaluateTile(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* regular,
-                      const BoundsDouble* impostor, engine::SceneObject& requester, std::int64_t now,
-                      const float (&refresh)[4]);
+    /// One requester's boxes and refresh settings, as one evaluation reads them.
+    struct Request
+    {
+        const BoundsDouble* regular = nullptr;
+        const BoundsDouble* impostor = nullptr;
+        bool regularApplies = false;
+        bool impostorApplies = false;
+        std::array<float, 4> refresh{}; ///< min distance, max distance, min ms, max ms
+    };
+    void EvaluateTile(const std::shared_ptr<TerrainScene>& tile, const Request& request,
+                      engine::SceneObject& requester, std::int64_t now);
+    /// No references and nothing loaded, cached or loading: an evaluation would queue nothing.
+    bool IsIdle(const TerrainScene& tile) const;
     void EvaluateImpostor(const std::shared_ptr<TerrainScene>& tile, const BoundsDouble* impostor,
                           bool applies, engine::SceneObject& requester, float distance, std::int64_t now,
                           bool& changed);
@@ -218,6 +245,7 @@ private:
                          engine::SceneObject& requester, float distance, std::int64_t now, bool& changed);
     void AddToTerrainSceneActionQueue(const std::shared_ptr<TerrainScene>& tile, ReferenceChange change,
                                       float distance, bool forced);
+    void SortActionQueue();
     void ApplyQueue(engine::SceneObject& requester);
     bool Expired(LoadState state, std::int64_t cachedTimestamp, std::int64_t now) const;
     void TrackProgress();
@@ -232,6 +260,10 @@ private:
     bool m_recordEvents = false;
     std::vector<std::string> m_tileEvents;
     int m_sceneOperations = 0;
+    /// Which tiles an evaluation visits; the grid also serves the lookups by position. A cache of
+    /// the tile list, hence mutable.
+    mutable TerrainEvaluationSet m_evaluationSet;
+    Vector3Double m_previousEvaluationOrigin;
     static engine::Ref<TerrainLoaderManager> instance;
 };
 

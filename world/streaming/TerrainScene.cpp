@@ -92,6 +92,8 @@ void TerrainScene::AddReference(Slot slot, SceneObject* object)
     {
         m_forceSceneRemove = false;
         slot.references.emplace_back(object);
+        if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
+            manager->WakeTile(*this);
     }
     UpdateLoadState(slot);
 }
@@ -352,13 +354,8 @@ void TerrainScene::CheckForRelevance(std::vector<Ref<SceneObject>>& references)
 
 void TerrainScene::CheckForStitching(engine::Terrain& terrain, bool shownAgain)
 {
-    // A freshly loaded tile's roots stand at the world's zero until the manager next evaluates the
-    // tile; its seams are found from where the terrains stand, so it takes its place first.
-    if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
-    {
-        m_currentOriginOffset = manager->GetOrigin();
-        PlaceRoots(SlotPath(RegularSlot()));
-    }
+    // The seams are found from where the terrains stand: a loaded scene was placed on completion,
+    // a cached one at every evaluation and origin shift.
     StitchShownTile(*this, terrain, shownAgain);
 }
 

@@ -12,7 +12,8 @@ namespace
 /// going row by row); the edge rows and columns predict from their one known neighbour.
 int Predict(const std::vector<std::uint16_t>& q, int resolution, int x, int z)
 {
-    const auto at = [&](int i, int j) { return static_cast<int>(q[static_cast<std::size_t>(j) * resolution + i]); };
+    const auto at = [&](int i, int j)
+    { return static_cast<int>(q[static_cast<std::size_t>(j) * resolution + i]); };
     if (x == 0 && z == 0)
         return 0;
     if (z == 0)
@@ -26,7 +27,8 @@ int Predict(const std::vector<std::uint16_t>& q, int resolution, int x, int z)
 std::uint16_t ZigZag(std::uint16_t difference)
 {
     const auto s = static_cast<std::int16_t>(difference);
-    return static_cast<std::uint16_t>((static_cast<std::uint16_t>(s) << 1) ^ static_cast<std::uint16_t>(s >> 15));
+    return static_cast<std::uint16_t>((static_cast<std::uint16_t>(s) << 1) ^
+                                      static_cast<std::uint16_t>(s >> 15));
 }
 
 std::uint16_t UnZigZag(std::uint16_t z)
@@ -46,7 +48,8 @@ std::vector<unsigned char> EncodeTileHeights(const std::vector<float>& normalise
         for (int x = 0; x < resolution; ++x)
         {
             const std::size_t i = static_cast<std::size_t>(z) * resolution + x;
-            const std::uint16_t residual = ZigZag(static_cast<std::uint16_t>(q[i] - Predict(q, resolution, x, z)));
+            const std::uint16_t residual =
+                ZigZag(static_cast<std::uint16_t>(q[i] - Predict(q, resolution, x, z)));
             planes[i] = static_cast<unsigned char>(residual);
             planes[count + i] = static_cast<unsigned char>(residual >> 8);
         }
@@ -75,8 +78,8 @@ std::optional<std::vector<float>> DecodeTileHeights(const unsigned char* bytes, 
     if (uncompress(planes.data(), &planesLength, bytes, static_cast<uLong>(length)) != Z_OK ||
         planesLength != planes.size())
     {
-        error = "heights do not decompress to " + std::to_string(resolution) + " x " + std::to_string(resolution) +
-                " samples";
+        error = "heights do not decompress to " + std::to_string(resolution) + " x " +
+                std::to_string(resolution) + " samples";
         return std::nullopt;
     }
     std::vector<std::uint16_t> q(count);

@@ -85,7 +85,8 @@ HeightBlock HeightGrid::ReadBlock(int x, int z, int width, int height) const
     if (!BlockOnGrid(x, z, width, height, m_resolution))
     {
         if (width > 0 && height > 0)
-            Log::Warning("Height grid: " + BlockText(x, z, width, height) + " not read, the block leaves the grid");
+            Log::Warning("Height grid: " + BlockText(x, z, width, height) +
+                         " not read, the block leaves the grid");
         return block;
     }
     block.width = width;

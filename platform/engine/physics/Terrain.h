@@ -92,8 +92,8 @@ private:
     HeightGrid m_grid;
     std::uint64_t m_revision = 1;
     Ref<Terrain> m_left, m_top, m_right, m_bottom;
-    std::uint64_t m_wholeRevision = 1;    ///< the last revision that replaced or edited the grid whole
-    std::vector<HeightChange> m_changes;  ///< block writes since then, oldest first
+    std::uint64_t m_wholeRevision = 1;   ///< the last revision that replaced or edited the grid whole
+    std::vector<HeightChange> m_changes; ///< block writes since then, oldest first
 };
 
 } // namespace engine

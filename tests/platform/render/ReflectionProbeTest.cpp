@@ -37,7 +37,7 @@ protected:
     {
         RendererFixture::SetUp();
         // A small picture: what is checked is where colours fall, not detail.
-        ui::Screen::SetSize({320.0f, 180.0f});
+        ui::Screen::SetSize(E(), {320.0f, 180.0f});
     }
 
     // A lacquered dark floor seen at a slant, a red wall ahead on the right, a blue one on the left,

@@ -6,6 +6,7 @@
 #include "world/stitching/TileCoordinates.h"
 #include "world/streaming/StreamingTest.h"
 #include "world/streaming/TerrainTileFile.h"
+#include "world/streaming/origin/FloatingPointFix.h"
 
 #include <limits>
 #include <map>
@@ -86,9 +87,11 @@ protected:
                 for (float& h : heights)
                     h = std::min(1.0f, h + raise);
                 grid.SetHeights(std::move(heights));
-                const std::string objects = R"({"objects":[{"name":")" + name.substr(0, name.size() - 5) +
-                                            R"(","components":[{"type":"Terrain"},{"type":"HeightFieldCollider"}]}]})";
-                ASSERT_TRUE(WriteTerrainTileFile(path, {TerrainTileKind::Regular, grid, objects}, error)) << error;
+                const std::string objects =
+                    R"({"objects":[{"name":")" + name.substr(0, name.size() - 5) +
+                    R"(","components":[{"type":"Terrain"},{"type":"HeightFieldCollider"}]}]})";
+                ASSERT_TRUE(WriteTerrainTileFile(path, {TerrainTileKind::Regular, grid, objects}, error))
+                    << error;
             }
     }
 };
@@ -152,35 +155,84 @@ TEST_F(StreamedStitchingTest, TheRecordIsFoundByTheTileNotByWhereItsTerrainStand
     EXPECT_FALSE(Tile(3, 1).m_stitchedWestBorder);
 }
 
-class StreamedStitchingDriveTest : public StreamedStitchingTest, public testing::WithParamInterface<bool>
+struct DriveCase
+{
+    const char* name;
+    bool caching;
+    float originThreshold; ///< 0: no floating origin
+};
+
+class StreamedStitchingDriveTest : public StreamedStitchingTest, public testing::WithParamInterface<DriveCase>
 {
 };
 
 // Without caching every tile that goes really unloads and comes back from its file; with it, tiles
-// and their stand-ins are kept and shown again.
-INSTANTIATE_TEST_SUITE_P(UnloadingAndCaching, StreamedStitchingDriveTest, testing::Bool());
+// and their stand-ins are kept and shown again; with the floating origin the world moves back under
+// the truck every 60 m as well.
+INSTANTIATE_TEST_SUITE_P(Streaming, StreamedStitchingDriveTest,
+                         testing::Values(DriveCase{"Unloading", false, 0.0f}, DriveCase{"Caching", true, 0.0f},
+                                         DriveCase{"CachingAndShifting", true, 60.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(StreamedStitchingDriveTest, AfterEveryTileLoadOfADriveEveryShownSeamIsClosed)
 {
     MisalignTileBorders();
     StartManager();
     // Regular scenes about two tiles round the truck, stand-ins further out.
-    engine::SceneObject* truck = StartTruck(140, 400, GetParam());
+    engine::SceneObject* truck = StartTruck(140, 400, GetParam().caching);
+    if (GetParam().originThreshold > 0.0f)
+        truck->AddComponent<FloatingPointFix>()->threshold = GetParam().originThreshold;
     int seamsWalked = 0, framesWithTiles = 0;
-    // Out along the southern row, back along the third, then diagonally across.
-    const std::vector<std::pair<engine::Vector3, engine::Vector3>> legs = {
+    Vector3Double lastOrigin = m_manager->GetOrigin();
+    int shifts = 0;
+    // Out along the southern row, back along the third, then diagonally across (unshifted).
+    const std::vector<std::pair<Vector3Double, Vector3Double>> legs = {
         {{-40, 0, 40}, {300, 0, 40}}, {{300, 0, 170}, {-40, 0, 170}}, {{-40, 0, -40}, {300, 0, 300}}};
     for (const auto& [from, to] : legs)
         for (int step = 0; step <= 120; ++step)
         {
-            const float t = static_cast<float>(step) / 120.0f;
-            truck->Node().SetPosition(from + (to - from) * t);
+            const double t = step / 120.0;
+            const Vector3Double at = from + (to - from) * t;
+            truck->Node().SetPosition(static_cast<engine::Vector3>(at - m_manager->GetOrigin()));
             Advance(100);
             const int seams = WalkSeams();
             seamsWalked += seams;
             framesWithTiles += seams > 0;
+            shifts += m_manager->GetOrigin().x != lastOrigin.x || m_manager->GetOrigin().z != lastOrigin.z;
+            lastOrigin = m_manager->GetOrigin();
         }
     EXPECT_GT(framesWithTiles, 200);
     EXPECT_GT(seamsWalked, 500);
     EXPECT_GT(m_manager->SceneOperations(), 40); // tiles came and went along the way
+    if (GetParam().originThreshold > 0.0f)
+    {
+        EXPECT_GT(shifts, 5);
+    }
+}
+
+TEST(TileIndexTest, FindsTilesByCoordinatesAndFollowsANewListOfTiles)
+{
+    auto storageWith = [](int tiles)
+    {
+        auto storage = std::make_shared<TerrainSceneStorage>();
+        for (int i = 0; i < tiles; ++i)
+        {
+            auto tile = std::make_shared<TerrainScene>();
+            tile->m_scenePath = "world/" + tools::WorldGenerator::TileFileName(i, 7, "Regular");
+            storage->m_terrainScenes.push_back(tile);
+        }
+        return storage;
+    };
+    TileIndex index;
+    auto first = storageWith(3);
+    EXPECT_EQ(index.Find(*first, {2, 7}), first->m_terrainScenes[2]);
+    EXPECT_EQ(index.Find(*first, {3, 7}), nullptr);
+    EXPECT_EQ(index.Find(*first, {2, 6}), nullptr);
+
+    // Another list, even one that takes the freed list's place in memory, is indexed afresh.
+    first.reset();
+    auto second = storageWith(3);
+    EXPECT_EQ(index.Find(*second, {1, 7}), second->m_terrainScenes[1]);
+    second->m_terrainScenes.push_back(storageWith(5)->m_terrainScenes[4]);
+    EXPECT_EQ(index.Find(*second, {4, 7}), second->m_terrainScenes[3]);
 }

@@ -123,11 +123,12 @@ TEST_F(TerrainLoaderManagerTest, ColliderOnlyLoadsColliderScenesAndNoImpostors)
 
 TEST_F(TerrainLoaderManagerTest, SkipTimeGrowsWithDistanceAndCarriesARandomSpread)
 {
-    DriveAt({32, 0, 32}, 20, 0, 3);
-    ASSERT_EQ(Tile(0, 0).m_regularLoadState, LoadState::Loaded);
+    // A box over the whole world: every tile is held, loaded, and visited by each evaluation.
+    DriveAt({32, 0, 32}, 200, 0, 24);
+    ASSERT_EQ(Tile(3, 3).m_regularLoadState, LoadState::Loaded);
     DueNow();
     // minDistance 0, maxDistance 1000, 100 .. 5100 ms.
-    Request({32, 0, 32}, 20, 0, 100, 5100);
+    Request({32, 0, 32}, 200, 0, 100, 5100);
     struct Case
     {
         int x, z;
@@ -144,6 +145,30 @@ TEST_F(TerrainLoaderManagerTest, SkipTimeGrowsWithDistanceAndCarriesARandomSprea
     // A tile whose time lies ahead is skipped: moving away changes nothing until it is due.
     Request({32 + 3 * 64, 0, 32}, 20, 0, 100, 5100);
     EXPECT_TRUE(Tile(0, 0).HasRegularReference(m_truck));
+}
+
+TEST_F(TerrainLoaderManagerTest, FarIdleTilesAreNotVisitedButFarHeldOnesAreReleased)
+{
+    // Every tile is visited once at first (a fresh tile may claim a scene it never loaded); after
+    // that an idle tile far from the boxes keeps its time untouched.
+    Request({32, 0, 32}, 20, 0);
+    Tile(3, 3).m_nextUpdateTimestamp = 7;
+    DueNow();
+    Tile(3, 3).m_nextUpdateTimestamp = 7;
+    Request({32, 0, 32}, 20, 0, 100, 5100);
+    EXPECT_EQ(Tile(3, 3).m_nextUpdateTimestamp, 7);
+
+    // A far tile that holds a reference is awake: the next evaluation takes the reference back,
+    // however it was added.
+    Advance(100);
+    Tile(3, 3).AddRegularReference(m_truck);
+    Settle(5);
+    ASSERT_EQ(Tile(3, 3).m_regularLoadState, LoadState::Loaded);
+    DueNow();
+    Request({32, 0, 32}, 20, 0);
+    EXPECT_FALSE(Tile(3, 3).HasRegularReference(m_truck));
+    Settle(3);
+    EXPECT_NE(Tile(3, 3).m_regularLoadState, LoadState::Loaded);
 }
 
 TEST_F(TerrainLoaderManagerTest, ReferencedLoadedTilesQueueNothingAndThrottledOnesRetry)

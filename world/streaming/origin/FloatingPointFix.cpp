@@ -20,20 +20,8 @@ engine::Ref<VeldraSessionManager> FloatingPointFix::m_sessionManager;
 
 namespace
 {
-template <class T> void AddOnce(std::vector<engine::Ref<T>>& list, T* item)
-{
-    if (item && std::find(list.begin(), list.end(), item) == list.end())
-        list.emplace_back(item);
-}
+using ParticleList = std::vector<engine::Ref<engine::ParticleSystem>>;
 
-template <class T> void RemoveListed(std::vector<engine::Ref<T>>& list, T* item)
-{
-    if (VeldraSessionManager* session = FloatingPointFix::SessionManager(); !session)
-        return;
-    const auto found = std::find(list.begin(), list.end(), item);
-    if (found != list.end())
-        list.erase(found);
-}
 } // namespace
 
 FloatingPointFix* FloatingPointFix::Find()
@@ -67,27 +55,45 @@ VeldraSessionManager* FloatingPointFix::SessionManager()
 
 void FloatingPointFix::AddMember(FloatingPointFixMember* member)
 {
-    if (TerrainLoaderManager* manager = TerrainLoaderManager::Instance())
-        AddOnce(manager->m_allFloatingPointFixMembers, member);
+    TerrainLoaderManager* manager = TerrainLoaderManager::Instance();
+    if (!manager || !member || member->m_listedBy == manager)
+        return;
+    manager->m_allFloatingPointFixMembers.emplace_back(member);
+    member->m_listedBy = manager;
 }
 
 void FloatingPointFix::RemoveMember(FloatingPointFixMember* member)
 {
     // Removal runs from destroy handlers: it never makes a manager of its own.
-    if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
-        RemoveListed(manager->m_allFloatingPointFixMembers, member);
+    TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation();
+    if (!manager || !SessionManager())
+        return;
+    auto& list = manager->m_allFloatingPointFixMembers;
+    if (const auto found = std::find(list.begin(), list.end(), member); found != list.end())
+    {
+        list.erase(found);
+        member->m_listedBy.Reset();
+    }
 }
 
 void FloatingPointFix::AddWorldSpaceParticleSystem(engine::ParticleSystem* system)
 {
-    if (TerrainLoaderManager* manager = TerrainLoaderManager::Instance())
-        AddOnce(manager->m_allWorldSpaceParticleSystems, system);
+    TerrainLoaderManager* manager = TerrainLoaderManager::Instance();
+    if (!manager || !system)
+        return;
+    ParticleList& list = manager->m_allWorldSpaceParticleSystems;
+    if (std::find(list.begin(), list.end(), system) == list.end())
+        list.emplace_back(system);
 }
 
 void FloatingPointFix::RemoveWorldSpaceParticleSystem(engine::ParticleSystem* system)
 {
-    if (TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation())
-        RemoveListed(manager->m_allWorldSpaceParticleSystems, system);
+    TerrainLoaderManager* manager = TerrainLoaderManager::GetInstanceWithoutCreation();
+    if (!manager || !SessionManager())
+        return;
+    ParticleList& list = manager->m_allWorldSpaceParticleSystems;
+    if (const auto found = std::find(list.begin(), list.end(), system); found != list.end())
+        list.erase(found);
 }
 
 engine::Vector3 FloatingPointFix::ConvertToOriginalSpace(engine::Vector3 position) const
