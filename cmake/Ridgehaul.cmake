@@ -1,3 +1,23 @@
+# The shared precompiled header (RIDGEHAUL_PCH): built once by a target of its own and reused by
+# every library and test, which must then be compiled with the same flags (they are: all flags are
+# global).
+if(RIDGEHAUL_PCH)
+  set(pch_source ${CMAKE_BINARY_DIR}/ridgehaul_pch.cpp)
+  if(NOT EXISTS ${pch_source})
+    file(WRITE ${pch_source} "// Compiles the shared precompiled header.\n")
+  endif()
+  add_library(ridgehaul_pch STATIC ${pch_source})
+  target_include_directories(ridgehaul_pch PRIVATE ${CMAKE_SOURCE_DIR})
+  target_precompile_headers(ridgehaul_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeader.h)
+endif()
+
+# ridgehaul_use_pch(<target>): compiles <target> with the shared precompiled header.
+function(ridgehaul_use_pch target)
+  if(RIDGEHAUL_PCH)
+    target_precompile_headers(${target} REUSE_FROM ridgehaul_pch)
+  endif()
+endfunction()
+
 # ridgehaul_library(<target> [DEPS <targets>...])
 # One library per folder: every .cpp of the current folder (recursively) is a source, and
 # includes are by path from the repository root.
@@ -8,6 +28,7 @@ function(ridgehaul_library target)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    ridgehaul_use_pch(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -26,6 +47,7 @@ function(ridgehaul_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  ridgehaul_use_pch(${name})
   # Screenshots of the tests go to a documents folder of the build, never the user's own.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "XDG_DOCUMENTS_DIR=${CMAKE_BINARY_DIR}/test-documents")

@@ -87,7 +87,11 @@ struct GameRun
 /// Runs the game with `arguments` (paths without spaces or quotes) and collects its output.
 GameRun RunGame(const std::string& arguments)
 {
-    const std::string command = std::string(RIDGEHAUL_EXECUTABLE) + " " + arguments + " 2>&1";
+    // Appended piece by piece: GCC 12 reports a false -Warray-bounds for the chain of `+`.
+    std::string command = RIDGEHAUL_EXECUTABLE;
+    command += ' ';
+    command += arguments;
+    command += " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
