@@ -85,7 +85,9 @@ std::string SystemMetrics::ScreenText(int width, int height, int refreshHz, int 
 
 void SystemMetrics::Gather(engine::Engine& engine)
 {
-    m_engineVersion = std::string(kEngineName) + " v" + kEngineVersion;
+    // Appended in place: GCC 12 misreads the temporaries of a chain of + as overflowing.
+    m_engineVersion = kEngineName;
+    m_engineVersion.append(" v").append(kEngineVersion);
     utsname system{};
     if (uname(&system) != 0)
         throw std::runtime_error("the kernel does not name the system");

@@ -245,8 +245,9 @@ TEST_F(PhotoModeNoTraceTest, ThePauseMenuOpensPhotoModeAndRunsTheGameAgain)
     E().Step();
     auto* menu = E().FindComponent<Quillmar::UI::PauseMenu>();
     ASSERT_NE(menu, nullptr);
-    SceneObject* buttonObject =
-        menu->Object().FindChild(std::string(content::PauseMenuPhotoModeButton::kLabel) + " Button");
+    std::string buttonName = content::PauseMenuPhotoModeButton::kLabel;
+    buttonName += " Button"; // not a + chain: GCC 12 misreads its temporaries as overflowing
+    SceneObject* buttonObject = menu->Object().FindChild(buttonName);
     ASSERT_NE(buttonObject, nullptr);
     buttonObject->GetComponent<ui::Button>()->onClick.Invoke();
     E().StepFrames(2);
