@@ -81,7 +81,17 @@ void PhotoMode::RefreshAllUI()
         SetTerrainHeightResolution(v.m_terrainPixelError);
         SetTerrainTextureDistance(v.m_terrainBasemapDistance);
     }
-    if (panels.m_lighting)
+    if (panels.m_lighting && m_hvWeatherPresent && m_renderPipeline != EnvironmentRenderer::HighDefinition)
+    {
+        SetAdditionalLinearFog(v.m_veldraAdditionalLinearFog);
+        SetAdditionalExponentialFog(v.m_veldraAdditionalExponentialFog);
+        SetVeldraSunAngle(v.m_sunRotation);
+        SetVeldraTime(v.m_veldraTime);
+        UpdateFogSettings();
+        SetVeldraTimeOfDayEnabled(v.m_veldraTimeOfDayEnabled ? 1 : 0);
+        SetVeldraTimeScale(v.m_veldraTimeScale);
+    }
+    else if (panels.m_lighting)
     {
         if (m_mainSunLight)
         {
@@ -114,6 +124,8 @@ void PhotoMode::RefreshAllUI()
         SetVeldraLoadRange(v.m_veldraLoadRange);
         SetVeldraImpostorRange(v.m_veldraImpostorRange);
     }
+    if (panels.m_lighting && m_weather)
+        SetVeldraWeatherEnabled(v.m_veldraWeatherEnabled ? 1 : 0);
 }
 
 } // namespace Veldra

@@ -146,6 +146,23 @@ TEST_F(PhotoModeWeatherTest, RainAndSnowButtonsStartStopAndBarEachOther)
     EXPECT_FALSE(photoMode.m_veldraWeatherEnabled->m_dropdown->Value());
 }
 
+TEST_F(PhotoModeWeatherTest, RefreshingAppliesTheStoredWeatherRows)
+{
+    PhotoMode& photoMode = Open();
+    PhotoModeValues& v = *photoMode.m_photoModeValues;
+    v.m_veldraAdditionalExponentialFog = 0.01f;
+    v.m_veldraWindSpeed = 0.7f;
+    v.m_veldraTime = 18.5f;
+    v.m_veldraWeatherEnabled = false;
+    photoMode.RefreshAllUI();
+    EXPECT_FLOAT_EQ(weather->AdditionalFogDensity(), 0.01f);
+    EXPECT_FLOAT_EQ(weather->WindSpeed(), 0.7f);
+    EXPECT_FLOAT_EQ(VeldraGlobal::Instance()->m_sceneProfile->m_timeOfDayHour, 18.5f);
+    EXPECT_TRUE(weather->IsWeatherFXDisabled());
+    EXPECT_FLOAT_EQ(photoMode.m_veldraTime->m_slider->Value(), 18.5f);
+    EXPECT_FALSE(photoMode.m_veldraWeatherToggleRain->Object().ActiveSelf());
+}
+
 TEST_F(PhotoModeWeatherTest, AShowerThatStartsByItselfShowsOnTheButtons)
 {
     PhotoMode& photoMode = Open();
