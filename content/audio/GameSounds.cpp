@@ -129,6 +129,16 @@ std::vector<float> Click()
     return out;
 }
 
+// Music plays far below the effects (the mixer starts it at -30 dB), so it must be dense to be
+// heard: a soft clipper rounds off the kicks and bell strikes, and the whole loop is raised to
+// near the peak those transients used to take alone.
+void SoftClip(std::vector<float>& buffer, float drive)
+{
+    Normalise(buffer, 1.0f);
+    for (float& s : buffer)
+        s = std::tanh(drive * s);
+}
+
 // Four bars at 100 beats a minute over A minor, F, C and G: bass on the beats, a soft chord per
 // bar, a bell arpeggio in eighths, a kick on one and three and a light hat. Notes that ring past
 // the end fold back onto the start, so the loop has no seam.
@@ -151,8 +161,12 @@ std::vector<float> Music()
     {
         const Chord& chord = chords[static_cast<std::size_t>(bar)];
         const double barStart = bar * 4 * kBeat;
+        // A sustained pad, doubled an octave up: the part that carries over the truck's low rumble.
         for (int tone : chord.tones)
-            AddTone(out, barStart, 4 * kBeat, Note(tone), Note(tone), 0.10f, 0.08);
+        {
+            AddTone(out, barStart, 4 * kBeat, Note(tone), Note(tone), 0.14f, 0.08);
+            AddTone(out, barStart, 4 * kBeat, Note(tone + 12), Note(tone + 12), 0.07f, 0.15);
+        }
         for (int beat = 0; beat < 4; ++beat)
         {
             const double at = barStart + beat * kBeat;
@@ -170,7 +184,8 @@ std::vector<float> Music()
         }
     }
     WrapAround(out, kLoop);
-    Normalise(out, 0.8f);
+    SoftClip(out, 3.0f);
+    Normalise(out, 0.9f);
     return out;
 }
 } // namespace

@@ -3,9 +3,11 @@
 #include "gameplay/LoseTrigger.h"
 #include "gameplay/WinScreenTrigger.h"
 #include "gameplay/ZoneEntry.h"
+#include "shell/LevelLoseMenu.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Collider.h"
 #include "platform/mobile/MobileServices.h"
+#include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleInputHandler.h"
 
 namespace content
@@ -28,6 +30,7 @@ void LevelEndLatch::OnTriggerEntered(engine::Collider& other)
         return;
     CloseEveryZone();
     ReleasePedals();
+    ShowLossReason();
     // A finished level is where a well-paced network first offers a full-screen advertisement.
     if (auto* ads = engine::mobile::MobileServices::Find())
         ads->NoteLevelFinished();
@@ -40,6 +43,16 @@ void LevelEndLatch::CloseEveryZone()
         CloseZone(*goal);
     for (auto* failure : e.FindComponents<LoseTrigger>())
         CloseZone(*failure);
+}
+
+void LevelEndLatch::ShowLossReason() const
+{
+    Quillmar::UI::LevelLoseMenu* menu = Quillmar::UI::LevelLoseMenu::Instance();
+    if (lossReason.empty() || !menu)
+        return;
+    if (engine::SceneObject* label = menu->Object().FindChild(kLossReasonLabel))
+        if (auto* text = label->GetComponent<engine::ui::Text>())
+            text->SetText(lossReason);
 }
 
 void LevelEndLatch::ReleasePedals()

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Component.h"
 
+#include <string>
+
 namespace content
 {
 
@@ -13,11 +15,21 @@ namespace content
 /// enabled and unchanged; loading the level again builds fresh ones.
 class LevelEndLatch : public engine::Component
 {
+public:
+    /// Name of the label on the level lose menu that says how the level was lost.
+    static constexpr const char* kLossReasonLabel = "LossReason";
+
+    /// What the level lose menu says when the truck enters this zone ("The truck went into the
+    /// water."); empty on the goal.
+    std::string lossReason;
+
 protected:
     void OnTriggerEntered(engine::Collider& other) override;
 
 private:
     void CloseEveryZone();
+    /// Writes `lossReason` on the level lose menu the zone has just opened.
+    void ShowLossReason() const;
     void ReleasePedals();
 };
 

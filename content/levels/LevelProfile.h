@@ -1,6 +1,8 @@
 #pragma once
 
+#include "content/levels/LevelLook.h"
 #include "content/levels/MountainTerrain.h"
+#include "content/levels/StartYard.h"
 
 #include <span>
 #include <string>
@@ -8,14 +10,19 @@
 namespace content
 {
 
-/// What makes one level scene: its name, its terrain, the truck's fuel and whether a trailer waits
-/// at the start. Missions get harder in order: longer, steeper roads and less fuel.
+/// What makes one level scene: its name, its terrain, its time of day and start yard, the truck's
+/// fuel and whether a trailer waits at the start. Missions get harder in order: longer, steeper
+/// roads and less fuel.
 struct LevelProfile
 {
     /// The scene's name in the build list.
     std::string sceneName;
     /// The mountain terrain with the road from start to goal.
     MountainTerrainSettings terrain;
+    /// The light, sky and haze the level is played in.
+    LevelLook look;
+    /// What stands in the start yard.
+    YardTheme yard = YardTheme::None;
     /// Fuel units in the truck's tank at the start (the tank holds 100).
     float startFuel = 100.0f;
     /// A trailer stands behind the truck, within reach of its hitch.

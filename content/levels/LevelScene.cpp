@@ -8,8 +8,9 @@
 #include "content/levels/GameControllerScreen.h"
 #include "content/levels/LevelEndLatch.h"
 #include "content/levels/SceneProbes.h"
-#include "content/levels/ToolkitCanvas.h"
+#include "content/levels/StartYard.h"
 #include "content/levels/StreamedWorld.h"
+#include "content/levels/ToolkitCanvas.h"
 #include "content/vehicles/TrailerTemplate.h"
 #include "content/vehicles/TruckTemplate.h"
 #include "environment/VeldraSceneProfile.h"
@@ -28,7 +29,6 @@
 #include "platform/engine/physics/HeightFieldCollider.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
-#include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
 #include "world/streaming/VeldraGlobal.h"
 
@@ -50,13 +50,15 @@ constexpr Color kGoalColor{0.20f, 0.85f, 0.30f, 0.35f};
 constexpr Color kWaterColor{0.15f, 0.35f, 0.60f, 0.80f};
 constexpr Color kBarrierColor{0.85f, 0.15f, 0.12f, 1.0f};
 constexpr Color kStripeColor{0.95f, 0.95f, 0.95f, 1.0f};
-constexpr Color kRoadColor{0.32f, 0.31f, 0.30f, 1.0f};
 constexpr float kZoneClipSeconds = 2.0f;
 constexpr float kRoadLift = 0.04f; // metres above the ground, against flicker where they meet
 constexpr float kRadToDeg = 57.2957795f;
-constexpr float kBoundsInside = 8.0f;    // metres the out-of-bounds band reaches over the terrain's edge
-constexpr float kBoundsDepth = 40.0f;    // metres across each band and wall
-constexpr float kBoundsHeadroom = 60.0f; // metres the bounds reach above and below the terrain
+constexpr float kBoundsInside = 8.0f;       // metres the out-of-bounds band reaches over the terrain's edge
+constexpr float kBoundsDepth = 40.0f;       // metres across each band and wall
+constexpr float kBoundsHeadroom = 60.0f;    // metres the bounds reach above and below the terrain
+constexpr float kBoundsPostInset = 2.0f;    // metres the bounds posts stand inside the band
+constexpr float kBoundsPostSpacing = 12.0f; // metres between two bounds posts
+constexpr const char* kOffTheMap = "The truck left the mountain: stay in the valley.";
 
 /// Creates a copy of a template with its root placed before it goes live, so that its rigid
 /// bodies start where they stand.
@@ -110,8 +112,8 @@ std::shared_ptr<engine::Material> LakeMaterial()
     return material;
 }
 
-/// A trigger box with a sound, the zone component T and the latch that ends the level once. Built dormant so the zone finds its
-/// sound and collider in place when it starts.
+/// A trigger box with a sound, the zone component T and the latch that ends the level once. Built dormant so
+/// the zone finds its sound and collider in place when it starts.
 template <class T>
 engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const char* clip, Vector3 centre,
                               Vector3 size, engine::SceneObject* parent = nullptr)
@@ -130,6 +132,16 @@ engine::SceneObject* MakeZone(engine::Engine& engine, const char* name, const ch
     return zone;
 }
 
+/// A failure zone: MakeZone with LoseTrigger, whose latch tells the level lose menu `reason`.
+engine::SceneObject* MakeFailureZone(engine::Engine& engine, const char* name, const char* clip,
+                                     const char* reason, Vector3 centre, Vector3 size,
+                                     engine::SceneObject* parent = nullptr)
+{
+    engine::SceneObject* zone = MakeZone<LoseTrigger>(engine, name, clip, centre, size, parent);
+    zone->GetComponent<LevelEndLatch>()->lossReason = reason;
+    return zone;
+}
+
 void BuildTerrain(engine::Engine& engine, const MountainTerrain& terrain)
 {
     engine::SceneObject* object = engine.CreateObject(LevelScene::kTerrain);
@@ -142,7 +154,7 @@ void BuildTerrain(engine::Engine& engine, const MountainTerrain& terrain)
 
 /// Strips of road surface over the carved road, so the player sees where to drive. Each strip
 /// covers one step of the route, tilted with its slope and lifted a hair above the ground.
-void BuildRoadSurface(engine::Engine& engine, const MountainTerrain& terrain)
+void BuildRoadSurface(engine::Engine& engine, const MountainTerrain& terrain, Color color)
 {
     engine::SceneObject* road = engine.CreateObject("Road");
     const auto& route = terrain.route;
@@ -162,13 +174,15 @@ void BuildRoadSurface(engine::Engine& engine, const MountainTerrain& terrain)
         strip->Node().SetLocalScale({terrain.roadWidth, 1.0f, std::hypot(run, b.y - a.y) + 0.6f});
         auto* mesh = strip->AddComponent<engine::MeshShape>();
         mesh->SetKind(engine::MeshKind::Plane);
-        mesh->SetColor(kRoadColor);
+        mesh->SetColor(color);
     }
 }
 
 void BuildGoal(engine::Engine& engine, const MountainTerrain& terrain)
 {
-    const Vector3 size{14.0f, 8.0f, 12.0f};
+    // Most of the goal yard: a truck that reaches the yard has arrived, and one that misses the
+    // zone by a few metres does not roll on to the terrain's edge.
+    const Vector3 size{26.0f, 8.0f, 18.0f};
     engine::SceneObject* goal = MakeZone<Quillmar::WinScreenTrigger>(
         engine, LevelScene::kGoal, "LevelComplete", terrain.Goal() + Vector3{0, 3, 0}, size);
     AddShape(engine, *goal, "Goal Marker", {}, size, engine::MeshKind::Box, kGoalColor);
@@ -181,11 +195,12 @@ void BuildWater(engine::Engine& engine, const MountainTerrain& terrain)
     // before it sinks; it spans most of the water's width.
     const float span = terrain.waterRadius * 1.7f;
     const Vector3 size{span, 3.0f, span};
-    engine::SceneObject* water = MakeZone<LoseTrigger>(engine, LevelScene::kWater, "Splash",
-                                                       terrain.waterCentre + Vector3{0, -1.2f, 0}, size);
+    engine::SceneObject* water =
+        MakeFailureZone(engine, LevelScene::kWater, "Splash", "The truck went into the water.",
+                        terrain.waterCentre + Vector3{0, -1.2f, 0}, size);
     engine::MeshShape* surface = AddShape(engine, *water, "Water Surface", {0.0f, 1.2f, 0.0f},
-             {terrain.waterRadius * 2.0f, 1.0f, terrain.waterRadius * 2.0f}, engine::MeshKind::Plane,
-             kWaterColor);
+                                          {terrain.waterRadius * 2.0f, 1.0f, terrain.waterRadius * 2.0f},
+                                          engine::MeshKind::Plane, kWaterColor);
     surface->SetMaterial(LakeMaterial());
     water->SetActive(true);
     SceneProbes::Over(engine, terrain.waterCentre, {span, 60.0f, span});
@@ -196,8 +211,9 @@ void BuildCliff(engine::Engine& engine, const MountainTerrain& terrain)
     // A slab just beyond the edge, from above the truck's floor down into the gorge: a truck
     // going over meets it at once.
     const Vector3 size{terrain.cliffWidth, 11.0f, 6.0f};
-    engine::SceneObject* cliff = MakeZone<LoseTrigger>(engine, LevelScene::kCliff, "Fall",
-                                                       terrain.cliffEdge + Vector3{0.0f, -4.0f, -3.5f}, size);
+    engine::SceneObject* cliff =
+        MakeFailureZone(engine, LevelScene::kCliff, "Fall", "The truck went over the cliff.",
+                        terrain.cliffEdge + Vector3{0.0f, -4.0f, -3.5f}, size);
     cliff->SetActive(true);
 }
 
@@ -206,8 +222,8 @@ void BuildBarrier(engine::Engine& engine, const MountainTerrain& terrain)
     // The zone reaches a metre either side of the solid rail, so a truck touching the rail is in it.
     const float length = terrain.barrierLength;
     engine::SceneObject* barrier =
-        MakeZone<LoseTrigger>(engine, LevelScene::kBarrier, "Crash",
-                              terrain.barrierPosition + Vector3{0, 1.5f, 0}, {2.6f, 3.0f, length + 1.0f});
+        MakeFailureZone(engine, LevelScene::kBarrier, "Crash", "The truck crashed into the barrier.",
+                        terrain.barrierPosition + Vector3{0, 1.5f, 0}, {2.6f, 3.0f, length + 1.0f});
     engine::SceneObject* rail = engine.CreateObject("Barrier Rail", barrier);
     rail->Node().SetLocalPosition({0.0f, -0.9f, 0.0f});
     rail->AddComponent<engine::BoxCollider>()->SetSize({0.6f, 1.2f, length});
@@ -251,14 +267,67 @@ void BuildOutOfBounds(engine::Engine& engine, const MountainTerrain& terrain)
     engine::SceneObject* bounds = engine.CreateObject(LevelScene::kOutOfBounds);
     const float height = terrain.grid.Size().y + 2.0f * kBoundsHeadroom;
     for (const EdgeBox& edge : EdgeBoxes(terrain, kBoundsInside, kBoundsDepth, height))
-        MakeZone<LoseTrigger>(engine, edge.side, "Fall", edge.centre, edge.size, bounds)->SetActive(true);
+        MakeFailureZone(engine, edge.side, "Fall", kOffTheMap, edge.centre, edge.size, bounds)
+            ->SetActive(true);
     const Vector3 extent = terrain.grid.Size();
     const Vector3 below{terrain.grid.Position().x + extent.x * 0.5f,
                         terrain.grid.Position().y - kBoundsHeadroom * 0.5f,
                         terrain.grid.Position().z + extent.z * 0.5f};
-    MakeZone<LoseTrigger>(engine, "Below", "Fall", below,
-                          {extent.x + 2.0f * kBoundsDepth, kBoundsHeadroom, extent.z + 2.0f * kBoundsDepth}, bounds)
+    MakeFailureZone(engine, "Below", "Fall", kOffTheMap, below,
+                    {extent.x + 2.0f * kBoundsDepth, kBoundsHeadroom, extent.z + 2.0f * kBoundsDepth}, bounds)
         ->SetActive(true);
+}
+
+/// Posts just inside a mission's bounds, every `kBoundsPostSpacing` metres along each edge: the
+/// slopes look the same on both sides of the line, and the posts show the player where the level
+/// ends before the truck crosses it.
+void BuildBoundsPosts(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    engine::SceneObject* posts = engine.CreateObject(LevelScene::kBoundsPosts);
+    const Vector3 at = terrain.grid.Position();
+    const Vector3 extent = terrain.grid.Size();
+    const float inset = kBoundsInside + kBoundsPostInset;
+    const auto place = [&](float x, float z)
+    {
+        engine::SceneObject* post = engine.CreateObject("Bounds Post", posts);
+        post->Node().SetPosition({x, terrain.grid.SampleHeight(x, z), z});
+        AddShape(engine, *post, "Post", {0.0f, 1.2f, 0.0f}, {0.4f, 2.4f, 0.4f}, engine::MeshKind::Box,
+                 kBarrierColor);
+    };
+    for (float along = inset; along <= extent.x - inset; along += kBoundsPostSpacing)
+    {
+        place(at.x + along, at.z + inset);
+        place(at.x + along, at.z + extent.z - inset);
+    }
+    for (float along = inset + kBoundsPostSpacing; along < extent.z - inset; along += kBoundsPostSpacing)
+    {
+        place(at.x + inset, at.z + along);
+        place(at.x + extent.x - inset, at.z + along);
+    }
+}
+
+/// The ravine below a ledge road: a truck that goes over the edge loses the level on its way down.
+void BuildRavine(engine::Engine& engine, const MountainTerrain& terrain)
+{
+    if (terrain.ravine.empty())
+        return;
+    engine::SceneObject* ravine = engine.CreateObject(LevelScene::kRavine);
+    for (const RavineSection& section : terrain.ravine)
+    {
+        engine::SceneObject* zone =
+            MakeFailureZone(engine, "Ravine Section", "Fall", "The truck fell into the ravine.",
+                            section.centre, section.size, ravine);
+        zone->Node().SetRotation(engine::Quaternion::Euler(0.0f, section.yawDegrees, 0.0f));
+        zone->SetActive(true);
+        // A marker post where the ground falls away: from the road, the ravine's floor is out of
+        // sight, and the posts show where the edge is.
+        engine::SceneObject* post = engine.CreateObject("Edge Post", ravine);
+        post->Node().SetPosition(section.edge);
+        AddShape(engine, *post, "Post", {0.0f, 0.5f, 0.0f}, {0.15f, 1.0f, 0.15f}, engine::MeshKind::Box,
+                 kStripeColor);
+        AddShape(engine, *post, "Reflector", {0.0f, 0.85f, 0.0f}, {0.17f, 0.18f, 0.17f},
+                 engine::MeshKind::Box, kBarrierColor);
+    }
 }
 
 /// Free roam has no failure zones: solid walls along the terrain's edges keep the truck on it.
@@ -327,21 +396,6 @@ void BuildToolkitGlobal(engine::Engine& engine, engine::Camera& camera)
     global->m_sceneProfile = std::make_shared<Veldra::VeldraSceneProfile>();
 }
 
-void BuildSun(engine::Engine& engine)
-{
-    engine::SceneObject* object = engine.CreateObject("Directional Light");
-    object->Node().SetRotation(engine::Quaternion::Euler(50.0f, -30.0f, 0.0f));
-    auto* sun = object->AddComponent<engine::Light>();
-    sun->SetType(engine::LightType::Directional);
-    sun->SetIntensity(1.1f);
-    // Mountain haze: far slopes fade into the pale sky at the horizon.
-    engine::RenderSettings& render = engine.App().Render();
-    render.fog = true;
-    render.fogMode = engine::FogMode::ExponentialSquared;
-    render.fogDensity = 0.0016f;
-    render.fogColor = {0.74f, 0.80f, 0.87f, 1.0f};
-}
-
 /// What every driving scene has besides its ground: helpers, the driving screen, the
 /// cross-promotion panel, the camera, the sun and the toolkit's global object; free roam also has
 /// the toolkit's canvas and the weather, with interiors along `road`.
@@ -352,7 +406,7 @@ void BuildDrivingAids(engine::Engine& engine, const LevelProfile& level, Vector3
     GameControllerScreen::Build(engine, level.startFuel);
     BuildCrossPromotion(engine);
     engine::Camera* camera = BuildCamera(engine, truckPosition);
-    BuildSun(engine);
+    level.look.Apply(engine);
     BuildToolkitGlobal(engine, *camera);
     if (level.mission)
         return;
@@ -367,7 +421,8 @@ bool BuildStreamedFreeRoam(engine::Engine& engine, const LevelProfile& level,
                            const std::shared_ptr<const engine::Template>& truck)
 {
     StreamedWorld::Start start;
-    if (&level != &LevelProfile::FreeRoam() || !StreamedWorld::Available() || !StreamedWorld::Build(engine, start))
+    if (&level != &LevelProfile::FreeRoam() || !StreamedWorld::Available() ||
+        !StreamedWorld::Build(engine, start))
         return false;
     const Vector3 truckPosition = start.position + Vector3{0.0f, TruckTemplate::kRideHeight + 0.05f, 0.0f};
     engine::SceneObject* spot = engine.CreateObject(LevelScene::kTruckPosition);
@@ -403,7 +458,8 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
         return;
     const MountainTerrain& terrain = TerrainOf(level);
     BuildTerrain(engine, terrain);
-    BuildRoadSurface(engine, terrain);
+    BuildRoadSurface(engine, terrain, level.look.roadColor);
+    StartYard::Build(engine, terrain, level.yard);
 
     const Vector3 truckPosition = terrain.Start() + Vector3{0.0f, TruckTemplate::kRideHeight + 0.05f, 0.0f};
     engine::SceneObject* start = engine.CreateObject(kTruckPosition);
@@ -429,7 +485,11 @@ void LevelScene::Build(engine::Engine& engine, const LevelProfile& level,
         BuildBarrier(engine, terrain);
     }
     if (level.mission)
+    {
+        BuildRavine(engine, terrain);
         BuildOutOfBounds(engine, terrain);
+        BuildBoundsPosts(engine, terrain);
+    }
     else
         BuildWorldWalls(engine, terrain);
     BuildDrivingAids(engine, level, truckPosition, terrain.route);

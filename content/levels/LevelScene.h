@@ -32,6 +32,10 @@ public:
     static constexpr const char* kBarrier = "Barrier";
     /// The failure zones along a mission terrain's edges and under it (children of this object).
     static constexpr const char* kOutOfBounds = "OutOfBounds";
+    /// The posts that show where a mission's out-of-bounds zones begin (children of this object).
+    static constexpr const char* kBoundsPosts = "BoundsPosts";
+    /// The failure zones in the ravine below a ledge road (children of this object).
+    static constexpr const char* kRavine = "Ravine";
     /// The solid walls along the free-roam terrain's edges.
     static constexpr const char* kWorldEdge = "WorldEdge";
     static constexpr const char* kCrossPromotion = "CrossPromotion";

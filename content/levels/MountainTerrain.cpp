@@ -38,6 +38,11 @@ constexpr float kWaterBelowYard = 1.0f;
 constexpr float kBarrierOffsetX = -27.0f; // barrier across the closed side road
 constexpr float kBarrierOffsetZ = 5.0f;
 constexpr float kSideRoadLength = 50.0f;
+constexpr float kLedgeRun = 6.0f;      // metres from the verge over which a ledge falls into its ravine
+constexpr float kRavineFloor = 12.0f;  // metres across the ravine's floor
+constexpr float kRavineClimb = 30.0f;  // metres over which its far side rises to the slopes
+constexpr float kLedgeFromYard = 20.0f; // metres past a yard's blend before a ledge reaches its full drop
+constexpr float kRavineStep = 12.0f;    // metres of road between the ravine's zone sections
 constexpr float kRoadStep = 2.0f;    // metres between the points of the dense road line
 constexpr float kRouteStep = 4.0f;   // metres between the route's waypoints
 constexpr float kBucketSize = 16.0f; // cells of the road lookup
@@ -229,6 +234,7 @@ public:
     {
         float distance = 0.0f; ///< horizontal metres to the road's middle line
         float height = 0.0f;   ///< road height at the nearest point
+        float side = 1.0f;     ///< +1 right of the road driving towards the goal, -1 left
     };
 
     RoadLookup(const std::vector<Vector3>& road, float halfSize, float radius)
@@ -272,6 +278,8 @@ public:
             {
                 best = d2;
                 hit.height = Lerp(a.y, b.y, t);
+                // Right of the direction of travel (dx, dz) is (dz, -dx); p points back from the point.
+                hit.side = -(px * dz - pz * dx) >= 0.0f ? 1.0f : -1.0f;
             }
         }
         hit.distance = std::sqrt(best);
@@ -352,6 +360,17 @@ float DistanceToSegment(float x, float z, Vector3 a, Vector3 b)
     return std::hypot(a.x + dx * t - x, a.z + dz * t - z);
 }
 
+/// How much of a ledge's drop the ground has at (x, z): 0 in and near the yards, 1 clear of them.
+float LedgeWeight(const MountainTerrain& terrain, float x, float z)
+{
+    const float fromStart = std::hypot(x - terrain.Start().x, z - terrain.Start().z);
+    const float fromGoal = std::hypot(x - terrain.Goal().x, z - terrain.Goal().z);
+    const float startClear = kYardRadius + kYardBlend;
+    const float goalClear = kGoalYardRadius + kYardBlend;
+    return SmoothStep(startClear, startClear + kLedgeFromYard, fromStart) *
+           SmoothStep(goalClear, goalClear + kLedgeFromYard, fromGoal);
+}
+
 /// Everything that shapes the ground, gathered once so the per-sample work is one function.
 struct Shaper
 {
@@ -378,11 +397,26 @@ struct Shaper
         float h = Natural(x, z, hit);
         h = Flatten(h, x, z, terrain.Start(), kYardRadius);
         h = Flatten(h, x, z, terrain.Goal(), kGoalYardRadius);
+        if (hit && settings.ledgeDrop > 0.0f)
+            h = Ledge(h, x, z, *hit);
         if (hit)
             h = Lerp(hit->height, h, SmoothStep(verge, verge + 4.0f, hit->distance));
         if (terrain.hasHazards)
             h = Hazards(h, x, z);
         return h;
+    }
+
+    /// The ravine beside a ledge road: from the verge the ground falls `ledgeDrop` metres within a
+    /// few metres, runs along a floor, then climbs back to the natural slopes.
+    float Ledge(float h, float x, float z, const RoadLookup::Hit& hit) const
+    {
+        const float weight = LedgeWeight(terrain, x, z) * (hit.side == settings.ledgeSide ? 1.0f : 0.0f);
+        if (weight <= 0.0f)
+            return h;
+        const float fall = SmoothStep(verge, verge + kLedgeRun, hit.distance);
+        const float floorEnd = verge + kLedgeRun + kRavineFloor;
+        const float ravine = std::min(h, hit.height - settings.ledgeDrop * fall);
+        return Lerp(h, Lerp(ravine, h, SmoothStep(floorEnd, floorEnd + kRavineClimb, hit.distance)), weight);
     }
 
     static float Flatten(float h, float x, float z, Vector3 centre, float radius)
@@ -431,6 +465,35 @@ void PlaceHazards(MountainTerrain& terrain, float side)
     terrain.barrierLength = terrain.roadWidth;
 }
 
+/// Boxes along the ravine's floor wherever the ledge has its whole drop, reaching up the cliff to
+/// a third of the drop below the road: a truck over the edge meets one on its way down, one on the
+/// road never does.
+void PlaceRavine(MountainTerrain& terrain, const MountainTerrainSettings& s, float verge)
+{
+    const float inner = verge + 0.6f * kLedgeRun;
+    const float outer = verge + kLedgeRun + kRavineFloor;
+    const float top = -0.35f * s.ledgeDrop;
+    const float bottom = -s.ledgeDrop - 2.0f;
+    const auto& route = terrain.route;
+    const std::size_t every = static_cast<std::size_t>(kRavineStep / kRouteStep);
+    for (std::size_t i = 1; i + 1 < route.size(); i += every)
+    {
+        const Vector3 along = route[i + 1] - route[i - 1];
+        const float run = std::hypot(along.x, along.z);
+        if (run < 0.01f)
+            continue;
+        const Vector3 right = Vector3{along.z, 0.0f, -along.x} * (s.ledgeSide / run);
+        const Vector3 centre = route[i] + right * (0.5f * (inner + outer));
+        if (LedgeWeight(terrain, centre.x, centre.z) < 0.99f ||
+            LedgeWeight(terrain, route[i].x + right.x * inner, route[i].z + right.z * inner) < 0.99f)
+            continue;
+        terrain.ravine.push_back({.centre = {centre.x, route[i].y + 0.5f * (top + bottom), centre.z},
+                                  .yawDegrees = std::atan2(along.x, along.z) * 57.2957795f,
+                                  .size = {outer - inner, top - bottom, kRavineStep + 4.0f},
+                                  .edge = route[i] + right * verge});
+    }
+}
+
 engine::HeightGrid MakeGrid(const MountainTerrainSettings& s, const std::vector<float>& metres)
 {
     const auto [low, high] = std::minmax_element(metres.begin(), metres.end());
@@ -466,6 +529,8 @@ MountainTerrainSettings Sanitised(const MountainTerrainSettings& settings)
     fix(s.maxGrade, 0.0f, "maximum grade");
     fix(s.mountainHeight, 0.0f, "mountain height");
     fix(s.bendAmplitude, 0.0f, "bend amplitude");
+    fix(s.ledgeDrop, 0.0f, "ledge drop");
+    s.ledgeSide = s.ledgeSide < 0.0f ? -1.0f : 1.0f;
     return s;
 }
 
@@ -514,6 +579,8 @@ MountainTerrain MountainTerrain::Generate(const MountainTerrainSettings& setting
             metres[static_cast<std::size_t>(j) * n + i] = shaper.Height(
                 -half + static_cast<float>(i) * spacing, -half + static_cast<float>(j) * spacing);
     terrain.grid = MakeGrid(s, metres);
+    if (s.ledgeDrop > 0.0f)
+        PlaceRavine(terrain, s, verge);
     return terrain;
 }
 

@@ -23,6 +23,20 @@ struct MountainTerrainSettings
     /// Which side of the start the water basin lies on: +1 the +x side (the closed side road and its
     /// barrier on the other), -1 the mirror image.
     float hazardSide = 1.0f;
+    /// Metres the ground falls beside the road between the yards, on the side `ledgeSide`: the
+    /// road runs along a ledge above a ravine there. 0: slopes rise on both sides.
+    float ledgeDrop = 0.0f;
+    /// Which side of the road the ravine lies on, driving towards the goal: +1 right, -1 left.
+    float ledgeSide = 1.0f;
+};
+
+/// A box of the ravine below a ledge road, where a truck that went over the edge ends up.
+struct RavineSection
+{
+    engine::Vector3 centre;
+    float yawDegrees = 0.0f; ///< about the vertical axis, 0 along +z
+    engine::Vector3 size;    ///< across the road, up, along the road
+    engine::Vector3 edge;    ///< where the ground starts to fall beside the road, at the road's height
 };
 
 /// A generated mountain terrain: the height grid with a road carved from a start yard to a goal
@@ -59,6 +73,8 @@ struct MountainTerrain
     float barrierLength = 0.0f;
     /// +1: the closed side road runs from the barrier towards -x; -1: towards +x.
     float sideRoadDirection = 1.0f;
+    /// The ravine beside a ledge road, section by section along it; empty without a ledge.
+    std::vector<RavineSection> ravine;
 
     /// First waypoint: where the truck starts, facing +z.
     engine::Vector3 Start() const { return route.empty() ? engine::Vector3{} : route.front(); }

@@ -1,6 +1,7 @@
 #include "content/levels/ToolkitCanvas.h"
 
 #include "content/Widgets.h"
+#include "content/levels/HiddenUnderMenus.h"
 #include "content/photomode/PauseMenuPhotoModeButton.h"
 #include "content/photomode/PhotoModeScreen.h"
 #include "environment/VeldraConstants.h"
@@ -173,6 +174,10 @@ void ToolkitCanvas::Build(engine::Engine& engine)
     configuration->m_photoMode = PhotoModeScreen::Template();
     canvas->AddComponent<PauseMenuPhotoModeButton>();
     configuration->m_tooltipManager = TooltipTemplate();
+    // The game's full-screen menus cover the driving screen; they cover this window and its texts too.
+    auto* covered = canvas->AddComponent<HiddenUnderMenus>();
+    for (const char* name : {kInformationWindow, kHelpText, "Help Hint"})
+        covered->objects.emplace_back(canvas->FindChild(name));
     canvas->SetActive(true);
 }
 

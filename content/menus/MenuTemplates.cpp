@@ -2,6 +2,7 @@
 
 #include "content/audio/GameMixer.h"
 #include "content/levels/GameControllerScreen.h"
+#include "content/levels/LevelEndLatch.h"
 #include "content/menus/InPlayReporter.h"
 #include "content/menus/LevelTransitionTemplate.h"
 #include "content/menus/MenuTemplate.h"
@@ -187,10 +188,14 @@ engine::TemplateRef<LevelCompleteMenu> LevelCompleteMenuTemplate()
 
 engine::TemplateRef<LevelLoseMenu> LevelLoseMenuTemplate()
 {
+    // Under the title, how the level was lost: the failure zone that opened the menu writes it.
+    const auto addReason = [](engine::Engine& e, engine::SceneObject& root, LevelLoseMenu&)
+    { Widgets::Label(e, LevelEndLatch::kLossReasonLabel, "", &root, {0.0f, 190.0f}, 28); };
     static const auto kTemplate = Build<LevelLoseMenu>({"LevelLoseMenu",
                                                         "Level Failed",
                                                         {{"Replay", 0, &LevelLoseMenu::OnReplayPressed},
-                                                         {"Main Menu", 1, &LevelLoseMenu::OnMainMenuPressed}}});
+                                                         {"Main Menu", 1, &LevelLoseMenu::OnMainMenuPressed}},
+                                                        addReason});
     return kTemplate;
 }
 

@@ -60,8 +60,12 @@ void AddSounds(engine::Engine& engine, engine::SceneObject& truck)
         source->SetDistances(12.0f, 300.0f);
         return object;
     };
-    addSource("Engine Sound", GameSounds::kEngine, {0.0f, 0.0f, 2.9f})
-        ->AddComponent<engine::vehicle::EngineSound>();
+    // A steady note under the whole drive: kept low enough that the music, which the mixer starts at
+    // -30 dB, is still heard over it at full throttle.
+    auto* engineSound = addSource("Engine Sound", GameSounds::kEngine, {0.0f, 0.0f, 2.9f})
+                            ->AddComponent<engine::vehicle::EngineSound>();
+    engineSound->idleVolume = 0.18f;
+    engineSound->fullVolume = 0.28f;
     addSource("Brake Sound", GameSounds::kBrake, {0.0f, -0.6f, 0.0f})
         ->AddComponent<engine::vehicle::BrakeSound>();
 }

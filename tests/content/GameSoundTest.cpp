@@ -10,8 +10,10 @@
 #include "platform/mobile/MobileServices.h"
 #include "platform/ui/Button.h"
 #include "platform/vehicle/EngineSound.h"
+#include "shell/GameMenu.h"
 #include "support/EngineTest.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -100,6 +102,31 @@ TEST_F(GameSoundTest, TheMusicSwitchSilencesTheMusicInTheRecordingAndBringsItBac
     EXPECT_NEAR(Recent(recorder, 1.0) / music, 1.0f, 0.5f) << "the music is back at its level";
     GameMixer::Get()->GetFloat("Volume", volume);
     EXPECT_FLOAT_EQ(volume, -30.0f);
+}
+
+TEST_F(GameSoundTest, TheMusicIsHeardOverTheEngineAtFullThrottle)
+{
+    E().Scenes().Load("Level1");
+    E().Step();
+    Quillmar::UI::GameMenu::Open(); // as the loading screen does once the level is in
+    E().GetInput().PressKey(engine::KeyCode::UpArrow);
+    E().StepSeconds(4.0);
+    engine::AudioRecorder recorder(E());
+    const auto& mixer = GameMixer::Get();
+    // Each part alone, the other group silenced, while the truck climbs under full load.
+    mixer->SetFloat(GameMixer::kMusicVolume, engine::AudioMixer::kSilentDecibels);
+    E().StepSeconds(1.5);
+    const float engineAlone = Recent(recorder, 1.0);
+    mixer->SetFloat(GameMixer::kMusicVolume, GameMixer::kMusicDecibels);
+    mixer->SetFloat(GameMixer::kEffectsVolume, engine::AudioMixer::kSilentDecibels);
+    E().StepSeconds(1.5);
+    const float musicAlone = Recent(recorder, 1.0);
+    mixer->SetFloat(GameMixer::kEffectsVolume, 0.0f);
+    E().GetInput().ReleaseKey(engine::KeyCode::UpArrow);
+    ASSERT_GT(engineAlone, 1e-3f) << Playing();
+    const float decibels = 20.0f * std::log10(musicAlone / engineAlone);
+    EXPECT_GT(decibels, -16.0f) << "background music, not buried under the engine";
+    EXPECT_LT(decibels, -6.0f) << "but still behind it";
 }
 
 TEST_F(GameSoundTest, AButtonPressIsHeard)

@@ -160,16 +160,14 @@ TEST_P(HumanDriverTest, AKeyboardDriverWinsTheLevel)
 
 TEST_P(HumanDriverTest, ThrottleAloneDoesNotWinFromLevelTwoOn)
 {
-    // The first level may forgive even that. The fourth and fifth do not punish it yet: their valleys
-    // still funnel a truck that does not steer to the goal.
-    if (GetParam() == 0 || GetParam() >= 3)
-        GTEST_SKIP() << "throttle alone is not yet punished on this level";
+    if (GetParam() == 0)
+        GTEST_SKIP() << "the first level may forgive even that";
     E().GetInput().PressKey(KeyCode::UpArrow);
     const int frames = static_cast<int>(Allowed() * 60.0);
     for (int frame = 0; frame < frames && !Ended(); ++frame)
         E().Step();
     E().GetInput().ReleaseKey(KeyCode::UpArrow);
-    EXPECT_NE(TopMenu(), "LevelCompleteMenu");
+    EXPECT_EQ(TopMenu(), "LevelLoseMenu") << "a truck that does not steer goes over the ledge";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, HumanDriverTest, ::testing::Range(0, 5),

@@ -1,5 +1,7 @@
 #include "LevelTest.h"
+#include "content/levels/LevelEndLatch.h"
 #include "content/levels/StreamedWorld.h"
+#include "platform/ui/Text.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/vehicle/FuelModule.h"
 
@@ -49,6 +51,14 @@ protected:
         Drive({target}, 15.0f, 30.0, [] { return TopMenu() != "GameMenu"; });
         return TopMenu();
     }
+
+    /// What the level lose menu says about how the level was lost.
+    std::string LossReason()
+    {
+        engine::SceneObject* label = Find(content::LevelEndLatch::kLossReasonLabel);
+        auto* text = label ? label->GetComponent<engine::ui::Text>() : nullptr;
+        return text ? text->GetText() : "(no reason shown)";
+    }
 };
 
 TEST_P(LevelDrivingTest, DrivingTheRouteReachesTheGoal)
@@ -74,6 +84,7 @@ TEST_P(LevelDrivingTest, DrivingIntoTheWaterLosesTheLevel)
 {
     const auto& t = Terrain();
     EXPECT_EQ(DriveInto(t.Start(), t.waterCentre), "LevelLoseMenu");
+    EXPECT_EQ(LossReason(), "The truck went into the water.");
 }
 
 TEST_P(LevelDrivingTest, DrivingOverTheCliffLosesTheLevel)
@@ -82,15 +93,49 @@ TEST_P(LevelDrivingTest, DrivingOverTheCliffLosesTheLevel)
     const auto& t = Terrain();
     const Vector3 from = t.Start() + Vector3{-6.0f, 0.0f, -4.0f};
     EXPECT_EQ(DriveInto(from, t.cliffEdge + Vector3{-6.0f, 0.0f, -15.0f}), "LevelLoseMenu");
+    EXPECT_EQ(LossReason(), "The truck went over the cliff.");
 }
 
 TEST_P(LevelDrivingTest, DrivingIntoTheBarrierLosesTheLevel)
 {
     const auto& t = Terrain();
     EXPECT_EQ(DriveInto(t.Start(), t.barrierPosition), "LevelLoseMenu");
+    EXPECT_EQ(LossReason(), "The truck crashed into the barrier.");
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMission, LevelDrivingTest, ::testing::ValuesIn(Missions()),
+                         [](const auto& info) { return info.param->sceneName; });
+
+/// The missions whose road runs along a ledge.
+std::vector<const LevelProfile*> LedgeMissions()
+{
+    std::vector<const LevelProfile*> ledges;
+    for (const LevelProfile* level : Missions())
+        if (level->terrain.ledgeDrop > 0.0f)
+            ledges.push_back(level);
+    return ledges;
+}
+
+class LedgeDrivingTest : public LevelDrivingTest
+{
+};
+
+TEST_P(LedgeDrivingTest, DrivingOffTheLedgeLosesTheLevel)
+{
+    const auto& t = Terrain();
+    ASSERT_FALSE(t.ravine.empty());
+    // From the road beside the middle section, turned straight at the ravine.
+    const content::RavineSection& section = t.ravine[t.ravine.size() / 2];
+    const Vector3 road = *std::min_element(t.route.begin(), t.route.end(), [&](Vector3 a, Vector3 b)
+                                           { return Flat(a - section.centre) < Flat(b - section.centre); });
+    EXPECT_EQ(DriveInto(road, {section.centre.x, road.y, section.centre.z}), "LevelLoseMenu");
+    const Vector3 at = Truck()->Node().Position();
+    EXPECT_GT(Flat(at - road), t.roadWidth * 0.5f + 2.0f) << "lost over the edge, not on the road";
+    EXPECT_LT(Truck()->Node().Forward().y, -0.1f) << "nose down, on the way into the ravine";
+    EXPECT_EQ(LossReason(), "The truck fell into the ravine.");
+}
+
+INSTANTIATE_TEST_SUITE_P(LedgeMissions, LedgeDrivingTest, ::testing::ValuesIn(LedgeMissions()),
                          [](const auto& info) { return info.param->sceneName; });
 
 class FreeRoamDrivingTest : public LevelTest

@@ -2,6 +2,7 @@
 #include "content/levels/StreamedWorld.h"
 #include "world/streaming/TerrainLoaderManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace content_test
@@ -18,7 +19,8 @@ class LevelEdgeTest : public LevelTest
 protected:
     /// Loads `level` with the truck's start moved to `where` (x, z; on the ground, or `lift`
     /// metres above or below it) facing `yaw`, and lets it run `seconds`.
-    void StartAt(const LevelProfile& level, float x, float z, float yaw, float lift = 0.0f, double seconds = 1.0)
+    void StartAt(const LevelProfile& level, float x, float z, float yaw, float lift = 0.0f,
+                 double seconds = 1.0)
     {
         m_level = &level;
         LoadLevel(level.sceneName);
@@ -53,6 +55,47 @@ TEST_F(LevelEdgeTest, ATruckPastAMissionsEdgeOrFallingUnderItLosesTheLevel)
     }
 }
 
+TEST_F(LevelEdgeTest, PostsStandOnTheGroundJustBeforeTheBoundsOnEveryEdge)
+{
+    const LevelProfile& level = LevelProfile::Missions()[0];
+    const auto& grid = LevelScene::TerrainOf(level).grid;
+    const float half = grid.Size().x * 0.5f;
+    m_level = &level;
+    LoadLevel(level.sceneName);
+    engine::SceneObject* posts = Find(LevelScene::kBoundsPosts);
+    ASSERT_NE(posts, nullptr);
+    int north = 0, south = 0, east = 0, west = 0;
+    float northmost = -half;
+    for (const auto& post : posts->Children())
+    {
+        const Vector3 at = post->Node().Position();
+        EXPECT_NEAR(at.y, grid.SampleHeight(at.x, at.z), 0.01f) << "a post floats or sinks";
+        north += at.z > half - 20.0f;
+        south += at.z < -half + 20.0f;
+        east += at.x > half - 20.0f;
+        west += at.x < -half + 20.0f;
+        northmost = std::max(northmost, at.z);
+    }
+    for (const int side : {north, south, east, west})
+        EXPECT_GT(side, 20) << "every edge is marked along its length";
+
+    // The posts stand between the goal's yard and the zone behind it: a truck stopped a few metres
+    // before the northern posts still drives, one a few metres past them has left the level.
+    const struct
+    {
+        float past;
+        const char* menu;
+    } cases[] = {{-4.0f, "GameMenu"}, {4.0f, "LevelLoseMenu"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.past);
+        MakeEngine();
+        content::GameBuildList::AddTo(E().Scenes());
+        StartAt(level, 0.0f, northmost + c.past, 0.0f, 1.0f);
+        EXPECT_EQ(TopMenu(), c.menu);
+    }
+}
+
 TEST_F(LevelEdgeTest, FreeRoamsWallsKeepTheTruckOnTheWorld)
 {
     // The streamed world's east wall: the truck starts on the road near it, heading east at full
@@ -64,7 +107,8 @@ TEST_F(LevelEdgeTest, FreeRoamsWallsKeepTheTruckOnTheWorld)
     Quillmar::UI::GameMenu::Open();
     const auto* manager = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation();
     ASSERT_NE(manager, nullptr);
-    const float east = float(manager->m_terrainSceneStorage->m_terrainTilesX * manager->m_terrainSceneStorage->m_terrainTilesSize);
+    const float east = float(manager->m_terrainSceneStorage->m_terrainTilesX *
+                             manager->m_terrainSceneStorage->m_terrainTilesSize);
     engine::SceneObject* start = Find(LevelScene::kTruckPosition);
     start->Node().SetRotation(engine::Quaternion::AngleAxis(90.0f, engine::Vector3::Up()));
     E().StepSeconds(3.5);

@@ -158,8 +158,15 @@ TEST_P(LevelScenesTest, AMissionHasItsGoalThreeFailureZonesAndItsBounds)
     engine::SceneObject* bounds = Find(LevelScene::kOutOfBounds);
     ASSERT_NE(bounds, nullptr);
     EXPECT_EQ(bounds->GetComponentsInChildren<LoseTrigger>().size(), 5u);
-    EXPECT_EQ(E().FindComponents<LoseTrigger>().size(), 3u + 5u);
+    // And on a ledge road, one zone per section of the ravine below it.
     const auto& terrain = LevelScene::TerrainOf(*m_level);
+    engine::SceneObject* ravine = Find(LevelScene::kRavine);
+    EXPECT_EQ(ravine != nullptr, !terrain.ravine.empty());
+    if (ravine)
+    {
+        EXPECT_EQ(ravine->GetComponentsInChildren<LoseTrigger>().size(), terrain.ravine.size());
+    }
+    EXPECT_EQ(E().FindComponents<LoseTrigger>().size(), 3u + 5u + terrain.ravine.size());
     EXPECT_LT(LevelTest::Flat(Find(LevelScene::kGoal)->Node().Position() - terrain.Goal()), 0.01f);
 }
 

@@ -178,6 +178,44 @@ TEST(TerrainGenerator, LaterLevelsAreLongerAndSteeper)
     }
 }
 
+TEST(TerrainGenerator, ALedgeRoadRunsAboveARavineOnItsSideOnly)
+{
+    int ledges = 0;
+    for (const LevelProfile& level : LevelProfile::Missions())
+    {
+        const MountainTerrain& terrain = TerrainOf(level);
+        const float drop = level.terrain.ledgeDrop;
+        if (drop <= 0.0f)
+        {
+            EXPECT_TRUE(terrain.ravine.empty()) << level.sceneName;
+            continue;
+        }
+        ++ledges;
+        ASSERT_GT(terrain.ravine.size(), 20u) << level.sceneName << ": the ravine runs along most of the road";
+        for (const RavineSection& section : terrain.ravine)
+        {
+            const Vector3* nearest = &terrain.route.front();
+            for (const Vector3& p : terrain.route)
+                if (std::hypot(p.x - section.centre.x, p.z - section.centre.z) <
+                    std::hypot(nearest->x - section.centre.x, nearest->z - section.centre.z))
+                    nearest = &p;
+            const float across = std::hypot(nearest->x - section.centre.x, nearest->z - section.centre.z);
+            EXPECT_GT(across - section.size.x * 0.5f, terrain.roadWidth * 0.5f + 3.0f)
+                << level.sceneName << ": a truck on the road never touches the ravine's zone";
+            EXPECT_LT(section.centre.y + section.size.y * 0.5f, nearest->y - 0.3f * drop) << level.sceneName;
+            EXPECT_LT(terrain.grid.SampleHeight(section.centre.x, section.centre.z), nearest->y - 0.8f * drop)
+                << level.sceneName << ": the ground falls away under the zone";
+            // The ravine lies on the profile's side of the road, driving towards the goal.
+            const Vector3 next = nearest + 1 < terrain.route.data() + terrain.route.size() ? nearest[1] : *nearest;
+            const Vector3 previous = nearest > terrain.route.data() ? nearest[-1] : *nearest;
+            const Vector3 along = next - previous;
+            const float right = (section.centre.x - nearest->x) * along.z - (section.centre.z - nearest->z) * along.x;
+            EXPECT_GT(right * level.terrain.ledgeSide, 0.0f) << level.sceneName;
+        }
+    }
+    EXPECT_GE(ledges, 2) << "the last levels run along ledges";
+}
+
 TEST(TerrainGenerator, OddSettingsStillGiveAUsableTerrain)
 {
     // A tiny terrain is widened to hold the yards; a single sample per side is raised to two.

@@ -3,6 +3,7 @@
 
 #include "LevelTest.h"
 #include "photomode/ScreenShotter.h"
+#include "shell/PauseMenu.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/PointerInput.h"
 #include "ui/Tooltip.h"
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         LoadLevel("FreeRoam");
+        Quillmar::UI::GameMenu::Open(); // as the loading screen does once the scene is in
         E().Step();
         // The streamed world's loading screen covers everything until the tiles around the truck
         // are in.
@@ -51,11 +53,31 @@ TEST_F(ToolkitCanvasTest, FreeRoamCarriesTheToolkitCanvasWithEscapeLeftToTheGame
     E().Step();
     EXPECT_TRUE(help->ActiveSelf());
 
-    // Escape is the game's back key here: the game's menus take it and nothing pauses.
+    // A full-screen menu covers the window and the help text, as it covers the driving screen;
+    // both come back as the player left them.
+    SceneObject* window = Find(ToolkitCanvas::kInformationWindow);
+    ASSERT_NE(window, nullptr);
+    Quillmar::UI::PauseMenu::Open();
+    E().Step();
+    EXPECT_FALSE(window->ActiveInHierarchy());
+    EXPECT_FALSE(help->ActiveInHierarchy());
+    Quillmar::UI::PauseMenu::Close();
+    E().Step();
+    EXPECT_TRUE(window->ActiveInHierarchy());
+    EXPECT_TRUE(help->ActiveSelf());
+    E().GetInput().TapKey(KeyCode::U);
+    E().Step();
+    Quillmar::UI::PauseMenu::Open();
+    E().Step();
+    Quillmar::UI::PauseMenu::Close();
+    E().Step();
+    EXPECT_FALSE(help->ActiveSelf()) << "a help text the player hid stays hidden";
+
+    // Escape is left to the game: the toolkit opens no pause of its own over the driving screen.
     E().GetInput().TapKey(KeyCode::Escape);
     E().StepFrames(2);
     EXPECT_EQ(E().TimeScale(), 1.0f);
-    EXPECT_NE(TopMenu(), "GameMenu");
+    EXPECT_EQ(TopMenu(), "GameMenu");
 }
 
 TEST_F(ToolkitCanvasTest, TheWindowsButtonsShowTheirTooltipsAfterTheDelay)

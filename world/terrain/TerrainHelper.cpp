@@ -393,3 +393,13 @@ std::optional<Vector3> TerrainHelper::GetRandomPositionOnTerrain(const Terrain* 
 }
 
 } // namespace Veldra
+
+namespace Veldra
+{
+
+void TerrainHelper::OnCreated()
+{
+    Object().SetActive(false);
+}
+
+} // namespace Veldra

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "environment/VeldraConstants.h"
+#include "platform/engine/Component.h"
 #include "platform/engine/math/Bounds.h"
 #include "platform/engine/math/Vector3.h"
 #include "world/streaming/BoundsDouble.h"
@@ -20,8 +22,23 @@ class Terrain;
 namespace Veldra
 {
 
+class Spawner;
 class TerrainScene;
 class VeldraSessionManager;
+
+/// Which terrains ClearSpawns clears.
+enum class ClearSpawnFor : std::int32_t
+{
+    CurrentTerrainOnly = 0,
+    AllTerrains = 1,
+};
+
+/// Whose content ClearSpawns clears.
+enum class ClearSpawnFrom : std::int32_t
+{
+    AnySource = 0,
+    OnlyThisSpawner = 1,
+};
 
 /// Read-only queries over the world's terrains. Each works on the streamed world when the loader
 /// manager holds a storage with at least one tile, otherwise on the engine's enabled terrains (in
@@ -29,10 +46,16 @@ class VeldraSessionManager;
 /// name starts with "World Map" are overview terrains that most queries pass over. Positions of
 /// streamed tiles are in unshifted world space (a scene position plus the manager's origin).
 /// Main thread only; nothing is cached, and every query answers null, empty or zero on failure.
-class TerrainHelper
+///
+/// As a component it only carries the smoothing setting for the world's tools: it switches its own
+/// object off when created, so one left in a scene never stays active in the game.
+class TerrainHelper : public engine::Component
 {
 public:
-    TerrainHelper() = delete;
+    /// Passes of Smooth() when called on the component.
+    int m_smoothIterations = 1;
+
+    void OnCreated() override;
 
     /// Whether the terrain's object name starts with "World Map".
     static bool IsWorldMapTerrain(const engine::Terrain* terrain);
@@ -110,16 +133,16 @@ public:
     /// corners meet at an end of the seam, every active terrain with a corner there (closer than
     /// `maxDifference` to it) takes their mean, so four tiles meeting at a point agree whatever order
     /// their seams were stitched in.
-    static void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain2, int extraSeamSize = 1,
-                                        float maxDifference = 1.0f);
+    static void StitchTerrainHeightmaps(engine::Terrain* terrain1, engine::Terrain* terrain2,
+                                        int extraSeamSize = 1, float maxDifference = 1.0f);
 
     /// Weighted mean of two equally sized height blocks, written into terrain1 and/or terrain2 at their
     /// starts. False, writing nothing, when the block is empty or no sample pair differs by less than
     /// `maxDifference` (the two edges are too far apart to belong together).
     static bool AverageHeightPixels(engine::Terrain* terrain1, engine::Terrain* terrain2, int terrain1XBase,
-                                    int terrain1YBase, int terrain2XBase, int terrain2YBase, int seamWidth, int seamHeight,
-                                    float terrain1Weight, float terrain2Weight, bool applyTo1, bool applyTo2,
-                                    float maxDifference);
+                                    int terrain1YBase, int terrain2XBase, int terrain2YBase, int seamWidth,
+                                    int seamHeight, float terrain1Weight, float terrain2Weight, bool applyTo1,
+                                    bool applyTo2, float maxDifference);
 
     /// Registers each terrain's left, top, right and bottom neighbour among `terrains` (same row or
     /// column, edges meeting exactly) with the terrain itself, for tools that smooth across tiles.
@@ -127,6 +150,60 @@ public:
 
     /// StitchTerrains over the active terrains of the current engine.
     static void Stitch();
+
+    // Editing, defined in world/terrain: whole-terrain changes for the world's tools. Everything
+    // goes to the loaded terrain data at once; saving it is the caller's business. Main thread only.
+    /// FlattenTerrain over the engine's enabled terrains.
+    static void Flatten();
+    /// Sets every height of the terrains to 0.
+    static void FlattenTerrain(engine::Terrain* terrain);
+    static void FlattenTerrain(const std::vector<engine::Terrain*>& terrains);
+    /// Smooth(m_smoothIterations).
+    void Smooth();
+    /// HeightMap::Smooth with `iterations` over the current active terrain's heightmap.
+    static void Smooth(int iterations);
+    /// Gives every enabled terrain `material` as its material template. A non-empty `title` asks
+    /// for confirmation first, which this program always refuses: an error is logged and nothing
+    /// changes. In a streamed world the tiles are left to the authoring tools (nothing changes).
+    static void SetTerrainMaterial(const std::string& material, const std::string& title = {},
+                                   const std::string& message = {}, const std::string& OK = {},
+                                   const std::string& cancel = {});
+    /// A new heightmap resolution (>= 2) with the heights resampled bilinearly so that the first and
+    /// last new samples land on the old ones; the world size stays, the hole mask is resampled by
+    /// nearest cell. Null terrains and resolutions below 2 are refused with a warning.
+    static void ResizeHeightmap(engine::Terrain* terrain, int targetResolution);
+    /// A new splat resolution (>= 1) with every map's weights resampled bilinearly, corners kept.
+    static void ResizeSplatmaps(engine::Terrain* terrain, int targetResolution);
+    /// A new detail resolution and resolution per patch; the densities are resampled onto the new
+    /// grid (nearest texel) rather than dropped.
+    static void ResizeTerrainDetails(engine::Terrain* terrain, int targetDetailRes, int resolutionPerPatch);
+
+    // Clearing what spawners placed, defined in world/terrain. Main thread only.
+    /// Clears content of `resourceType` from the named terrains (built from `clearSpawnFor` when
+    /// none are given): all of it, or only what `spawner`'s rules name. Returns the error, logged
+    /// too, when nothing could be done: textures and stamps cannot be cleared here, and the
+    /// current terrain needs a spawner that stands on one. Names without a terrain are skipped.
+    /// Probes are cleared through the scene-object path, which also removes the scene objects and
+    /// spawn-extension objects of the same spawners' rules on that terrain.
+    static std::optional<std::string>
+    ClearSpawns(VeldraConstants::SpawnerResourceType resourceType, ClearSpawnFor clearSpawnFor,
+                ClearSpawnFrom clearSpawnFrom,
+                std::optional<std::vector<std::string>> terrainNames = std::nullopt,
+                Spawner* spawner = nullptr);
+    /// Removes the terrain's trees: all, or those of the prototypes `spawner`'s tree rules name.
+    static void ClearTreesOnSingleTerrain(engine::Terrain* terrain, Spawner* spawner,
+                                          ClearSpawnFrom clearSpawnFrom);
+    /// Zeroes the terrain's detail layers: all, or those `spawner`'s detail rules name.
+    static void ClearDetailsOnSingleTerrain(engine::Terrain* terrain, Spawner* spawner,
+                                            ClearSpawnFrom clearSpawnFrom);
+    /// Removes the scene objects, probes and spawn-extension objects the rules of `spawner` (or of
+    /// every spawner) placed on the terrain.
+    static void ClearSceneObjectsOnSingleTerrain(engine::Terrain* terrain, Spawner* spawner,
+                                                 ClearSpawnFrom clearSpawnFrom);
+    /// Undoes the spawn extensions of every rule of `spawner` (or of every spawner) and removes the
+    /// rules' scene objects on the terrain.
+    static void ClearSpawnExtensionsOnSingleTerrain(engine::Terrain* terrain, Spawner* spawner,
+                                                    ClearSpawnFrom clearSpawnFrom);
 };
 
 } // namespace Veldra

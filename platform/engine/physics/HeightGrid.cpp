@@ -9,18 +9,48 @@
 namespace engine
 {
 
-HeightGrid::HeightGrid(int resolution, Vector3 size, Vector3 position) : m_position(position)
+namespace
+{
+/// Whether a grid of `resolution` samples per side can cover `size`; logs why not.
+bool ValidShape(int resolution, Vector3 size)
 {
     if (resolution < 2 || !(size.x > 0) || !(size.z > 0) || !(size.y >= 0) || !std::isfinite(size.x) ||
         !std::isfinite(size.y) || !std::isfinite(size.z))
     {
         Log::Error("Height grid left empty: it needs at least 2 samples per side and a positive size (got " +
                    std::to_string(resolution) + " samples)");
-        return;
+        return false;
     }
+    return true;
+}
+} // namespace
+
+HeightGrid::HeightGrid(int resolution, Vector3 size, Vector3 position) : m_position(position)
+{
+    if (!ValidShape(resolution, size))
+        return;
     m_resolution = resolution;
     m_size = size;
     m_heights.assign(static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution), 0.0f);
+}
+
+HeightGrid HeightGrid::FromHeights(int resolution, Vector3 size, std::vector<float> normalised)
+{
+    const std::size_t count = static_cast<std::size_t>(std::max(resolution, 0)) * std::max(resolution, 0);
+    if (normalised.size() != count || !ValidShape(resolution, size))
+    {
+        HeightGrid flat(resolution, size);
+        if (flat.Resolution() > 0)
+            flat.SetHeights(std::move(normalised)); // refused with its warning
+        return flat;
+    }
+    HeightGrid grid;
+    grid.m_resolution = resolution;
+    grid.m_size = size;
+    for (float& h : normalised)
+        h = std::isfinite(h) ? std::clamp(h, 0.0f, 1.0f) : 0.0f;
+    grid.m_heights = std::move(normalised);
+    return grid;
 }
 
 Vector3 HeightGrid::Spacing() const
@@ -110,15 +140,23 @@ bool HeightGrid::WriteBlock(int x, int z, const HeightBlock& block)
                      " not written, the block leaves the grid or holds a value that is not a number");
         return false;
     }
+    // Row by row: first whether anything changes, then the clamped copy, two loops the compiler
+    // can vectorise (whole heightmaps come through here).
     bool changed = false;
     for (int row = 0; row < block.height; ++row)
-        for (int column = 0; column < block.width; ++column)
+    {
+        float* samples = m_heights.data() + static_cast<std::size_t>(z + row) * m_resolution + x;
+        const float* values = block.values.data() + static_cast<std::size_t>(row) * block.width;
+        if (!changed)
         {
-            float& sample = m_heights[static_cast<std::size_t>(z + row) * m_resolution + x + column];
-            const float value = std::clamp(block.At(row, column), 0.0f, 1.0f);
-            changed = changed || sample != value;
-            sample = value;
+            int differing = 0;
+            for (int column = 0; column < block.width; ++column)
+                differing |= samples[column] != std::clamp(values[column], 0.0f, 1.0f);
+            changed = differing != 0;
         }
+        for (int column = 0; column < block.width; ++column)
+            samples[column] = std::clamp(values[column], 0.0f, 1.0f);
+    }
     return changed;
 }
 

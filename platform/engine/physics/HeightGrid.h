@@ -30,6 +30,9 @@ public:
     HeightGrid() = default;
     /// A flat grid of `resolution` (>= 2) samples per side covering `size` metres, all heights 0.
     HeightGrid(int resolution, Vector3 size, Vector3 position = {});
+    /// A grid over `normalised` (R x R samples, clamped to 0..1, not-a-number read as 0) without
+    /// first filling it flat; flat with a warning when the count is not R x R.
+    static HeightGrid FromHeights(int resolution, Vector3 size, std::vector<float> normalised);
 
     /// Samples per side; 0 for an empty grid.
     int Resolution() const { return m_resolution; }
@@ -48,6 +51,9 @@ public:
     void SetHeight(int x, int z, float normalised);
     /// All samples, index z * Resolution() + x.
     const std::vector<float>& Heights() const { return m_heights; }
+    /// All samples for an edit in place that keeps every one in 0..1 (a whole-grid filter that
+    /// would rather not copy the grid); the caller tells the owner the heights changed.
+    std::vector<float>& MutableHeights() { return m_heights; }
     /// Replaces all samples (clamped to 0..1); refused with a warning when the count is not R * R.
     bool SetHeights(std::vector<float> normalised);
     /// The `width` x `height` samples starting at column `x`, row `z`. A block that does not lie

@@ -24,7 +24,7 @@ struct PhysicsWorld::Body
     int fieldWidth = 0;
     float fieldLowest = 0.0f;
     float fieldHighest = 0.0f;
-    btVector3 originOffset{0, 0, 0};              // library origin relative to the position, body axes
+    btVector3 originOffset{0, 0, 0}; // library origin relative to the position, body axes
     std::uint64_t userId = 0;
     int layer = 0;
     bool isTrigger = false;
@@ -133,6 +133,21 @@ btVector3 AngularFactor(Freeze constraints)
 bool OverlapLess(BodyId triggerA, BodyId otherA, BodyId triggerB, BodyId otherB)
 {
     return std::tie(triggerA.index, otherA.index) < std::tie(triggerB.index, otherB.index);
+}
+
+// Calls visit with each contact manifold the narrow phase keeps for the pair of a and b.
+template <typename Visit>
+void ForEachManifold(btOverlappingPairCache& pairs, const btCollisionObject* a, const btCollisionObject* b,
+                     Visit visit)
+{
+    btBroadphasePair* pair = pairs.findPair(const_cast<btBroadphaseProxy*>(a->getBroadphaseHandle()),
+                                            const_cast<btBroadphaseProxy*>(b->getBroadphaseHandle()));
+    if (!pair || !pair->m_algorithm)
+        return;
+    btManifoldArray manifolds;
+    pair->m_algorithm->getAllContactManifolds(manifolds);
+    for (int m = 0; m < manifolds.size(); ++m)
+        visit(*manifolds[m]);
 }
 
 } // namespace
@@ -674,6 +689,7 @@ void PhysicsWorld::Step(float dt)
         Log::Warning("Physics: step skipped, the step length must be a positive number of seconds");
         return;
     }
+    ForgetTriggerContacts();
     // No sub-steps: one call is exactly one simulation step of dt.
     m_world->stepSimulation(dt, 0, dt);
     UpdateTriggerOverlaps();
@@ -686,25 +702,34 @@ std::vector<TriggerEvent> PhysicsWorld::TakeTriggerEvents()
     return events;
 }
 
+// A trigger's contacts must come from this step's narrow phase alone. The library keeps a pair's
+// points from step to step and only drops one that separates along its normal or slides off
+// sideways; a body leaving a zone along the normal of a contact deep inside only makes that contact
+// deeper. The broad phase also drops pairs whose boxes no longer meet only a few per step, so such a
+// pair can live on, and a stale point in it would keep the body inside for good.
+void PhysicsWorld::ForgetTriggerContacts()
+{
+    for (std::uint32_t slot : m_triggerSlots)
+    {
+        const auto* ghost = static_cast<const btGhostObject*>(m_bodies[slot]->object.get());
+        for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i)
+            ForEachManifold(*m_world->getPairCache(), ghost, ghost->getOverlappingObject(i),
+                            [](btPersistentManifold& manifold) { manifold.clearManifold(); });
+    }
+}
+
 bool PhysicsWorld::IsTouching(const btCollisionObject* trigger, const btCollisionObject* other) const
 {
-    // The world's own narrow phase already computed this pair's contacts during the step; a
-    // ghost's overlap list only says the bounding boxes meet.
-    btBroadphasePair* pair =
-        m_world->getPairCache()->findPair(const_cast<btBroadphaseProxy*>(trigger->getBroadphaseHandle()),
-                                          const_cast<btBroadphaseProxy*>(other->getBroadphaseHandle()));
-    if (!pair || !pair->m_algorithm)
-        return false;
-    btManifoldArray manifolds;
-    pair->m_algorithm->getAllContactManifolds(manifolds);
-    for (int m = 0; m < manifolds.size(); ++m)
-    {
-        const btPersistentManifold* manifold = manifolds[m];
-        for (int p = 0; p < manifold->getNumContacts(); ++p)
-            if (manifold->getContactPoint(p).getDistance() <= btScalar(0))
-                return true;
-    }
-    return false;
+    // The world's own narrow phase computed this pair's contacts during the step; a ghost's overlap
+    // list only says the bounding boxes met at some point.
+    bool touching = false;
+    ForEachManifold(*m_world->getPairCache(), trigger, other,
+                    [&touching](btPersistentManifold& manifold)
+                    {
+                        for (int p = 0; p < manifold.getNumContacts(); ++p)
+                            touching = touching || manifold.getContactPoint(p).getDistance() <= 0;
+                    });
+    return touching;
 }
 
 void PhysicsWorld::UpdateTriggerOverlaps()

@@ -205,7 +205,8 @@ public:
     /// Replaces `width` x `length` heights (metres, index row * width + column) of a height field
     /// from sample column `x`, row `z`, in place. False, with nothing written, when the body is no
     /// height field, the block leaves its grid or a height lies outside the range it was made for.
-    bool SetHeightFieldBlock(BodyId body, int x, int z, int width, int length, const std::vector<float>& heights);
+    bool SetHeightFieldBlock(BodyId body, int x, int z, int width, int length,
+                             const std::vector<float>& heights);
 
     /// Advances the world by exactly one step of `dt` seconds (> 0), then updates trigger overlaps.
     void Step(float dt);
@@ -268,6 +269,7 @@ private:
     static void PlaceCentreOfMass(Body& body, const btVector3& centre);
     BodyId TakeBodySlot();
     void AddNativeObject(Body& body, const BodyDesc& desc, float mass, BodyId id);
+    void ForgetTriggerContacts();
     void UpdateTriggerOverlaps();
     bool IsTouching(const btCollisionObject* trigger, const btCollisionObject* other) const;
     void RemoveJointsOf(BodyId body);

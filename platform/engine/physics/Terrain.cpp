@@ -1,8 +1,11 @@
 #include "platform/engine/physics/Terrain.h"
 
+#include "platform/engine/Log.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/HeightFieldCollider.h"
+
+#include <algorithm>
 
 namespace engine
 {
@@ -11,7 +14,123 @@ void Terrain::SetGrid(HeightGrid grid)
 {
     m_grid = std::move(grid);
     m_grid.SetPosition({});
+    FitHolesToGrid();
     MarkChanged();
+}
+
+void Terrain::FitHolesToGrid()
+{
+    const std::size_t cells = static_cast<std::size_t>(HolesResolution()) * HolesResolution();
+    if (m_surface.solid.size() != cells)
+        m_surface.solid.assign(cells, 1);
+}
+
+bool Terrain::SetHeightmapResolution(int resolution, std::vector<float> heights)
+{
+    if (resolution < 2)
+        return false;
+    m_grid = heights.empty() ? HeightGrid(resolution, m_grid.Size())
+                             : HeightGrid::FromHeights(resolution, m_grid.Size(), std::move(heights));
+    m_surface.solid.clear();
+    FitHolesToGrid();
+    MarkChanged();
+    Flush();
+    return true;
+}
+
+int Terrain::HolesResolution() const
+{
+    return Resolution() > 1 ? Resolution() - 1 : 0;
+}
+
+bool Terrain::IsSolid(int x, int z) const
+{
+    const int n = HolesResolution();
+    if (x < 0 || z < 0 || x >= n || z >= n)
+        return true;
+    return m_surface.solid[static_cast<std::size_t>(z) * n + x] != 0;
+}
+
+namespace
+{
+/// A map of `resolution` squared texels with all weight on its first channel when `first`.
+SplatMap FreshSplatMap(int resolution, bool first)
+{
+    SplatMap map;
+    map.resolution = resolution;
+    map.weights.assign(static_cast<std::size_t>(resolution) * resolution,
+                       {first ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f});
+    return map;
+}
+} // namespace
+
+void Terrain::SetLayers(std::vector<TerrainLayer> layers)
+{
+    m_surface.layers = std::move(layers);
+    if (m_surface.splatResolution < 1)
+        m_surface.splatResolution = 16;
+    SetSplatResolution(m_surface.splatResolution);
+}
+
+bool Terrain::SetSplatResolution(int resolution)
+{
+    if (resolution < 1)
+        return false;
+    m_surface.splatResolution = resolution;
+    const std::size_t maps = (m_surface.layers.size() + 3) / 4;
+    m_surface.splatMaps.clear();
+    for (std::size_t i = 0; i < maps; ++i)
+        m_surface.splatMaps.push_back(FreshSplatMap(resolution, i == 0));
+    Flush();
+    return true;
+}
+
+void Terrain::SetDetailResolution(int resolution, int resolutionPerPatch)
+{
+    m_surface.detailResolution = std::max(0, resolution);
+    m_surface.detailResolutionPerPatch = std::clamp(resolutionPerPatch, 8, 128);
+    const std::size_t texels =
+        static_cast<std::size_t>(m_surface.detailResolution) * m_surface.detailResolution;
+    for (DetailLayer& layer : m_surface.details)
+        layer.densities.assign(texels, 0);
+    Flush();
+}
+
+void Terrain::SetDetailPrototypes(const std::vector<std::string>& prototypes)
+{
+    m_surface.details.clear();
+    for (const std::string& prototype : prototypes)
+        m_surface.details.push_back({prototype, {}});
+    SetDetailResolution(m_surface.detailResolution, m_surface.detailResolutionPerPatch);
+}
+
+bool Terrain::WriteDetailLayer(int layer, std::vector<int> densities)
+{
+    const std::size_t texels =
+        static_cast<std::size_t>(m_surface.detailResolution) * m_surface.detailResolution;
+    if (layer < 0 || layer >= static_cast<int>(m_surface.details.size()) || densities.size() != texels)
+    {
+        Log::Warning("Terrain::WriteDetailLayer: layer " + std::to_string(layer) + " with " +
+                     std::to_string(densities.size()) +
+                     " densities does not fit the detail grid; nothing written");
+        return false;
+    }
+    m_surface.details[static_cast<std::size_t>(layer)].densities = std::move(densities);
+    Flush();
+    return true;
+}
+
+void Terrain::SetTreeInstances(std::vector<TreeInstance> trees, bool snapToHeightmap)
+{
+    if (snapToHeightmap && Resolution() >= 2)
+    {
+        const Vector3 size = Size();
+        for (TreeInstance& tree : trees)
+            tree.position.y = m_grid.SampleHeight(tree.position.x * size.x, tree.position.z * size.z) /
+                              std::max(size.y, 1e-6f);
+    }
+    m_surface.trees = std::move(trees);
+    Flush();
 }
 
 void Terrain::MarkChanged()

@@ -3,8 +3,10 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/physics/HeightGrid.h"
+#include "platform/engine/physics/TerrainSurface.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace engine
@@ -58,6 +60,40 @@ public:
     /// revision grows and the collider takes the new heights in place, without a new body.
     void WriteHeightBlock(int x, int z, const HeightBlock& block);
 
+    /// Sets a new heightmap resolution (>= 2) keeping the world size, with the given heights
+    /// (R x R, see HeightGrid) or flat without them, and the hole mask all ground. False, changing
+    /// nothing, for a resolution below 2.
+    bool SetHeightmapResolution(int resolution, std::vector<float> heights = {});
+
+    /// Holes, texture layers with splat maps, details, trees, material template and draw switches.
+    const TerrainSurface& Surface() const { return m_surface; }
+    /// The surface for editing in place; call Flush() afterwards. Keep the hole mask's size.
+    TerrainSurface& MutableSurface() { return m_surface; }
+    /// Tells the renderer that the surface changed.
+    void Flush() { ++m_surfaceRevision; }
+    /// Grows with every Flush() and every change made through the members below.
+    std::uint64_t SurfaceRevision() const { return m_surfaceRevision; }
+
+    /// Cells per side of the hole mask: one less than the heightmap resolution.
+    int HolesResolution() const;
+    /// Whether cell (x, z) has ground; cells off the mask read as ground.
+    bool IsSolid(int x, int z) const;
+
+    /// Replaces the texture layers and makes splat maps for them at the current splat resolution,
+    /// all weight on the first layer.
+    void SetLayers(std::vector<TerrainLayer> layers);
+    /// Sets the splat resolution (>= 1); the maps start with all weight on the first layer.
+    bool SetSplatResolution(int resolution);
+    /// Sets the detail grid (resolution >= 0, per patch clamped to 8..128); every density starts at 0.
+    void SetDetailResolution(int resolution, int resolutionPerPatch);
+    /// Replaces the detail layers' prototypes; every density starts at 0.
+    void SetDetailPrototypes(const std::vector<std::string>& prototypes);
+    /// Writes a whole density grid into a detail layer; refused with a warning (false) when the
+    /// layer does not exist or the grid's size is not the detail resolution squared.
+    bool WriteDetailLayer(int layer, std::vector<int> densities);
+    /// Replaces the tree instances; with `snapToHeightmap` each one's height follows the surface.
+    void SetTreeInstances(std::vector<TreeInstance> trees, bool snapToHeightmap);
+
     /// The terrains that continue this one on each side, as the world's tools registered them;
     /// kept for tools that smooth across tiles, never read by drawing or physics.
     void SetNeighbours(Terrain* left, Terrain* top, Terrain* right, Terrain* bottom);
@@ -88,8 +124,12 @@ public:
     const TerrainDrawSettings& Draw() const { return m_draw; }
 
 private:
+    void FitHolesToGrid();
+
     TerrainDrawSettings m_draw;
     HeightGrid m_grid;
+    TerrainSurface m_surface;
+    std::uint64_t m_surfaceRevision = 1;
     std::uint64_t m_revision = 1;
     Ref<Terrain> m_left, m_top, m_right, m_bottom;
     std::uint64_t m_wholeRevision = 1;   ///< the last revision that replaced or edited the grid whole

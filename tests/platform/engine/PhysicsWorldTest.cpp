@@ -267,6 +267,57 @@ TEST(TriggerTest, KinematicBodiesEnterAndMaskedLayersDoNot)
     EXPECT_TRUE(scene.world.TakeTriggerEvents().empty());
 }
 
+// A body teleported deep into a zone and then straight up out of it must leave it, also after a
+// shift of the floating origin has teleported every body between two steps. The broad phase drops
+// pairs whose boxes no longer meet only a few per step, and a contact deep inside only grows deeper
+// as the body leaves along its normal.
+TEST(TriggerTest, AKinematicBodyLeavingAZoneStraightUpExits)
+{
+    for (const Vector3 shift : {Vector3{}, Vector3{-8000.0f, 0.0f, 3000.0f}})
+    {
+        SCOPED_TRACE(shift.x == 0.0f ? "without a shift" : "after a shift");
+        TriggerScene scene;
+        BodyDesc desc;
+        desc.shape.kind = ShapeKind::Sphere;
+        desc.shape.radius = 0.25f;
+        desc.isKinematic = true;
+        desc.userId = 30;
+        // Other zones, each with a visitor resting inside, fill the broad phase with lasting pairs.
+        std::vector<BodyId> bodies = {scene.trigger};
+        for (int i = 1; i <= 8; ++i)
+        {
+            const Vector3 place{10.0f * static_cast<float>(i), 0.5f, 0.0f};
+            bodies.push_back(scene.AddZone(place, ~0u, 100 + i));
+            desc.position = place;
+            bodies.push_back(scene.world.AddBody(desc));
+        }
+        desc.position = {0.0f, 60.0f, 0.0f};
+        const BodyId visitor = scene.world.AddBody(desc);
+        bodies.push_back(visitor);
+        StepSeconds(scene.world, 0.1f);
+        scene.world.TakeTriggerEvents();
+
+        for (const BodyId body : bodies)
+            scene.world.SetPosition(body, scene.world.GetPosition(body) + shift);
+        StepSeconds(scene.world, 0.05f);
+        ASSERT_TRUE(scene.world.TakeTriggerEvents().empty()) << "a shift moves every pair alike";
+
+        const Vector3 inside = scene.world.GetPosition(scene.trigger);
+        scene.world.SetPosition(visitor, inside);
+        StepSeconds(scene.world, 0.05f);
+        std::vector<TriggerEvent> events = scene.world.TakeTriggerEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, TriggerEvent::Kind::Enter);
+
+        scene.world.SetPosition(visitor, inside + Vector3{0.0f, 60.0f, 0.0f});
+        StepSeconds(scene.world, 0.05f);
+        events = scene.world.TakeTriggerEvents();
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].kind, TriggerEvent::Kind::Exit);
+        EXPECT_EQ(events[0].other, visitor);
+    }
+}
+
 TEST(PhysicsWorldTest, GravitySwitchAndFrozenAxesHoldABodyInPlace)
 {
     PhysicsWorld world;
