@@ -26,7 +26,10 @@ constexpr float kTwoPi = 6.28318531f;
 /// Metres per second of wind at speed 1.
 constexpr float kGaleMetresPerSecond = 20.0f;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 
 engine::Color Lerp(engine::Color a, engine::Color b, float t)
 {
@@ -145,9 +148,15 @@ void HalvornGlobalWeather::SetWeatherStatus(bool enabled)
     ApplyToAudio();
 }
 
-void HalvornGlobalWeather::WindSpeed(float speed) { m_windSpeed = std::max(0.0f, speed); }
+void HalvornGlobalWeather::WindSpeed(float speed)
+{
+    m_windSpeed = std::max(0.0f, speed);
+}
 
-void HalvornGlobalWeather::WindDirection(float direction) { m_windDirection = direction; }
+void HalvornGlobalWeather::WindDirection(float direction)
+{
+    m_windDirection = direction;
+}
 
 engine::Vector3 HalvornGlobalWeather::WindVector() const
 {
@@ -156,7 +165,10 @@ engine::Vector3 HalvornGlobalWeather::WindVector() const
     return {std::sin(angle) * speed, 0.0f, std::cos(angle) * speed};
 }
 
-void HalvornGlobalWeather::OnFrame() { Step(GetEngine().Time().deltaTime); }
+void HalvornGlobalWeather::OnFrame()
+{
+    Step(GetEngine().Time().deltaTime);
+}
 
 void HalvornGlobalWeather::Step(float seconds)
 {
@@ -170,6 +182,44 @@ void HalvornGlobalWeather::Step(float seconds)
     StepStrengths(seconds);
     UpdateCurrentValues();
     ApplyToScene();
+    ApplyToParticles();
+    ApplyToAudio();
+}
+
+HalvornGlobalWeather::State HalvornGlobalWeather::SaveState() const
+{
+    return {m_disableWeatherFX,     m_rainTarget,
+            m_snowTarget,           m_rainStrength,
+            m_snowStrength,         m_nextShowerSeconds,
+            m_showerEndsSeconds,    m_windSpeed,
+            m_windDirection,        m_additionalFogDistance,
+            m_additionalFogDensity, m_additionalFogColor,
+            m_sceneRender,          m_wroteRenderSettings};
+}
+
+void HalvornGlobalWeather::RestoreState(const State& state)
+{
+    m_disableWeatherFX = state.disableWeatherFX;
+    m_rainTarget = state.rainTarget;
+    m_snowTarget = state.snowTarget;
+    m_rainStrength = state.rainStrength;
+    m_snowStrength = state.snowStrength;
+    m_nextShowerSeconds = state.nextShowerSeconds;
+    m_showerEndsSeconds = state.showerEndsSeconds;
+    m_windSpeed = state.windSpeed;
+    m_windDirection = state.windDirection;
+    m_additionalFogDistance = state.additionalFogDistance;
+    m_additionalFogDensity = state.additionalFogDensity;
+    m_additionalFogColor = state.additionalFogColor;
+    m_sceneRender = state.sceneRender;
+    m_wroteRenderSettings = state.wroteRenderSettings;
+    if (m_wroteRenderSettings)
+    {
+        UpdateCurrentValues();
+        ApplyToScene();
+    }
+    else
+        GetEngine().App().Render() = m_sceneRender;
     ApplyToParticles();
     ApplyToAudio();
 }
@@ -193,7 +243,8 @@ void HalvornGlobalWeather::StepShowers(float seconds)
         return; // asked for by hand: it lasts until stopped
     // Rain and snow take turns to try; the first whose chance comes up falls.
     const bool rainTurn = random.Value() < 0.5f;
-    const std::shared_ptr<WeatherSettings>& settings = rainTurn ? m_rainWeatherSettings : m_snowWeatherSettings;
+    const std::shared_ptr<WeatherSettings>& settings =
+        rainTurn ? m_rainWeatherSettings : m_snowWeatherSettings;
     if (!settings)
         return;
     if (m_nextShowerSeconds < 0.0f)
@@ -250,8 +301,8 @@ void HalvornGlobalWeather::ApplyToScene()
 {
     engine::RenderSettings& render = GetEngine().App().Render();
     const bool weather = m_rainStrength > 0.0f || m_snowStrength > 0.0f;
-    const bool extraFog = m_additionalFogDistance != 0.0f || m_additionalFogDensity != 0.0f ||
-                          m_additionalFogColor.a > 0.0f;
+    const bool extraFog =
+        m_additionalFogDistance != 0.0f || m_additionalFogDensity != 0.0f || m_additionalFogColor.a > 0.0f;
     if (!weather && !extraFog)
     {
         if (m_wroteRenderSettings)
@@ -266,7 +317,8 @@ void HalvornGlobalWeather::ApplyToScene()
         render.fogColor.a = 1.0f;
         render.fogDensity = std::max(0.0f, c.m_fogDensity + m_additionalFogDensity);
         render.fogStartDistance = std::max(0.0f, c.m_fogStart - m_additionalFogDistance);
-        render.fogEndDistance = std::max(render.fogStartDistance + 1.0f, c.m_fogEnd - m_additionalFogDistance);
+        render.fogEndDistance =
+            std::max(render.fogStartDistance + 1.0f, c.m_fogEnd - m_additionalFogDistance);
         render.ambientLight = c.m_skyAmbient;
         render.ambientIntensity = c.m_intensityAmbient;
         m_wroteRenderSettings = true;
@@ -302,7 +354,8 @@ void HalvornGlobalWeather::ApplyToClouds()
     layer->offset.y += wind.z * pace;
 }
 
-engine::AudioSource* HalvornGlobalWeather::AmbientSource(engine::Ref<engine::AudioSource>& slot, const char* name,
+engine::AudioSource* HalvornGlobalWeather::AmbientSource(engine::Ref<engine::AudioSource>& slot,
+                                                         const char* name,
                                                          const std::shared_ptr<const engine::AudioClip>& clip)
 {
     if (engine::AudioSource* source = slot.Get())
@@ -328,11 +381,14 @@ void HalvornGlobalWeather::ApplyToAudio()
         std::shared_ptr<const engine::AudioClip> clip;
         float volume;
     } loops[] = {
-        {m_rainAudio, "Veldra Rain Audio", m_rainWeatherSettings ? m_rainWeatherSettings->m_ambientAudio : nullptr,
+        {m_rainAudio, "Veldra Rain Audio",
+         m_rainWeatherSettings ? m_rainWeatherSettings->m_ambientAudio : nullptr,
          CurrentSettings.m_rainAudioVolume},
-        {m_snowAudio, "Veldra Snow Audio", m_snowWeatherSettings ? m_snowWeatherSettings->m_ambientAudio : nullptr,
+        {m_snowAudio, "Veldra Snow Audio",
+         m_snowWeatherSettings ? m_snowWeatherSettings->m_ambientAudio : nullptr,
          CurrentSettings.m_snowAudioVolume},
-        {m_windAudio, "Veldra Wind Audio", m_windAudioClip, m_disableWeatherFX ? 0.0f : CurrentSettings.m_windSpeed},
+        {m_windAudio, "Veldra Wind Audio", m_windAudioClip,
+         m_disableWeatherFX ? 0.0f : CurrentSettings.m_windSpeed},
     };
     for (const auto& loop : loops)
     {

@@ -142,6 +142,30 @@ public:
     /// Drives the weather by `seconds` of game time (the per-frame handler calls it).
     void Step(float seconds);
 
+    /// Everything the weather changes as it runs or is told to: a shower under way, its timers,
+    /// the wind, the extra fog and the scene look it blends from.
+    struct State
+    {
+        bool disableWeatherFX = false;
+        float rainTarget = 0.0f;
+        float snowTarget = 0.0f;
+        float rainStrength = 0.0f;
+        float snowStrength = 0.0f;
+        float nextShowerSeconds = -1.0f;
+        float showerEndsSeconds = -1.0f;
+        float windSpeed = 0.0f;
+        float windDirection = 0.0f;
+        float additionalFogDistance = 0.0f;
+        float additionalFogDensity = 0.0f;
+        engine::Color additionalFogColor{0, 0, 0, 0};
+        engine::RenderSettings sceneRender;
+        bool wroteRenderSettings = false;
+    };
+    State SaveState() const;
+    /// Puts the weather back as `state` had it and shows it at once (render settings, particles,
+    /// sound), with no blending from what it did in between.
+    void RestoreState(const State& state);
+
 protected:
     void OnCreated() override;
     void OnFrame() override;

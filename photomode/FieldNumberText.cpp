@@ -31,8 +31,8 @@ char FieldNumberText::DecimalMark()
 std::string FieldNumberText::OneDecimal(float value)
 {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed, 1);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 1);
     std::string text(buffer.data(), result.ptr);
     if (text == "-0.0")
         text = "0.0";
@@ -42,8 +42,8 @@ std::string FieldNumberText::OneDecimal(float value)
 std::string FieldNumberText::Shortest(float value)
 {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     return WithPlayerMark(std::string(buffer.data(), result.ptr));
 }
 

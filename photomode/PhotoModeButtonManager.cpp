@@ -53,14 +53,26 @@ void PhotoModeButtonManager::Select(int panel)
     for (int i = 0; i < kPanelCount; ++i)
         SetPanelState(ContentOf(i), i == panel);
     SetScrollRect(ContentOf(panel));
+    ShowTitleOf(panel);
     if (UIConfiguration* config = UIConfiguration::Instance())
         config->m_startingPanel = panel;
+}
+
+void PhotoModeButtonManager::ShowTitleOf(int panel)
+{
+    PhotoModePanelHost* host = Host();
+    engine::ui::Text* title = host ? host->m_selectedPanelTitle.Get() : nullptr;
+    if (!title)
+        return;
+    for (const PhotoModePanel& tab : host->m_panelButtons)
+        if (tab.m_button.Get() == ButtonOf(panel))
+            title->SetText(tab.m_shownTitle);
 }
 
 PhotoModePanelButton* PhotoModeButtonManager::ButtonOf(int panel) const
 {
     const engine::Ref<PhotoModePanelButton>* buttons[kPanelCount] = {
-        &m_cameraButton, &m_engineButton, &m_terrainButton, &m_lightingButton,
+        &m_cameraButton, &m_engineButton, &m_terrainButton,  &m_lightingButton,
         &m_waterButton,  &m_postFXButton, &m_photoModeButton};
     return panel >= 0 && panel < kPanelCount ? buttons[panel]->Get() : nullptr;
 }

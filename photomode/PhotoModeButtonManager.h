@@ -40,6 +40,8 @@ public:
 
 private:
     void Select(int panel);
+    /// The selected panel's title in the host's title text.
+    void ShowTitleOf(int panel);
     PhotoModePanelButton* ButtonOf(int panel) const;
     engine::SceneObject* ContentOf(int panel) const;
     PhotoModePanelHost* Host();

@@ -20,8 +20,8 @@ void PhotoModeColorFlow::OpenColorPicker(PhotoModeUIHelper* runtimeUI, engine::C
     picker->m_onChanged = std::move(onChanged);
 }
 
-void PhotoModeColorFlow::SetNewColorPickerRefs(engine::Color colorValue, engine::ui::Button* currentColorImage,
-                                               bool colorPickerEnabled)
+void PhotoModeColorFlow::SetNewColorPickerRefs(engine::Color colorValue,
+                                               engine::ui::Button* currentColorImage, bool colorPickerEnabled)
 {
     m_currentColorImage = currentColorImage;
     if (PhotoModeColorPicker* picker = m_colorPicker.Get())

@@ -32,8 +32,8 @@ public:
     engine::Ref<engine::ui::Button> m_currentColorImage;
 
     /// Opens the picker on `colorValue` for a colour row; `onChanged` applies the colour.
-    void OpenColorPicker(PhotoModeUIHelper* runtimeUI, engine::Color colorValue, ColorPickerReferenceMode mode,
-                         std::function<void()> onChanged);
+    void OpenColorPicker(PhotoModeUIHelper* runtimeUI, engine::Color colorValue,
+                         ColorPickerReferenceMode mode, std::function<void()> onChanged);
     void SetNewColorPickerRefs(engine::Color colorValue, engine::ui::Button* currentColorImage,
                                bool colorPickerEnabled);
     void SetColorPickerVisable(bool value);

@@ -88,7 +88,8 @@ void PhotoModeColorPicker::SetBlueValue(float value)
     SetChannel(m_value.b, value, m_currentBlueColor.Get(), {0.0f, 0.0f, value, 1.0f});
 }
 
-void PhotoModeColorPicker::SetChannel(float& channel, float value, engine::ui::Image* swatch, engine::Color pure)
+void PhotoModeColorPicker::SetChannel(float& channel, float value, engine::ui::Image* swatch,
+                                      engine::Color pure)
 {
     channel = value;
     if (!swatch)

@@ -15,11 +15,26 @@ namespace
 {
 using Json = nlohmann::json;
 
-Json ToJson(bool v) { return v; }
-Json ToJson(int v) { return v; }
-Json ToJson(float v) { return std::isfinite(v) ? Json(v) : Json(v > 0 ? "inf" : v < 0 ? "-inf" : "nan"); }
-Json ToJson(engine::FogMode v) { return static_cast<int>(v); }
-Json ToJson(const engine::Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json ToJson(bool v)
+{
+    return v;
+}
+Json ToJson(int v)
+{
+    return v;
+}
+Json ToJson(float v)
+{
+    return std::isfinite(v) ? Json(v) : Json(v > 0 ? "inf" : v < 0 ? "-inf" : "nan");
+}
+Json ToJson(engine::FogMode v)
+{
+    return static_cast<int>(v);
+}
+Json ToJson(const engine::Color& c)
+{
+    return Json::array({c.r, c.g, c.b, c.a});
+}
 
 bool FromJson(const Json& j, bool& out)
 {
@@ -76,10 +91,12 @@ bool FromJson(const Json& j, engine::Color& out)
 void KeepAside(const std::filesystem::path& file)
 {
     std::string error;
-    if (const auto aside = engine::SetFileAside(file, "corrupt", PhotoModeProfileFile::KeptCorruptCopies, error))
+    if (const auto aside =
+            engine::SetFileAside(file, "corrupt", PhotoModeProfileFile::KeptCorruptCopies, error))
         engine::Log::Warning("The damaged photo mode profile was kept as " + aside->string());
     else
-        engine::Log::Warning("The damaged photo mode profile " + file.string() + " could not be kept aside: " + error);
+        engine::Log::Warning("The damaged photo mode profile " + file.string() +
+                             " could not be kept aside: " + error);
 }
 
 /// Reads what the document holds into `profile`; false when anything in it was damaged.
@@ -88,7 +105,8 @@ bool ReadDocument(const Json& document, PhotoModeProfile& profile, const std::fi
     bool clean = document.is_object();
     if (!clean)
         return false;
-    auto warn = [&](const std::string& key) {
+    auto warn = [&](const std::string& key)
+    {
         engine::Log::Warning("Photo mode profile " + file.string() + ": the value of \"" + key +
                              "\" is damaged and keeps its default");
         clean = false;
@@ -112,11 +130,13 @@ bool ReadDocument(const Json& document, PhotoModeProfile& profile, const std::fi
         return clean;
     }
     const Json& values = document["values"];
-    ForEachPhotoModeValue(*profile.m_profile, [&](const char* name, auto& field) {
-        const auto found = values.find(name);
-        if (found != values.end() && !FromJson(*found, field))
-            warn(name);
-    });
+    ForEachPhotoModeValue(*profile.m_profile,
+                          [&](const char* name, auto& field)
+                          {
+                              const auto found = values.find(name);
+                              if (found != values.end() && !FromJson(*found, field))
+                                  warn(name);
+                          });
     return clean;
 }
 } // namespace

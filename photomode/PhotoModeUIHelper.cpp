@@ -350,7 +350,7 @@ engine::ui::InputField* PhotoModeUIHelper::VectorInput(RuntimeUIVectorMode mode,
 {
     using I = RuntimeUIVectorSetInputMode;
     if (mode == RuntimeUIVectorMode::Vector3)
-        return input == I::VectorX ? m_vector3InputX.Get()
+        return input == I::VectorX   ? m_vector3InputX.Get()
                : input == I::VectorY ? m_vector3InputY.Get()
                                      : m_vector3InputZ.Get();
     if (input == I::VectorZ)

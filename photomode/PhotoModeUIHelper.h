@@ -77,7 +77,8 @@ public:
     void SetInput(const std::string& text, int inputIndex);
     std::string GetInput(int inputIndex) const;
     void SetInput(const std::string& text, TextAction onChanged, int inputIndex,
-                  engine::ui::CharacterValidation characterValidation, engine::ui::InputContentType contentType);
+                  engine::ui::CharacterValidation characterValidation,
+                  engine::ui::InputContentType contentType);
     void SetInputVisible(const std::vector<bool>& inputsVisible);
 
     void SetButton(const std::string& text, std::function<void()> onClick, int buttonIndex);
@@ -121,9 +122,11 @@ public:
     void SetColorPreviewImageVisable(bool visable);
 
     void SetVectorVisable(bool visable, RuntimeUIVectorMode vectorMode);
-    void SetVector(engine::Vector3 value, TextAction onChangedX, TextAction onChangedY, TextAction onChangedZ);
+    void SetVector(engine::Vector3 value, TextAction onChangedX, TextAction onChangedY,
+                   TextAction onChangedZ);
     void SetVector(engine::Vector2 value, TextAction onChangedX, TextAction onChangedY);
-    void SetVectorValue(float value, RuntimeUIVectorMode vectorMode, RuntimeUIVectorSetInputMode vectorInputMode);
+    void SetVectorValue(float value, RuntimeUIVectorMode vectorMode,
+                        RuntimeUIVectorSetInputMode vectorInputMode);
 
     /// The row template calls this when the player starts dragging the slider.
     void SetIsUsingSlider() { m_isUsingSlider = true; }

@@ -32,7 +32,8 @@ template <class Action, class Value> std::function<void()> Initial(Action action
 }
 } // namespace
 
-PhotoModeUIHelper* PhotoModeUtils::BeginRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name)
+PhotoModeUIHelper* PhotoModeUtils::BeginRow(RowRef& runtimeUI, engine::SceneObject* parent,
+                                            const std::string& Name)
 {
     m_isSettingValues = true;
     if (PhotoModeUIHelper* old = runtimeUI.Get())
@@ -64,7 +65,8 @@ void PhotoModeUtils::ShowParts(PhotoModeUIHelper& row, const Parts& parts)
 
 void PhotoModeUtils::BuildRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                               const Parts& parts, const std::function<void(PhotoModeUIHelper&)>& configure,
-                              const std::function<void()>& initial, bool useTooltip, const std::string& tooltipID)
+                              const std::function<void()>& initial, bool useTooltip,
+                              const std::string& tooltipID)
 {
     PhotoModeUIHelper* row = BeginRow(runtimeUI, parent, Name);
     if (!row)
@@ -87,18 +89,20 @@ void PhotoModeUtils::CreateField(RowRef& runtimeUI, engine::SceneObject* parent,
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true}, .inputs = {true}},
         [&](PhotoModeUIHelper& row) {
-            row.SetInput(value, OnInputChanged, 0, CharacterValidation::Decimal, InputContentType::DecimalNumber);
+            row.SetInput(value, OnInputChanged, 0, CharacterValidation::Decimal,
+                         InputContentType::DecimalNumber);
         },
         Initial(OnInputChanged, value), useTooltip, tooltipID);
 }
 
-void PhotoModeUtils::CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, float value,
-                                  float min, float max, FloatAction OnSliderChanged, TextAction OnInputChanged,
-                                  bool useTooltip, const std::string& tooltipID)
+void PhotoModeUtils::CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                                  float value, float min, float max, FloatAction OnSliderChanged,
+                                  TextAction OnInputChanged, bool useTooltip, const std::string& tooltipID)
 {
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true}, .inputs = {true}, .slider = true},
-        [&](PhotoModeUIHelper& row) {
+        [&](PhotoModeUIHelper& row)
+        {
             row.SetSlider(value, min, max, OnSliderChanged);
             row.SetInput(FieldNumberText::OneDecimal(value), std::move(OnInputChanged), 0,
                          CharacterValidation::Decimal, InputContentType::DecimalNumber);
@@ -112,7 +116,8 @@ void PhotoModeUtils::CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* par
 {
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true}, .inputs = {true}, .slider = true},
-        [&](PhotoModeUIHelper& row) {
+        [&](PhotoModeUIHelper& row)
+        {
             row.SetSlider(value, min, max, OnSliderChanged);
             row.SetInput(std::to_string(value), std::move(OnInputChanged), 0, CharacterValidation::Integer,
                          InputContentType::IntegerNumber);
@@ -120,13 +125,14 @@ void PhotoModeUtils::CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* par
         Initial(OnSliderChanged, static_cast<float>(value)), useTooltip, tooltipID);
 }
 
-void PhotoModeUtils::CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, float value,
-                                  const std::string& display, float min, float max, FloatAction OnSliderChanged,
-                                  bool useTooltip, const std::string& tooltipID)
+void PhotoModeUtils::CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                                  float value, const std::string& display, float min, float max,
+                                  FloatAction OnSliderChanged, bool useTooltip, const std::string& tooltipID)
 {
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true, true}, .slider = true},
-        [&](PhotoModeUIHelper& row) {
+        [&](PhotoModeUIHelper& row)
+        {
             row.SetLabel(display, 1);
             row.SetSlider(value, min, max, OnSliderChanged);
         },
@@ -135,19 +141,22 @@ void PhotoModeUtils::CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent
 
 void PhotoModeUtils::CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                      int value, const std::string& display, int min, int max,
-                                     FloatAction OnSliderChanged, bool useTooltip, const std::string& tooltipID)
+                                     FloatAction OnSliderChanged, bool useTooltip,
+                                     const std::string& tooltipID)
 {
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true, true}, .slider = true},
-        [&](PhotoModeUIHelper& row) {
+        [&](PhotoModeUIHelper& row)
+        {
             row.SetLabel(display, 1);
             row.SetSlider(value, min, max, OnSliderChanged);
         },
         Initial(OnSliderChanged, static_cast<float>(value)), useTooltip, tooltipID);
 }
 
-void PhotoModeUtils::CreateToggle(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, bool value,
-                                  BoolAction OnValueChanged, bool useTooltip, const std::string& tooltipID)
+void PhotoModeUtils::CreateToggle(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                                  bool value, BoolAction OnValueChanged, bool useTooltip,
+                                  const std::string& tooltipID)
 {
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true}, .toggle = true},
@@ -155,75 +164,81 @@ void PhotoModeUtils::CreateToggle(RowRef& runtimeUI, engine::SceneObject* parent
         useTooltip, tooltipID);
 }
 
-void PhotoModeUtils::CreateTitleHeader(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& headerText,
-                                       bool useTooltip, const std::string& tooltipID)
+void PhotoModeUtils::CreateTitleHeader(RowRef& runtimeUI, engine::SceneObject* parent,
+                                       const std::string& headerText, bool useTooltip,
+                                       const std::string& tooltipID)
 {
     BuildRow(
         runtimeUI, parent, headerText, {.header = true},
         [&](PhotoModeUIHelper& row) { row.SetHeaderText(headerText); }, nullptr, useTooltip, tooltipID);
 }
 
-void PhotoModeUtils::CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, int value,
-                                    IntAction OnValueChanged, const std::vector<std::string>& options,
-                                    bool useTooltip, const std::string& tooltipID)
+void PhotoModeUtils::CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                                    int value, IntAction OnValueChanged,
+                                    const std::vector<std::string>& options, bool useTooltip,
+                                    const std::string& tooltipID)
 {
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true}, .dropdown = true},
-        [&](PhotoModeUIHelper& row) {
+        [&](PhotoModeUIHelper& row)
+        {
             row.SetDropdownOptions(options);
             row.SetDropdown(value, OnValueChanged);
         },
         Initial(OnValueChanged, value), useTooltip, tooltipID);
 }
 
-void PhotoModeUtils::CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, bool value,
-                                    IntAction OnValueChanged, const std::vector<std::string>& options,
-                                    bool useTooltip, const std::string& tooltipID)
+void PhotoModeUtils::CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                                    bool value, IntAction OnValueChanged,
+                                    const std::vector<std::string>& options, bool useTooltip,
+                                    const std::string& tooltipID)
 {
-    CreateDropdown(runtimeUI, parent, Name, ConvertBoolToInt(value), std::move(OnValueChanged), options, useTooltip,
-                   tooltipID);
+    CreateDropdown(runtimeUI, parent, Name, ConvertBoolToInt(value), std::move(OnValueChanged), options,
+                   useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateLabel(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                  const std::string& value, bool useTooltip, const std::string& tooltipID)
 {
     BuildRow(
-        runtimeUI, parent, Name, {.labels = {true, true}}, [&](PhotoModeUIHelper& row) { row.SetLabel(value, 1); },
-        nullptr, useTooltip, tooltipID);
+        runtimeUI, parent, Name, {.labels = {true, true}},
+        [&](PhotoModeUIHelper& row) { row.SetLabel(value, 1); }, nullptr, useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateButton(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
-                                  const std::string& buttonLabel, std::function<void()> OnClicked, bool useTooltip,
-                                  const std::string& tooltipID)
+                                  const std::string& buttonLabel, std::function<void()> OnClicked,
+                                  bool useTooltip, const std::string& tooltipID)
 {
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true}, .buttons = {true}},
-        [&](PhotoModeUIHelper& row) { row.SetButton(buttonLabel, std::move(OnClicked), 0); }, nullptr, useTooltip,
-        tooltipID);
+        [&](PhotoModeUIHelper& row) { row.SetButton(buttonLabel, std::move(OnClicked), 0); }, nullptr,
+        useTooltip, tooltipID);
 }
 
 void PhotoModeUtils::CreateColorField(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
-                                      engine::Color currentColor, std::function<void()> OnClicked, bool useTooltip,
-                                      const std::string& tooltipID)
+                                      engine::Color currentColor, std::function<void()> OnClicked,
+                                      bool useTooltip, const std::string& tooltipID)
 {
     BuildRow(
         runtimeUI, parent, Name, {.labels = {true}, .color = true},
-        [&](PhotoModeUIHelper& row) {
+        [&](PhotoModeUIHelper& row)
+        {
             row.SetColorPreviewImage(currentColor);
             row.SetColorPreviewOnClicked(std::move(OnClicked));
         },
         nullptr, useTooltip, tooltipID);
 }
 
-void PhotoModeUtils::CreateBannerImage(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
-                                       const std::vector<PhotoModeImages>& profiles, bool useTooltip,
-                                       const std::string& tooltipID)
+void PhotoModeUtils::CreateBannerImage(RowRef& runtimeUI, engine::SceneObject* parent,
+                                       const std::string& Name, const std::vector<PhotoModeImages>& profiles,
+                                       bool useTooltip, const std::string& tooltipID)
 {
     const PhotoModeImages* image = GetImageData(Name, profiles);
     // A banner row shows its picture alone: no labels either.
     BuildRow(
         runtimeUI, parent, Name, {.labels = {false}, .image = image != nullptr},
-        [&](PhotoModeUIHelper& row) {
+        [&](PhotoModeUIHelper& row)
+        {
             if (image)
                 row.SetImage(*image);
         },
@@ -235,9 +250,11 @@ void PhotoModeUtils::CreateVector(RowRef& runtimeUI, engine::SceneObject* parent
                                   TextAction onChangedZ, bool useTooltip, const std::string& tooltipID)
 {
     BuildRow(
-        runtimeUI, parent, Name, {.labels = {true}, .vector = true, .vectorMode = RuntimeUIVectorMode::Vector3},
+        runtimeUI, parent, Name,
+        {.labels = {true}, .vector = true, .vectorMode = RuntimeUIVectorMode::Vector3},
         [&](PhotoModeUIHelper& row) { row.SetVector(value, onChangedX, onChangedY, onChangedZ); },
-        [&] {
+        [&]
+        {
             RunInitial(onChangedX, FieldNumberText::OneDecimal(value.x));
             RunInitial(onChangedY, FieldNumberText::OneDecimal(value.y));
             RunInitial(onChangedZ, FieldNumberText::OneDecimal(value.z));
@@ -250,9 +267,11 @@ void PhotoModeUtils::CreateVector(RowRef& runtimeUI, engine::SceneObject* parent
                                   bool useTooltip, const std::string& tooltipID)
 {
     BuildRow(
-        runtimeUI, parent, Name, {.labels = {true}, .vector = true, .vectorMode = RuntimeUIVectorMode::Vector2},
+        runtimeUI, parent, Name,
+        {.labels = {true}, .vector = true, .vectorMode = RuntimeUIVectorMode::Vector2},
         [&](PhotoModeUIHelper& row) { row.SetVector(value, onChangedX, onChangedY); },
-        [&] {
+        [&]
+        {
             RunInitial(onChangedX, FieldNumberText::OneDecimal(value.x));
             RunInitial(onChangedY, FieldNumberText::OneDecimal(value.y));
         },
@@ -285,8 +304,8 @@ engine::SceneObject* PhotoModeUtils::CreateChildObject(const engine::Template* t
     return object;
 }
 
-void PhotoModeUtils::AddTooptipToObject(engine::SceneObject* uiObject, bool useTooltip, const std::string& tooltipID,
-                                        const std::string& alternativeTooltipID)
+void PhotoModeUtils::AddTooptipToObject(engine::SceneObject* uiObject, bool useTooltip,
+                                        const std::string& tooltipID, const std::string& alternativeTooltipID)
 {
     if (!uiObject)
         return;
@@ -311,7 +330,8 @@ void PhotoModeUtils::AddTooptipToObject(engine::SceneObject* uiObject, bool useT
     trigger->m_tooltipContent = found->m_text;
 }
 
-void PhotoModeUtils::RemoveAllChildren(engine::SceneObject* parent, const std::vector<engine::SceneObject*>& exceptions)
+void PhotoModeUtils::RemoveAllChildren(engine::SceneObject* parent,
+                                       const std::vector<engine::SceneObject*>& exceptions)
 {
     if (!parent)
         return;
@@ -393,8 +413,9 @@ void PhotoModeUtils::GetAndSetFloatValue(const std::string& value, const FloatAc
         setAction(std::clamp(*number, clampMinMax.x, clampMinMax.y));
 }
 
-std::shared_ptr<PhotoModeProfile> PhotoModeUtils::LoadPhotoModeProfile(
-    const std::string& name, const std::vector<std::shared_ptr<PhotoModeProfile>>& profiles)
+std::shared_ptr<PhotoModeProfile>
+PhotoModeUtils::LoadPhotoModeProfile(const std::string& name,
+                                     const std::vector<std::shared_ptr<PhotoModeProfile>>& profiles)
 {
     for (const auto& profile : profiles)
         if (profile && profile->m_name == name)
@@ -402,15 +423,16 @@ std::shared_ptr<PhotoModeProfile> PhotoModeUtils::LoadPhotoModeProfile(
     return nullptr;
 }
 
-std::shared_ptr<PhotoModeProfile> PhotoModeUtils::LoadPhotoModeProfile(
-    int idx, const std::vector<std::shared_ptr<PhotoModeProfile>>& profiles)
+std::shared_ptr<PhotoModeProfile>
+PhotoModeUtils::LoadPhotoModeProfile(int idx, const std::vector<std::shared_ptr<PhotoModeProfile>>& profiles)
 {
     if (profiles.empty())
         return nullptr;
     const int count = static_cast<int>(profiles.size());
     if (idx < 0 || idx >= count)
     {
-        engine::Log::Error("The idx was out of range please provide an id from 0 to " + std::to_string(count - 1));
+        engine::Log::Error("The idx was out of range please provide an id from 0 to " +
+                           std::to_string(count - 1));
         return nullptr;
     }
     return profiles[static_cast<std::size_t>(idx)];

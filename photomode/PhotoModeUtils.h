@@ -36,44 +36,52 @@ public:
     static void CreateField(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                             const std::string& value, TextAction OnInputChanged, bool useTooltip = true,
                             const std::string& tooltipID = "");
-    static void CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, float value,
-                             float min, float max, FloatAction OnSliderChanged, TextAction OnInputChanged,
-                             bool useTooltip = true, const std::string& tooltipID = "");
-    static void CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, int value,
-                                int min, int max, FloatAction OnSliderChanged, TextAction OnInputChanged,
-                                bool useTooltip = true, const std::string& tooltipID = "");
+    static void CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                             float value, float min, float max, FloatAction OnSliderChanged,
+                             TextAction OnInputChanged, bool useTooltip = true,
+                             const std::string& tooltipID = "");
+    static void CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                                int value, int min, int max, FloatAction OnSliderChanged,
+                                TextAction OnInputChanged, bool useTooltip = true,
+                                const std::string& tooltipID = "");
     /// A slider whose value is shown as `display` in label 1 instead of an input.
-    static void CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, float value,
-                             const std::string& display, float min, float max, FloatAction OnSliderChanged,
-                             bool useTooltip = true, const std::string& tooltipID = "");
-    static void CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, int value,
-                                const std::string& display, int min, int max, FloatAction OnSliderChanged,
-                                bool useTooltip = true, const std::string& tooltipID = "");
-    static void CreateToggle(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, bool value,
-                             BoolAction OnValueChanged, bool useTooltip = true, const std::string& tooltipID = "");
-    static void CreateTitleHeader(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& headerText,
-                                  bool useTooltip = true, const std::string& tooltipID = "");
-    static void CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, int value,
-                               IntAction OnValueChanged, const std::vector<std::string>& options,
+    static void CreateSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                             float value, const std::string& display, float min, float max,
+                             FloatAction OnSliderChanged, bool useTooltip = true,
+                             const std::string& tooltipID = "");
+    static void CreateIntSlider(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                                int value, const std::string& display, int min, int max,
+                                FloatAction OnSliderChanged, bool useTooltip = true,
+                                const std::string& tooltipID = "");
+    static void CreateToggle(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                             bool value, BoolAction OnValueChanged, bool useTooltip = true,
+                             const std::string& tooltipID = "");
+    static void CreateTitleHeader(RowRef& runtimeUI, engine::SceneObject* parent,
+                                  const std::string& headerText, bool useTooltip = true,
+                                  const std::string& tooltipID = "");
+    static void CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                               int value, IntAction OnValueChanged, const std::vector<std::string>& options,
                                bool useTooltip = true, const std::string& tooltipID = "");
     /// A dropdown over a bool: option 1 is true.
-    static void CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, bool value,
-                               IntAction OnValueChanged, const std::vector<std::string>& options,
+    static void CreateDropdown(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                               bool value, IntAction OnValueChanged, const std::vector<std::string>& options,
                                bool useTooltip = true, const std::string& tooltipID = "");
     static void CreateLabel(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
-                            const std::string& value, bool useTooltip = true, const std::string& tooltipID = "");
+                            const std::string& value, bool useTooltip = true,
+                            const std::string& tooltipID = "");
     static void CreateButton(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
-                             const std::string& buttonLabel, std::function<void()> OnClicked, bool useTooltip = true,
-                             const std::string& tooltipID = "");
+                             const std::string& buttonLabel, std::function<void()> OnClicked,
+                             bool useTooltip = true, const std::string& tooltipID = "");
     static void CreateColorField(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
-                                 engine::Color currentColor, std::function<void()> OnClicked, bool useTooltip = true,
-                                 const std::string& tooltipID = "");
+                                 engine::Color currentColor, std::function<void()> OnClicked,
+                                 bool useTooltip = true, const std::string& tooltipID = "");
     static void CreateBannerImage(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                                   const std::vector<PhotoModeImages>& profiles, bool useTooltip = true,
                                   const std::string& tooltipID = "");
     static void CreateVector(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
-                             engine::Vector3 value, TextAction onChangedX, TextAction onChangedY, TextAction onChangedZ,
-                             bool useTooltip = true, const std::string& tooltipID = "");
+                             engine::Vector3 value, TextAction onChangedX, TextAction onChangedY,
+                             TextAction onChangedZ, bool useTooltip = true,
+                             const std::string& tooltipID = "");
     static void CreateVector(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
                              engine::Vector2 value, TextAction onChangedX, TextAction onChangedY,
                              bool useTooltip = true, const std::string& tooltipID = "");
@@ -90,15 +98,17 @@ public:
                                                   engine::SceneObject* parent);
     /// Attaches the tooltip `tooltipID` (the row name `alternativeTooltipID` when empty) to the
     /// object, or removes its tooltip when `useTooltip` is off.
-    static void AddTooptipToObject(engine::SceneObject* uiObject, bool useTooltip, const std::string& tooltipID,
-                                   const std::string& alternativeTooltipID);
+    static void AddTooptipToObject(engine::SceneObject* uiObject, bool useTooltip,
+                                   const std::string& tooltipID, const std::string& alternativeTooltipID);
     /// Destroys every child of `parent` but those in `exceptions`.
-    static void RemoveAllChildren(engine::SceneObject* parent, const std::vector<engine::SceneObject*>& exceptions);
+    static void RemoveAllChildren(engine::SceneObject* parent,
+                                  const std::vector<engine::SceneObject*>& exceptions);
     /// The text broken into lines of at most 68 characters, at the last blank where there is one.
     static std::string UpdateWrap(const std::string& str);
     static int ConvertBoolToInt(bool value) { return value ? 1 : 0; }
     static bool ConvertIntToBool(int value) { return value != 0; }
-    static const PhotoModeImages* GetImageData(const std::string& name, const std::vector<PhotoModeImages>& profiles);
+    static const PhotoModeImages* GetImageData(const std::string& name,
+                                               const std::vector<PhotoModeImages>& profiles);
     /// Writes a value back into a row: the slider moves, and the input is rewritten only when the
     /// row asked for it (slider used, value clamped); the request is then cleared.
     static void SetSliderValue(PhotoModeUIHelper* runtimeUI, float value);
@@ -107,10 +117,11 @@ public:
     /// anything that is not a number changes nothing.
     static void GetAndSetFloatValue(const std::string& value, const FloatAction& setAction,
                                     engine::Vector2 clampMinMax, PhotoModeUIHelper* runtimeUI);
-    static std::shared_ptr<PhotoModeProfile> LoadPhotoModeProfile(
-        const std::string& name, const std::vector<std::shared_ptr<PhotoModeProfile>>& profiles);
-    static std::shared_ptr<PhotoModeProfile> LoadPhotoModeProfile(
-        int idx, const std::vector<std::shared_ptr<PhotoModeProfile>>& profiles);
+    static std::shared_ptr<PhotoModeProfile>
+    LoadPhotoModeProfile(const std::string& name,
+                         const std::vector<std::shared_ptr<PhotoModeProfile>>& profiles);
+    static std::shared_ptr<PhotoModeProfile>
+    LoadPhotoModeProfile(int idx, const std::vector<std::shared_ptr<PhotoModeProfile>>& profiles);
     static void SetNewMinMaxValuesInPhotoMode(const PhotoModeMinAndMaxValues* values);
 
 private:
@@ -126,10 +137,11 @@ private:
     /// Every build: the old row goes and a new one comes from the template, named and labelled;
     /// `configure` sets its parts, only `parts` stay shown; then the initial call, the tooltip,
     /// and the row among the current rows.
-    static void BuildRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name, const Parts& parts,
-                         const std::function<void(PhotoModeUIHelper&)>& configure,
+    static void BuildRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name,
+                         const Parts& parts, const std::function<void(PhotoModeUIHelper&)>& configure,
                          const std::function<void()>& initial, bool useTooltip, const std::string& tooltipID);
-    static PhotoModeUIHelper* BeginRow(RowRef& runtimeUI, engine::SceneObject* parent, const std::string& Name);
+    static PhotoModeUIHelper* BeginRow(RowRef& runtimeUI, engine::SceneObject* parent,
+                                       const std::string& Name);
     static void ShowParts(PhotoModeUIHelper& row, const Parts& parts);
 };
 

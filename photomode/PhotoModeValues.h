@@ -128,10 +128,11 @@ public:
     static std::vector<std::string> GetDensityVolumeEffectTypeOptions();
     static std::vector<std::string> GetDensityVolumeTilingResolutionOptions();
 
-    /// Takes every value of `loadFrom` (nothing when it is missing) but the maximum blur radius, which stays this record's own.
+    /// Takes every value of `loadFrom` (nothing when it is missing) but the maximum blur radius, which stays
+    /// this record's own.
     void Load(const PhotoModeValues* loadFrom);
-    /// Writes this record into `saveTo` (nothing when it is missing): the lighting selection as the scene profile has it now
-    /// (none without a scene profile), then every other value but the maximum blur radius.
+    /// Writes this record into `saveTo` (nothing when it is missing): the lighting selection as the scene
+    /// profile has it now (none without a scene profile), then every other value but the maximum blur radius.
     void Save(PhotoModeValues* saveTo);
     /// Every value back to its default, but the exposure follows the pipeline (13.5 on the
     /// high-definition pipeline, 0 elsewhere) and the maximum blur radius stays.

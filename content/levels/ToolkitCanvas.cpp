@@ -2,6 +2,8 @@
 
 #include "content/Widgets.h"
 #include "content/levels/HiddenUnderMenus.h"
+#include "content/photomode/PauseMenuPhotoModeButton.h"
+#include "content/photomode/PhotoModeScreen.h"
 #include "environment/VeldraConstants.h"
 #include "photomode/AutoAssignTakePhotoEvent.h"
 #include "photomode/ScreenShotter.h"
@@ -169,8 +171,8 @@ void ToolkitCanvas::Build(engine::Engine& engine)
     auto* configuration = canvas->AddComponent<Veldra::UIConfiguration>();
     // Escape stays the game's back key: the game's own pause menu is the only pause.
     configuration->m_showPauseMenu = engine::KeyCode::None;
-    // Photo mode is not part of free roam yet.
-    configuration->m_usePhotoMode = false;
+    configuration->m_photoMode = PhotoModeScreen::Template();
+    canvas->AddComponent<PauseMenuPhotoModeButton>();
     configuration->m_tooltipManager = TooltipTemplate();
     // The game's full-screen menus cover the driving screen; they cover this window and its texts too.
     auto* covered = canvas->AddComponent<HiddenUnderMenus>();

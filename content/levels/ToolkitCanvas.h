@@ -30,6 +30,7 @@ public:
     /// The help text's lines.
     static constexpr const char* kHelp = "U  show or hide this help\n"
                                          "W A S D or arrows  drive\n"
+                                         "F11  photo mode\n"
                                          "F12  take a screenshot\n"
                                          "Escape  back to the menu";
 

@@ -36,27 +36,35 @@ public:
         PhotoModeUtils::CreateTitleHeader(m_rows[0], left, "Photo Mode Gallery");
         BuildSlider(left);
         PhotoModeUtils::CreateIntSlider(
-            m_rows[2], left, "Target FPS", 60, -1, 240, [this](float v) { SetInt(m_rows[2], "Target FPS", v); },
-            [this](const std::string& t) {
-                PhotoModeUtils::GetAndSetFloatValue(t, [this](float v) { SetInt(m_rows[2], "Target FPS", v); },
-                                                    {-1.0f, 240.0f}, m_rows[2].Get());
+            m_rows[2], left, "Target FPS", 60, -1, 240,
+            [this](float v) { SetInt(m_rows[2], "Target FPS", v); },
+            [this](const std::string& t)
+            {
+                PhotoModeUtils::GetAndSetFloatValue(
+                    t, [this](float v) { SetInt(m_rows[2], "Target FPS", v); }, {-1.0f, 240.0f},
+                    m_rows[2].Get());
             });
-        PhotoModeUtils::CreateSlider(m_rows[3], left, "Time of Day", 15.0f, "15:00", 0.0f, 24.0f, [this](float v) {
-            const int minutes = static_cast<int>(v * 60.0f + 0.5f);
-            const std::string clock = std::to_string(minutes / 60) + ":" + (minutes % 60 < 10 ? "0" : "") +
-                                      std::to_string(minutes % 60);
-            if (m_rows[3])
-                m_rows[3]->SetLabel(clock, 1);
-            Report("Time of Day", clock);
-        });
+        PhotoModeUtils::CreateSlider(m_rows[3], left, "Time of Day", 15.0f, "15:00", 0.0f, 24.0f,
+                                     [this](float v)
+                                     {
+                                         const int minutes = static_cast<int>(v * 60.0f + 0.5f);
+                                         const std::string clock = std::to_string(minutes / 60) + ":" +
+                                                                   (minutes % 60 < 10 ? "0" : "") +
+                                                                   std::to_string(minutes % 60);
+                                         if (m_rows[3])
+                                             m_rows[3]->SetLabel(clock, 1);
+                                         Report("Time of Day", clock);
+                                     });
         PhotoModeUtils::CreateToggle(m_rows[4], left, "Show Reticle", true,
                                      [](bool on) { Report("Show Reticle", on ? "true" : "false"); });
-        PhotoModeUtils::CreateDropdown(m_rows[5], left, "Screenshot Format", 2,
-                                       [](int v) { Report("Screenshot Format", std::to_string(v)); },
-                                       Veldra::PhotoModeValues::GetScreenshotFormatOptions());
-        PhotoModeUtils::CreateDropdown(m_rows[6], left, "Depth of Field", true,
-                                       [](int v) { Report("Depth of Field", std::to_string(v)); },
-                                       Veldra::PhotoModeValues::GetDefaultToggleOptions());
+        PhotoModeUtils::CreateDropdown(
+            m_rows[5], left, "Screenshot Format", 2,
+            [](int v) { Report("Screenshot Format", std::to_string(v)); },
+            Veldra::PhotoModeValues::GetScreenshotFormatOptions());
+        PhotoModeUtils::CreateDropdown(
+            m_rows[6], left, "Depth of Field", true,
+            [](int v) { Report("Depth of Field", std::to_string(v)); },
+            Veldra::PhotoModeValues::GetDefaultToggleOptions());
         PhotoModeUtils::CreateField(m_rows[7], left, "Kelvin", "6500",
                                     [](const std::string& t) { Report("Kelvin", t); });
 
@@ -71,23 +79,26 @@ public:
             [](const std::string& t) { Report("Sun Direction Y", t); },
             [](const std::string& t) { Report("Sun Direction Z", t); });
         PhotoModeUtils::CreateVector(
-            m_rows[12], right, "Wind", engine::Vector2{0.0f, 0.35f}, [](const std::string& t) { Report("Wind X", t); },
+            m_rows[12], right, "Wind", engine::Vector2{0.0f, 0.35f},
+            [](const std::string& t) { Report("Wind X", t); },
             [](const std::string& t) { Report("Wind Y", t); });
-        PhotoModeUtils::CreateBannerImage(m_rows[13], right, "Banner", {{"Banner", InterfaceArt::kStar, {120, 40}}});
+        PhotoModeUtils::CreateBannerImage(m_rows[13], right, "Banner",
+                                          {{"Banner", InterfaceArt::kStar, {120, 40}}});
     }
 
 private:
     void BuildSlider(engine::SceneObject* parent)
     {
         constexpr engine::Vector2 bounds{1.0f, 115.0f};
-        auto apply = [this](float v) {
+        auto apply = [this](float v)
+        {
             PhotoModeUtils::SetSliderValue(m_rows[1].Get(), v);
             Report("Field of View", Veldra::FieldNumberText::OneDecimal(v));
         };
-        PhotoModeUtils::CreateSlider(m_rows[1], parent, "Field of View", 60.0f, bounds.x, bounds.y, apply,
-                                     [this, apply, bounds](const std::string& t) {
-                                         PhotoModeUtils::GetAndSetFloatValue(t, apply, bounds, m_rows[1].Get());
-                                     });
+        PhotoModeUtils::CreateSlider(
+            m_rows[1], parent, "Field of View", 60.0f, bounds.x, bounds.y, apply,
+            [this, apply, bounds](const std::string& t)
+            { PhotoModeUtils::GetAndSetFloatValue(t, apply, bounds, m_rows[1].Get()); });
     }
 
     void SetInt(PhotoModeUtils::RowRef& row, const std::string& name, float v)
@@ -113,20 +124,21 @@ engine::SceneObject* PanelAt(engine::Engine& e, engine::SceneObject* canvas, flo
 
 void AddTooltips(Veldra::TooltipManager& manager)
 {
-    const char* names[][2] = {{"Photo Mode Gallery", "Every kind of photo mode row"},
-                              {"Field of View", "Vertical angle of the camera, in degrees"},
-                              {"Target FPS", "Frames per second the game aims for; -1 the platform's default"},
-                              {"Time of Day", "Hour of the day the sky shows"},
-                              {"Show Reticle", "Shows the centre reticle"},
-                              {"Screenshot Format", "File format of the pictures"},
-                              {"Depth of Field", "Blurs what is out of focus"},
-                              {"Kelvin", "Colour temperature of the sun"},
-                              {"Resolution", "Size of the pictures"},
-                              {"Screenshot", "Takes a picture now"},
-                              {"Fog Color", "Colour of the fog"},
-                              {"Sun Direction", "Heading, elevation and roll of the sun"},
-                              {"Wind", "Direction and speed of the wind"},
-                              {"Banner", "A banner picture"}};
+    const char* names[][2] = {
+        {"Photo Mode Gallery", "Every kind of photo mode row"},
+        {"Field of View", "Vertical angle of the camera, in degrees"},
+        {"Target FPS", "Frames per second the game aims for; -1 the platform's default"},
+        {"Time of Day", "Hour of the day the sky shows"},
+        {"Show Reticle", "Shows the centre reticle"},
+        {"Screenshot Format", "File format of the pictures"},
+        {"Depth of Field", "Blurs what is out of focus"},
+        {"Kelvin", "Colour temperature of the sun"},
+        {"Resolution", "Size of the pictures"},
+        {"Screenshot", "Takes a picture now"},
+        {"Fog Color", "Colour of the fog"},
+        {"Sun Direction", "Heading, elevation and roll of the sun"},
+        {"Wind", "Direction and speed of the wind"},
+        {"Banner", "A banner picture"}};
     for (const auto& [name, text] : names)
         manager.AddTooltip(name, name, text);
 }

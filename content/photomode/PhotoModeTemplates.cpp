@@ -52,7 +52,8 @@ engine::ui::Image* Face(SceneObject* object, Color color)
     return face;
 }
 
-engine::ui::InputField* Input(engine::Engine& e, std::string name, SceneObject* parent, Vector2 from, Vector2 to)
+engine::ui::InputField* Input(engine::Engine& e, std::string name, SceneObject* parent, Vector2 from,
+                              Vector2 to)
 {
     SceneObject* object = Area(e, std::move(name), parent, from, to);
     Face(object, kTrackColor);
@@ -79,19 +80,24 @@ engine::ui::Slider* Slider(engine::Engine& e, SceneObject* parent, Veldra::Photo
     // A value that comes from the player's own press on the slider marks the row, so the value
     // written back also rewrites its input.
     slider->onValueChanged.AddListener(
-        [rowRef = engine::Ref<Veldra::PhotoModeUIHelper>(&row), sliderRef = engine::Ref<engine::ui::Slider>(slider)](float) {
-            if (rowRef && sliderRef && engine::ui::Selectable::CurrentSelection(rowRef->GetEngine()) == sliderRef.Get())
+        [rowRef = engine::Ref<Veldra::PhotoModeUIHelper>(&row),
+         sliderRef = engine::Ref<engine::ui::Slider>(slider)](float)
+        {
+            if (rowRef && sliderRef &&
+                engine::ui::Selectable::CurrentSelection(rowRef->GetEngine()) == sliderRef.Get())
                 rowRef->SetIsUsingSlider();
         });
     return slider;
 }
 
-engine::ui::Button* ButtonIn(engine::Engine& e, std::string name, SceneObject* parent, Vector2 from, Vector2 to)
+engine::ui::Button* ButtonIn(engine::Engine& e, std::string name, SceneObject* parent, Vector2 from,
+                             Vector2 to)
 {
     SceneObject* object = Area(e, std::move(name), parent, from, to);
     Face(object, kControlColor);
     auto* button = object->AddComponent<engine::ui::Button>();
-    TextIn(Area(e, "Label", object, {0, 0}, {1, 1}), engine::ui::TextAlignment::Center)->SetColor(Color::White());
+    TextIn(Area(e, "Label", object, {0, 0}, {1, 1}), engine::ui::TextAlignment::Center)
+        ->SetColor(Color::White());
     return button;
 }
 
@@ -155,7 +161,8 @@ SceneObject* BuildRow(engine::Engine& e)
     SceneObject* header = Area(e, "Header", root, {0, 0}, {1, 1});
     Face(header, kControlColor);
     row->m_headerObject = header;
-    row->m_headerText = TextIn(Area(e, "Header Text", header, {0, 0}, {1, 1}), engine::ui::TextAlignment::Center);
+    row->m_headerText =
+        TextIn(Area(e, "Header Text", header, {0, 0}, {1, 1}), engine::ui::TextAlignment::Center);
 
     SceneObject* labels = Area(e, "Labels", root, {0.0f, 0.0f}, {0.42f, 1.0f});
     row->m_labelPanelObject = labels;

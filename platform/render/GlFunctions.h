@@ -10,6 +10,7 @@ namespace engine
 #define RIDGEHAUL_GL_FUNCTIONS(X)                                                                            \
     X(PFNGLGETERRORPROC, GetError)                                                                           \
     X(PFNGLGETSTRINGPROC, GetString)                                                                         \
+    X(PFNGLGETSTRINGIPROC, GetStringi)                                                                       \
     X(PFNGLGETINTEGERVPROC, GetIntegerv)                                                                     \
     X(PFNGLVIEWPORTPROC, Viewport)                                                                           \
     X(PFNGLSCISSORPROC, Scissor)                                                                             \

@@ -8,6 +8,7 @@
 #include "platform/engine/render/MeshShape.h"
 #include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/BoxTests.h"
+#include "platform/render/GraphicsDevice.h"
 #include "platform/render/CaptureTiles.h"
 #include "platform/render/ImageEncoder.h"
 #include "platform/ui/Screen.h"
@@ -110,6 +111,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurfa
 bool SceneRenderer::Build()
 {
     const GlFunctions& gl = m_surface.Gl();
+    GraphicsDevice::Read(gl);
     m_programs = std::make_unique<SurfacePrograms>(gl);
     m_lighting = std::make_unique<Lighting>();
     const ShaderProgram* depth = m_programs->DepthProgram();
@@ -603,7 +605,10 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     // Keep a grid cell at most about TerrainCellPixels on screen: it covers spacing / (d x angle)
     // pixels at distance d, so full detail reaches spacing / (pixels x angle), scaled by the LOD bias.
     // Shadows need less detail than the eye: their edges are soft anyway.
-    const float detailDistance = entry->mesh->Spacing() / (TerrainCellPixels * m_pixelAngle) *
+    // A terrain's pixel error scales that size (5 is the usual setting).
+    const auto* terrain = dynamic_cast<const Terrain*>(source.owner);
+    const float cellPixels = TerrainCellPixels * (terrain ? terrain->Draw().heightmapPixelError / 5.0f : 1.0f);
+    const float detailDistance = entry->mesh->Spacing() / (cellPixels * m_pixelAngle) *
                                  m_engine.App().Quality().lodBias * (m_drawingShadows ? 0.5f : 1.0f);
     if (m_drawingShadows)
     {

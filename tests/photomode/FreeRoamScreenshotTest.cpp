@@ -1,11 +1,8 @@
-#include "content/GameBuildList.h"
 #include "photomode/ScreenShotter.h"
 #include "platform/engine/render/FrameCapture.h"
 #include "platform/engine/render/Light.h"
 #include "platform/render/ImageDecoder.h"
-#include "platform/render/OffscreenSurface.h"
-#include "platform/render/SceneRenderer.h"
-#include "support/EngineTest.h"
+#include "support/FreeRoamRenderedTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,29 +50,19 @@ int DifferingPixels(const Image& a, const Image& b, float tolerance)
 }
 
 /// Free roam drawn off screen, with the screenshot component's folder in the test's folder.
-class FreeRoamScreenshotTest : public testing_support::EngineTest
+class FreeRoamScreenshotTest : public testing_support::FreeRoamRenderedTest
 {
 protected:
-    static void SetUpTestSuite() { s_surface = OffscreenSurface::Create(); }
-    static void TearDownTestSuite() { s_surface.reset(); }
-
     void SetUp() override
     {
-        ASSERT_NE(s_surface, nullptr) << "no off-screen OpenGL context";
-        E().App().SetDocumentsFolder(m_folder.Path() / "Documents");
-        content::GameBuildList::AddTo(E().Scenes());
-        E().Scenes().Load("FreeRoam");
         // The world streams in around the truck; shots compare frames, so let the tiles settle.
-        E().StepSeconds(10.0);
-        m_renderer = SceneRenderer::Create(E(), *s_surface);
-        ASSERT_NE(m_renderer, nullptr);
-        shotter = E().FindComponent<ScreenShotter>();
-        ASSERT_NE(shotter, nullptr);
+        Open(10.0);
+        if (HasFatalFailure())
+            return;
         shotter->m_useScreenSize = false;
         camera = ScreenShotter::FindMainCamera(E());
         ASSERT_NE(camera, nullptr);
     }
-    void TearDown() override { m_renderer.reset(); }
 
     /// Takes a shot of `width` x `height` with F12 and, in the same frame, a reference picture of
     /// the same camera; returns the decoded file.
@@ -101,9 +88,6 @@ protected:
         return ImageDecoder::Read(shotter->LastShotFile());
     }
 
-    static inline std::unique_ptr<OffscreenSurface> s_surface;
-    std::unique_ptr<SceneRenderer> m_renderer;
-    ScreenShotter* shotter = nullptr;
     Camera* camera = nullptr;
 };
 

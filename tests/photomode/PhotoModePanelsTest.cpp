@@ -29,17 +29,18 @@ protected:
         host = Make("Photo Mode")->AddComponent<PhotoModePanelHost>();
         host->m_selectedPanelTitle = Box("Title", 0, 680, 400, 40)->AddComponent<ui::Text>();
         manager = Make("Buttons")->AddComponent<PhotoModeButtonManager>();
-        const char* titles[] = {"Camera Settings", "Engine Settings", "Terrain Settings", "Lighting Settings",
-                                "Water Settings",  "Post FX Settings", "Photo Mode Settings"};
+        const char* titles[] = {"Camera Settings",    "Engine Settings", "Terrain Settings",
+                                "Lighting Settings",  "Water Settings",  "Post FX Settings",
+                                "Photo Mode Settings"};
         const char* search[] = {"Camera", "Engine", "Terrain", "Lighting", "Water", "Post FX", "Photo Mode"};
-        Ref<SceneObject>* areas[] = {&host->m_panelTransformSettings.m_camera, &host->m_panelTransformSettings.m_engine,
-                                     &host->m_panelTransformSettings.m_terrain,
-                                     &host->m_panelTransformSettings.m_lighting,
-                                     &host->m_panelTransformSettings.m_water, &host->m_panelTransformSettings.m_postFX,
-                                     &host->m_panelTransformSettings.m_photoMode};
-        Ref<PhotoModePanelButton>* slots[] = {&manager->m_cameraButton,  &manager->m_engineButton,
-                                              &manager->m_terrainButton, &manager->m_lightingButton,
-                                              &manager->m_waterButton,   &manager->m_postFXButton,
+        Ref<SceneObject>* areas[] = {
+            &host->m_panelTransformSettings.m_camera,   &host->m_panelTransformSettings.m_engine,
+            &host->m_panelTransformSettings.m_terrain,  &host->m_panelTransformSettings.m_lighting,
+            &host->m_panelTransformSettings.m_water,    &host->m_panelTransformSettings.m_postFX,
+            &host->m_panelTransformSettings.m_photoMode};
+        Ref<PhotoModePanelButton>* slots[] = {&manager->m_cameraButton,   &manager->m_engineButton,
+                                              &manager->m_terrainButton,  &manager->m_lightingButton,
+                                              &manager->m_waterButton,    &manager->m_postFXButton,
                                               &manager->m_photoModeButton};
         for (int i = 0; i < 7; ++i)
         {
@@ -133,10 +134,12 @@ TEST_F(PhotoModePanelsTest, AMissingButtonSelectsNothing)
 TEST_F(PhotoModePanelsTest, ARegisteredSelectedTabClicksItselfOnce)
 {
     int clicks = 0;
-    buttons[2]->Object().GetComponent<ui::Button>()->onClick.AddListener([&] {
-        ++clicks;
-        manager->ProcessTerrainSelected();
-    });
+    buttons[2]->Object().GetComponent<ui::Button>()->onClick.AddListener(
+        [&]
+        {
+            ++clicks;
+            manager->ProcessTerrainSelected();
+        });
     buttons[2]->m_isSet = true;
     E().Step(); // first activation registers every tab
     EXPECT_EQ(clicks, 1);

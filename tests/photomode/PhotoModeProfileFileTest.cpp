@@ -120,10 +120,10 @@ TEST_F(PhotoModeProfileFileTest, ADamagedFileReadsAsDefaultsOrKeepsItsGoodValues
     const Case cases[] = {
         {"not JSON", "{\"values\": {\"m_fieldOfView\": 7", 60.0f, false},
         {"not an object", "[1, 2, 3]", 60.0f, false},
-        {"one value of another kind", R"({"everBeenSaved": true, "values": {"m_fieldOfView": 80, "m_fogMode": "x"}})",
-         80.0f, true},
-        {"a pipeline out of range", R"({"everBeenSaved": true, "lastRenderPipeline": 9, "values": {}})", 60.0f,
-         true},
+        {"one value of another kind",
+         R"({"everBeenSaved": true, "values": {"m_fieldOfView": 80, "m_fogMode": "x"}})", 80.0f, true},
+        {"a pipeline out of range", R"({"everBeenSaved": true, "lastRenderPipeline": 9, "values": {}})",
+         60.0f, true},
         {"a colour of three channels", R"({"values": {"m_fieldOfView": 50, "m_sunColor": [1, 1, 1]}})", 50.0f,
          false},
     };
@@ -141,8 +141,8 @@ TEST_F(PhotoModeProfileFileTest, ADamagedFileReadsAsDefaultsOrKeepsItsGoodValues
         // The damaged bytes are kept aside before a write replaces them.
         bool keptAside = false;
         for (const auto& name : FolderEntries(m_folder))
-            keptAside |= name.starts_with("photomode_profile.json.corrupt-") &&
-                         ReadBytes(m_folder / name) == c.bytes;
+            keptAside |=
+                name.starts_with("photomode_profile.json.corrupt-") && ReadBytes(m_folder / name) == c.bytes;
         EXPECT_TRUE(keptAside);
         for (const auto& name : FolderEntries(m_folder))
             if (name != "photomode_profile.json")

@@ -45,8 +45,9 @@ protected:
         panel = Box("Camera Panel", 0, 0, 640, 600);
         manager = Make("Tooltip Manager")->AddComponent<TooltipManager>();
         manager->m_tooltipProfile = std::make_shared<TooltipProfile>();
-        manager->m_tooltipProfile->m_tooltips = {{"Field of View", "Field of View", "Vertical angle of the camera"},
-                                                 {"photo.sun", "Sun", "Heading of the sun"}};
+        manager->m_tooltipProfile->m_tooltips = {
+            {"Field of View", "Field of View", "Vertical angle of the camera"},
+            {"photo.sun", "Sun", "Heading of the sun"}};
     }
     ~PhotoModeRowsTest() override { PhotoModeUtils::m_runtimeUITemplate.reset(); }
 
@@ -88,10 +89,10 @@ TEST_F(PhotoModeRowsTest, TypedNumbersAreClampedParsedOrIgnored)
         const char* inputAfterWriteBack; // what the field shows once the value is written back
     };
     const Case cases[] = {
-        {"7.5", 5.0f, "5"},     // clamped: the input is rewritten
-        {"", 0.0f, ""},         // empty counts as 0, inside the bounds: the text stays
+        {"7.5", 5.0f, "5"}, // clamped: the input is rewritten
+        {"", 0.0f, ""},     // empty counts as 0, inside the bounds: the text stays
         {"abc", std::nullopt, "abc"},
-        {"2.5", 2.5f, "2.5"},   // inside the bounds: left as typed
+        {"2.5", 2.5f, "2.5"}, // inside the bounds: left as typed
         {"-1", 0.0f, "0"},
     };
     for (const Case& c : cases)
@@ -102,24 +103,30 @@ TEST_F(PhotoModeRowsTest, TypedNumbersAreClampedParsedOrIgnored)
         ASSERT_TRUE(row);
         row->m_isUsingSlider = false;
         row->SetInput(c.typed, 0);
-        PhotoModeUtils::GetAndSetFloatValue(c.typed, [&](float v) { applied = v; }, {0.0f, 5.0f}, row.Get());
+        PhotoModeUtils::GetAndSetFloatValue(
+            c.typed, [&](float v) { applied = v; }, {0.0f, 5.0f}, row.Get());
         EXPECT_EQ(applied, c.applied);
         if (applied)
             PhotoModeUtils::SetSliderValue(row.Get(), *applied);
         EXPECT_EQ(row->GetInput(0), c.inputAfterWriteBack);
         EXPECT_FALSE(row->m_isUsingSlider) << "the write-back clears the request";
     }
-    PhotoModeUtils::GetAndSetFloatValue("1", [](float) { FAIL(); }, {0.0f, 5.0f}, nullptr); // no row
+    PhotoModeUtils::GetAndSetFloatValue(
+        "1", [](float) { FAIL(); }, {0.0f, 5.0f}, nullptr); // no row
 }
 
 TEST_F(PhotoModeRowsTest, EachBuilderShowsItsPartsAndRunsItsCallbackOnce)
 {
     std::vector<std::string> calls;
-    auto note = [&](std::string what) { return [&calls, what](auto v) {
-        std::ostringstream s;
-        s << what << "=" << v;
-        calls.push_back(s.str());
-    }; };
+    auto note = [&](std::string what)
+    {
+        return [&calls, what](auto v)
+        {
+            std::ostringstream s;
+            s << what << "=" << v;
+            calls.push_back(s.str());
+        };
+    };
 
     PhotoModeUtils::CreateSlider(row, panel, "Field of View", 60.0f, 1.0f, 115.0f, note("slider"), nullptr);
     EXPECT_EQ(row->GetLabel(0), "Field of View");
@@ -174,7 +181,8 @@ TEST_F(PhotoModeRowsTest, EachBuilderShowsItsPartsAndRunsItsCallbackOnce)
     EXPECT_EQ(clicks, 2);
 
     PhotoModeUtils::RowRef vector;
-    PhotoModeUtils::CreateVector(vector, panel, "Offset", Vector3{1.26f, -2.0f, 3.0f}, note("x"), note("y"), note("z"));
+    PhotoModeUtils::CreateVector(vector, panel, "Offset", Vector3{1.26f, -2.0f, 3.0f}, note("x"), note("y"),
+                                 note("z"));
     EXPECT_TRUE(vector->m_vector3Object->ActiveSelf());
     EXPECT_FALSE(vector->m_vector2Object->ActiveSelf());
     EXPECT_EQ(vector->m_vector3InputX->GetText(), "1.3");
@@ -187,8 +195,8 @@ TEST_F(PhotoModeRowsTest, EachBuilderShowsItsPartsAndRunsItsCallbackOnce)
     PhotoModeUtils::CreateBannerImage(noBanner, panel, "Missing", {});
     EXPECT_FALSE(Shown(noBanner->m_image.Get()));
 
-    EXPECT_EQ(calls, (std::vector<std::string>{"slider=60", "int=120", "display=15.5", "toggle=1", "x=1.3", "y=-2.0",
-                                               "z=3.0"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"slider=60", "int=120", "display=15.5", "toggle=1", "x=1.3",
+                                               "y=-2.0", "z=3.0"}));
     EXPECT_EQ(LivePhotoMode::CurrentRuntimeUIElements.size(), 11u);
     EXPECT_FALSE(PhotoModeUtils::m_isSettingValues);
 }
@@ -196,8 +204,9 @@ TEST_F(PhotoModeRowsTest, EachBuilderShowsItsPartsAndRunsItsCallbackOnce)
 TEST_F(PhotoModeRowsTest, ADropdownShowsItsOptionsAndTakesABoolAsOneOrZero)
 {
     std::vector<int> seen;
-    PhotoModeUtils::CreateDropdown(row, panel, "Depth of Field", true, [&](int v) { seen.push_back(v); },
-                                   PhotoModeValues::GetDefaultToggleOptions());
+    PhotoModeUtils::CreateDropdown(
+        row, panel, "Depth of Field", true, [&](int v) { seen.push_back(v); },
+        PhotoModeValues::GetDefaultToggleOptions());
     EXPECT_EQ(row->m_dropdown->Value(), 1);
     ASSERT_EQ(row->m_dropdown->Options().size(), 2u);
     EXPECT_EQ(row->m_dropdown->Options()[1].text, "Enabled");
@@ -235,7 +244,8 @@ TEST_F(PhotoModeRowsTest, TooltipsComeByIdOrRowNameAndGoWhenTurnedOff)
     EXPECT_EQ(trigger->m_tooltipContent, "Vertical angle of the camera");
 
     PhotoModeUtils::RowRef sun;
-    PhotoModeUtils::CreateSlider(sun, panel, "Sun Rotation", 0.0f, 0.0f, 360.0f, nullptr, nullptr, true, "photo.sun");
+    PhotoModeUtils::CreateSlider(sun, panel, "Sun Rotation", 0.0f, 0.0f, 360.0f, nullptr, nullptr, true,
+                                 "photo.sun");
     ASSERT_NE(sun->Object().GetComponent<TooltipTrigger>(), nullptr);
     EXPECT_EQ(sun->Object().GetComponent<TooltipTrigger>()->m_tooltipHeader, "Sun");
 

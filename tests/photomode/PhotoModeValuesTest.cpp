@@ -1,9 +1,10 @@
+#include "photomode/PhotoModeValues.h"
+
 #include "photomode/ActivePipeline.h"
 #include "photomode/FieldNumberText.h"
 #include "photomode/LivePhotoMode.h"
 #include "photomode/PhotoModeMinAndMaxValues.h"
 #include "photomode/PhotoModeValueFields.h"
-#include "photomode/PhotoModeValues.h"
 #include "photomode/SavedValuesAtOpening.h"
 #include "photomode/SceneProfileLink.h"
 #include "photomode/VeldraAPI.h"
@@ -45,17 +46,19 @@ PhotoModeValues Changed()
 {
     PhotoModeValues v;
     int n = 1;
-    ForEachPhotoModeValue(v, [&](const char*, auto& field) {
-        using T = std::decay_t<decltype(field)>;
-        if constexpr (std::is_same_v<T, bool>)
-            field = !field;
-        else if constexpr (std::is_same_v<T, engine::FogMode>)
-            field = engine::FogMode::Linear;
-        else if constexpr (std::is_same_v<T, engine::Color>)
-            field = {0.25f, 0.5f, 0.75f, 0.5f};
-        else
-            field = static_cast<T>(field + 7 + n++);
-    });
+    ForEachPhotoModeValue(v,
+                          [&](const char*, auto& field)
+                          {
+                              using T = std::decay_t<decltype(field)>;
+                              if constexpr (std::is_same_v<T, bool>)
+                                  field = !field;
+                              else if constexpr (std::is_same_v<T, engine::FogMode>)
+                                  field = engine::FogMode::Linear;
+                              else if constexpr (std::is_same_v<T, engine::Color>)
+                                  field = {0.25f, 0.5f, 0.75f, 0.5f};
+                              else
+                                  field = static_cast<T>(field + 7 + n++);
+                          });
     return v;
 }
 
@@ -74,11 +77,13 @@ TEST_F(PhotoModeValuesTest, DefaultsFollowTheTable)
     EXPECT_EQ(v.m_densityVolumeTilingResolution, 3);
     int fields = 0;
     std::string first, last;
-    ForEachPhotoModeValue(v, [&](const char* name, const auto&) {
-        if (fields++ == 0)
-            first = name;
-        last = name;
-    });
+    ForEachPhotoModeValue(v,
+                          [&](const char* name, const auto&)
+                          {
+                              if (fields++ == 0)
+                                  first = name;
+                              last = name;
+                          });
     EXPECT_EQ(fields, 93);
     EXPECT_EQ(first, "m_isUsingVeldraLighting");
     EXPECT_EQ(last, "m_cameraCellSubdivision");
@@ -93,13 +98,21 @@ TEST_F(PhotoModeValuesTest, OptionListsFollowThePipeline)
         std::vector<std::string> antiAliasing, dofModes, cascades;
     };
     const Case cases[] = {
-        {R::BuiltIn, {"None", "FXAA", "SMAA", "TAA"}, {"None", "Physical Camera", "Manual"},
+        {R::BuiltIn,
+         {"None", "FXAA", "SMAA", "TAA"},
+         {"None", "Physical Camera", "Manual"},
          {"None", "Two Cascade", "Four Cascade"}},
-        {R::Universal, {"None", "FXAA", "SMAA"}, {"None", "Gaussian", "Bokeh"},
+        {R::Universal,
+         {"None", "FXAA", "SMAA"},
+         {"None", "Gaussian", "Bokeh"},
          {"One Cascade", "Two Cascade", "Three Cascade", "Four Cascade"}},
-        {R::HighDefinition, {"None", "FXAA", "TAA", "SMAA"}, {"None", "Physical Camera", "Manual"},
+        {R::HighDefinition,
+         {"None", "FXAA", "TAA", "SMAA"},
+         {"None", "Physical Camera", "Manual"},
          {"One Cascade", "Two Cascade", "Three Cascade", "Four Cascade"}},
-        {R::Lightweight, {}, {"None", "Physical Camera", "Manual"},
+        {R::Lightweight,
+         {},
+         {"None", "Physical Camera", "Manual"},
          {"One Cascade", "Two Cascade", "Three Cascade", "Four Cascade"}},
     };
     for (const Case& c : cases)
@@ -191,9 +204,9 @@ TEST_F(PhotoModeValuesTest, SaveTakesTheLightingSelectionFromTheSceneProfile)
 TEST_F(PhotoModeValuesTest, ResetSetsTheExposureByPipelineAndKeepsTheBlurRadius)
 {
     EXPECT_FLOAT_EQ(PhotoModeValues{}.m_postFXExposure, 13.5f);
-    for (auto [pipeline, exposure] : {std::pair{EnvironmentRenderer::BuiltIn, 0.0f},
-                                      std::pair{EnvironmentRenderer::Universal, 0.0f},
-                                      std::pair{EnvironmentRenderer::HighDefinition, 13.5f}})
+    for (auto [pipeline, exposure] :
+         {std::pair{EnvironmentRenderer::BuiltIn, 0.0f}, std::pair{EnvironmentRenderer::Universal, 0.0f},
+          std::pair{EnvironmentRenderer::HighDefinition, 13.5f}})
     {
         ActivePipeline::Override(pipeline);
         PhotoModeValues v = Changed();
@@ -299,7 +312,8 @@ TEST_F(PhotoModeValuesTest, OneDecimalTextReadsBackInThePlayersFormat)
     };
     for (const bool comma : {false, true})
     {
-        engine::PlayerLocale::Set(comma ? std::locale(std::locale::classic(), new Comma) : std::locale::classic());
+        engine::PlayerLocale::Set(comma ? std::locale(std::locale::classic(), new Comma)
+                                        : std::locale::classic());
         SCOPED_TRACE(comma ? "comma" : "dot");
         const char mark = comma ? ',' : '.';
         EXPECT_EQ(FieldNumberText::OneDecimal(12345.67f), std::string("12345") + mark + "7");

@@ -12,6 +12,17 @@
 namespace engine
 {
 
+/// How a terrain is drawn. The renderer reads the pixel error; the others are kept for tools and
+/// photo mode, as the renderer draws no detail objects, no distant base map and no instancing.
+struct TerrainDrawSettings
+{
+    float heightmapPixelError = 5.0f; ///< 1..200: larger lets each grid cell cover more pixels (coarser, faster)
+    float basemapDistance = 1000.0f;  ///< metres
+    float detailObjectDensity = 1.0f; ///< 0..1
+    float detailObjectDistance = 80.0f; ///< metres
+    bool drawInstanced = false;
+};
+
 /// A terrain: a height grid (resolution, size) placed by its object's node, whose world position is
 /// the grid's minimum corner at normalised height 0. Terrains are never rotated or scaled. A
 /// HeightFieldCollider on the same object gives it ground in the physics world.
@@ -109,9 +120,13 @@ public:
     /// Unit surface normal at (x, z).
     Vector3 SampleNormal(float worldX, float worldZ) const;
 
+    TerrainDrawSettings& Draw() { return m_draw; }
+    const TerrainDrawSettings& Draw() const { return m_draw; }
+
 private:
     void FitHolesToGrid();
 
+    TerrainDrawSettings m_draw;
     HeightGrid m_grid;
     TerrainSurface m_surface;
     std::uint64_t m_surfaceRevision = 1;
