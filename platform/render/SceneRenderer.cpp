@@ -130,7 +130,7 @@ bool SceneRenderer::Build()
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_billboards && m_sky && m_clouds &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1, false) && m_post && m_waterRenderer && m_billboards && m_sky && m_clouds &&
            m_probePass && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
@@ -508,7 +508,7 @@ void SceneRenderer::UseSurfaceProgram()
     const int fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
     const SurfacePrograms::Shadows shadows = m_shadowsDrawn ? ShadowKind() : SurfacePrograms::Shadows::None;
     const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
-    m_lit = m_programs->Get(fogMode, shadows, cascades);
+    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1);
     if (m_lit == nullptr)
         return;
     const GlFunctions& gl = m_surface.Gl();
@@ -519,7 +519,6 @@ void SceneRenderer::UseSurfaceProgram()
     gl.Uniform3f(u.cameraPosition, m_cameraPosition.x, m_cameraPosition.y, m_cameraPosition.z);
     gl.Uniform3f(u.cameraForward, m_cameraForward.x, m_cameraForward.y, m_cameraForward.z);
     gl.Uniform3f(u.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    gl.Uniform1i(u.lightCount, lighting.count);
     gl.Uniform3fv(u.lightDirection, MaxLights, lighting.directions.data());
     gl.Uniform3fv(u.lightColor, MaxLights, lighting.colors.data());
     gl.Uniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
@@ -743,7 +742,7 @@ WaterRenderer::Ground SceneRenderer::GroundUnder(Vector3 position)
             continue;
         if (!entry.heights)
             entry.heights = std::make_unique<WaterRenderer::HeightTexture>(m_surface.Gl(), *entry.grid);
-        return {entry.heights->Id(), lo, size};
+        return {entry.heights->Id(), lo, size, entry.grid->Resolution()};
     }
     return {};
 }
