@@ -130,6 +130,32 @@ TEST_F(ImageEffectsTest, ShadowedPatchIsDarkerThanItsLitNeighbourAndFollowsTheQu
     EXPECT_NEAR(Brightness(Frame().GetPixel(640, 462)), lit, 0.03f) << "a light without shadows casts none";
 }
 
+// Still casters under a still eye keep their shadow tiles; a caster that moves is drawn again.
+TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACasterDoes)
+{
+    MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
+    MakeGround();
+    MeshShape* slab = MakeBox("Slab", {0, 3, 0}, {6, 0.5f, 6}, Color::White());
+    MakeSun(Quaternion::Euler(90, 0, 0));
+    const float lit = Brightness(Frame().GetPixel(640, 600));
+    m_renderer->Profile().SetEnabled(true);
+    const auto shadowDraws = [&]
+    {
+        for (const FrameProfile::Pass& pass : m_renderer->Profile().Passes())
+            if (pass.name == "Shadows")
+                return pass.drawCalls;
+        return -1;
+    };
+    const Image kept = Frame();
+    EXPECT_EQ(shadowDraws(), 0) << "nothing moved: the tiles are kept";
+    EXPECT_LT(Brightness(kept.GetPixel(640, 462)), lit * 0.5f) << "and still hold the slab's shadow";
+
+    slab->Node().SetPosition({12, 3, 0});
+    const Image moved = Frame();
+    EXPECT_GT(shadowDraws(), 0) << "a caster moved: the tiles are drawn again";
+    EXPECT_NEAR(Brightness(moved.GetPixel(640, 462)), lit, 0.03f) << "the shadow left with the slab";
+}
+
 TEST_F(ImageEffectsTest, ShadowsOfALayerEndAtItsShadowDistance)
 {
     MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
