@@ -94,8 +94,8 @@ void main()
 #endif
     vec3 light = ambient + lightColor[0] * max(dot(n, -lightDirection[0]), 0.0) * lit;
 #if EXTRA_LIGHTS
-    // A fixed count, unrolled: an index that varies at run time makes the rasteriser fetch the
-    // arrays lane by lane. Lights that are not there have no colour.
+    // A fixed count, unrolled: a loop over a run-time count with a varying array index made the
+    // software rasteriser's pixels about a fifth dearer. Lights that are not there have no colour.
     for (int i = 1; i < 4; ++i)
         light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
 #endif
