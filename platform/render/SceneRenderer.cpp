@@ -475,6 +475,7 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     for (int i = 0; i < cascades; ++i)
     {
         m_shadowMap->BeginCascade(i);
+        m_shadowCascade = i;
         gl.UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, m_shadowMap->LightViewProjection(i).m.data());
         DrawShadowCasters(camera, m_shadowMap->LightViewProjection(i));
     }
@@ -670,7 +671,7 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     if (m_drawingShadows)
     {
         // Both faces cast: a hill's far side may be what stands between the light and a valley.
-        entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance);
+        entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance, 1 + m_shadowCascade);
         return;
     }
     // The surface faces up; the far sides of hills are never seen, so they are not rasterised.

@@ -183,6 +183,7 @@ private:
     GLint m_depthModel = -1;
     GLint m_depthViewProjection = -1;
     bool m_drawingShadows = false;
+    int m_shadowCascade = 0; ///< the slice being drawn while m_drawingShadows
     std::unique_ptr<SkyRenderer> m_sky;
     std::unique_ptr<CloudRenderer> m_clouds;
     std::unique_ptr<ReflectionProbeRenderer> m_probes;

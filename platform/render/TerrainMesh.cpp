@@ -165,6 +165,9 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
     if (!mesh->m_buffer)
         return nullptr;
     mesh->m_allIndices = std::move(indices);
+    // The buffer was made with every level of every chunk; a first Draw that picks nothing (the
+    // grid out of view) must draw nothing, not all of them.
+    mesh->m_buffer->ReplaceIndices(nullptr, 0);
     return mesh;
 }
 
@@ -190,8 +193,10 @@ int TerrainMesh::Neighbour(std::size_t index, Edge edge) const
     return -1;
 }
 
-void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const
+void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance,
+                       int slot) const
 {
+    const auto set = static_cast<std::size_t>(std::clamp(slot, 0, Slots - 1));
     m_picks.clear();
     for (std::size_t i = 0; i < m_chunks.size(); ++i)
     {
@@ -208,25 +213,26 @@ void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 ey
     }
     std::sort(m_picks.begin(), m_picks.end(),
               [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
-    Upload(m_picks);
-    m_lastTriangles = m_buffer->IndexCount() / 3;
-    m_lastDrawCalls = m_buffer->IndexCount() > 0 ? 1 : 0;
+    Upload(m_picks, set);
+    m_lastTriangles = m_buffer->IndexCount(set) / 3;
+    m_lastDrawCalls = m_buffer->IndexCount(set) > 0 ? 1 : 0;
     if (m_lastDrawCalls > 0)
     {
-        m_buffer->Bind();
-        m_buffer->DrawIndices(0, m_buffer->IndexCount());
+        m_buffer->Bind(set);
+        m_buffer->DrawIndices(0, m_buffer->IndexCount(set));
         m_buffer->Unbind();
     }
 }
 
-void TerrainMesh::Upload(const std::vector<Pick>& picks) const
+void TerrainMesh::Upload(const std::vector<Pick>& picks, std::size_t slot) const
 {
-    const bool same = picks.size() == m_uploadedKeys.size() &&
-                      std::equal(picks.begin(), picks.end(), m_uploadedKeys.begin(),
+    std::vector<std::uint32_t>& uploaded = m_uploadedKeys[slot];
+    const bool same = picks.size() == uploaded.size() &&
+                      std::equal(picks.begin(), picks.end(), uploaded.begin(),
                                  [](const Pick& p, std::uint32_t key) { return p.key == key; });
     if (same)
         return;
-    m_uploadedKeys.clear();
+    uploaded.clear();
     m_drawIndices.clear();
     m_pickedLevels.assign(m_chunks.size(), -1);
     for (const Pick& pick : picks)
@@ -251,9 +257,9 @@ void TerrainMesh::Upload(const std::vector<Pick>& picks) const
                 m_pickedLevels[static_cast<std::size_t>(neighbour)] != static_cast<int>(level))
                 append(chunk.skirtOffsets[level][edge], chunk.skirtCounts[level][edge]);
         }
-        m_uploadedKeys.push_back(pick.key);
+        uploaded.push_back(pick.key);
     }
-    m_buffer->ReplaceIndices(m_drawIndices.data(), m_drawIndices.size());
+    m_buffer->ReplaceIndices(m_drawIndices.data(), m_drawIndices.size(), slot);
 }
 
 } // namespace engine

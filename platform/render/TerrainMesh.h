@@ -37,7 +37,12 @@ public:
     /// Draws the visible chunks with the program in use, whose model matrix places the grid's
     /// origin at `origin`. `viewProjection` is the eye's, `eye` its world position. Chunks within
     /// `detailDistance` metres get every sample; each doubling of the distance halves the samples.
-    void Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const;
+    /// `slot` (0 .. Slots - 1) names the pass: each keeps its own chosen triangles, so the eye's
+    /// and every shadow slice's choices do not replace each other's every frame.
+    void Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance,
+              int slot = 0) const;
+    /// Passes that keep their own choice of chunks: the eye and up to four shadow slices.
+    static constexpr int Slots = 5;
     /// Takes the grid's new heights of `width` x `height` samples from column `x`, row `z` (the
     /// grid it was made from, same resolution): those vertices and the ring around them, whose
     /// normals they change, are uploaded again, and the chunks' bounds follow.
@@ -77,7 +82,7 @@ private:
         float distance;
         std::uint32_t key;
     };
-    void Upload(const std::vector<Pick>& picks) const;
+    void Upload(const std::vector<Pick>& picks, std::size_t slot) const;
     /// The chunk across `edge` of chunk `index`; -1 past the grid's border.
     int Neighbour(std::size_t index, Edge edge) const;
     /// Sets the chunk's box from the grid's heights of its samples.
@@ -92,7 +97,7 @@ private:
     int m_chunksAcross = 0; ///< chunks along x; they are stored row by row
     // What the GPU's index buffer holds now: rebuilt only when the choice of chunks or their order
     // changes, which a slowly moving eye does every few frames.
-    mutable std::vector<std::uint32_t> m_uploadedKeys;
+    mutable std::array<std::vector<std::uint32_t>, Slots> m_uploadedKeys; ///< per slot
     mutable std::vector<std::uint32_t> m_drawIndices;
     mutable std::vector<Pick> m_picks;
     mutable std::vector<int> m_pickedLevels; ///< per chunk: level drawn, -1 when left out

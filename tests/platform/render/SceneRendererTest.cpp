@@ -342,6 +342,11 @@ TEST_F(SceneRendererTest, TerrainDetailFallsWithDistanceAndHiddenChunksAreSkippe
     EXPECT_LT(far, near) << "seen from far away the terrain needs fewer triangles";
     EXPECT_EQ(m_renderer->LastCameraCounts().terrainTriangles, 0) << "nothing in view, nothing drawn";
     EXPECT_EQ(m_renderer->LastCameraCounts().terrainsDrawn, 1);
+
+    // A terrain first drawn while out of view (a streamed tile behind the eye) draws nothing either.
+    Make("Behind")->AddComponent<HeightGridShape>()->SetGrid(HeightGrid(65, {128, 20, 128}, {-64, 0, 100}));
+    E().Step();
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainTriangles, 0) << "a new terrain out of view";
 }
 
 // Chunks of the same detail share the samples along their seam; skirts hang only where the detail
