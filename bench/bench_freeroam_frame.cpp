@@ -3,7 +3,8 @@
 // once the loading screen has gone. `ratio` = the 99th-percentile frame / the 60 Hz budget
 // (16.7 ms); goal at most 0.5. The baseline is the budget itself: a frame that fits it keeps 60 Hz.
 // On a machine without a GPU the off-screen context is a software rasteriser, and the figure says
-// more about it than about the game.
+// more about it than about the game. Counters ms_<pass> give the passes' median times over a few
+// profiled frames.
 #include "content/GameBuildList.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -14,8 +15,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -74,9 +78,28 @@ void BM_FreeRoamFrame(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             engine.Step();
             surface->Gl().Finish();
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         state.counters["loaded_scenes"] = double(engine.Scenes().LoadedScenes().size());
+        // Where the time goes: each pass's median over a few profiled frames, ms_<pass>.
+        std::map<std::string, std::vector<double>> passes;
+        renderer->Profile().SetEnabled(true);
+        for (int f = 0; f < 15; ++f)
+        {
+            engine.Step();
+            surface->Gl().Finish();
+            for (const FrameProfile::Pass& pass : renderer->Profile().Passes())
+                passes[pass.name].push_back(pass.milliseconds);
+        }
+        renderer->Profile().SetEnabled(false);
+        for (auto& [name, ms] : passes)
+        {
+            std::sort(ms.begin(), ms.end());
+            state.counters["ms_" + name] = ms[ms.size() / 2];
+        }
+        state.counters["terrains_drawn"] = renderer->LastCameraCounts().terrainsDrawn;
+        state.counters["terrain_triangles"] = renderer->LastCameraCounts().terrainTriangles;
         renderer.reset();
     }
     std::sort(times.begin(), times.end());

@@ -3,22 +3,26 @@
 // budget of a 60 Hz display (goals: the level frame at most 0.3 with all cores and 0.5 with
 // LP_NUM_THREADS=2; with shadows and every effect at most 0.5). The baseline in the same run is an
 // empty frame (clear, UI pass, no camera) on the same surface, which shows the fixed cost of a
-// frame. Counters ms_<pass> give one profiled frame's passes. The drive benchmark's ratio is its
-// slowest frame over its median (goal at most 1.5).
+// frame. Counters ms_<pass> give the passes' median times over a few profiled frames; cpu_ms is the
+// processor time of all threads per frame, which a busy machine distorts less than wall time (run
+// with LP_NUM_THREADS=0 on one core for the steadiest figure of the work a frame takes). The drive
+// benchmark's ratio is its slowest frame over its median (goal at most 1.5).
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/HeightGridShape.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
-#include "platform/render/OffscreenSurface.h"
 #include "platform/postfx/PostProcessLayer.h"
+#include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -113,15 +117,26 @@ std::vector<double> TimeFrames(Engine& engine, OffscreenSurface& surface, int fr
     return times;
 }
 
-// One profiled frame: the passes' milliseconds as counters.
+// Profiled frames: each pass's median milliseconds as counters (one frame's figures are too noisy
+// on a shared machine to say where the time goes).
 void ReportPasses(benchmark::State& state, Engine& engine, SceneRenderer& renderer, OffscreenSurface& surface)
 {
+    constexpr int ProfiledFrames = 15;
+    std::map<std::string, std::vector<double>> times;
     renderer.Profile().SetEnabled(true);
-    engine.Step();
-    surface.Gl().Finish();
-    for (const FrameProfile::Pass& pass : renderer.Profile().Passes())
-        state.counters["ms_" + pass.name] = pass.milliseconds;
+    for (int i = 0; i < ProfiledFrames; ++i)
+    {
+        engine.Step();
+        surface.Gl().Finish();
+        for (const FrameProfile::Pass& pass : renderer.Profile().Passes())
+            times[pass.name].push_back(pass.milliseconds);
+    }
     renderer.Profile().SetEnabled(false);
+    for (auto& [name, ms] : times)
+    {
+        std::sort(ms.begin(), ms.end());
+        state.counters["ms_" + name] = ms[ms.size() / 2];
+    }
 }
 
 // An off-screen surface, an engine and its renderer; destroyed renderer first, surface last.
@@ -156,14 +171,19 @@ void RunFrames(benchmark::State& state, const FrameSetup& setup)
     // Builds the terrain mesh and the shaders, and lets a dynamic resolution settle.
     TimeFrames(engine, *surface, setup.dynamicResolution ? 120 : 1, [](int) {});
     std::vector<double> frames;
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state)
     {
         const std::vector<double> one = TimeFrames(engine, *surface, 1, [](int) {});
         frames.push_back(one.front());
     }
+    // Processor time of all the process's threads (the rasteriser's included) per frame: the work
+    // a frame takes, which other programs on a shared machine stretch less than the wall time.
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::sort(frames.begin(), frames.end());
     const double median = frames[frames.size() / 2];
     state.counters["median_ms"] = median * 1000.0;
+    state.counters["cpu_ms"] = cpuSeconds * 1000.0 / static_cast<double>(frames.size());
     state.counters["ratio"] = median / FrameBudgetSeconds;
     state.counters["terrain_triangles"] = renderer->LastCameraCounts().terrainTriangles;
     state.counters["resolution_scale"] = renderer->ResolutionScale();
@@ -208,7 +228,8 @@ void BM_DriveHitch(benchmark::State& state)
     ApplySetup(engine, {true, true, false});
     SceneObject* camera = engine.FindObject("Main Camera");
     const HeightGridShape* ground = engine.FindObject("Terrain")->GetComponent<HeightGridShape>();
-    const auto place = [&](int frame) {
+    const auto place = [&](int frame)
+    {
         const float t = static_cast<float>(frame) / 60.0f;
         const float z = -300.0f + 20.0f * t;
         const float x = 60.0f * std::sin(t * 0.4f);

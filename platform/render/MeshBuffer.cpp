@@ -15,15 +15,16 @@ std::unique_ptr<MeshBuffer> MeshBuffer::Create(const GlFunctions& gl, const Mesh
         return nullptr;
     }
     std::unique_ptr<MeshBuffer> buffer(new MeshBuffer(gl));
-    buffer->m_indexCount = static_cast<GLsizei>(mesh.indices.size());
+    buffer->m_indexCounts.push_back(static_cast<GLsizei>(mesh.indices.size()));
     gl.GenVertexArrays(1, &buffer->m_vertexArray);
     gl.BindVertexArray(buffer->m_vertexArray);
     gl.GenBuffers(1, &buffer->m_vertexBuffer);
     gl.BindBuffer(GL_ARRAY_BUFFER, buffer->m_vertexBuffer);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(MeshData::Vertex)),
                   mesh.vertices.data(), GL_STATIC_DRAW);
-    gl.GenBuffers(1, &buffer->m_indexBuffer);
-    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->m_indexBuffer);
+    buffer->m_indexBuffers.push_back(0);
+    gl.GenBuffers(1, &buffer->m_indexBuffers[0]);
+    gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->m_indexBuffers[0]);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                   static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
                   GL_STATIC_DRAW);
@@ -41,8 +42,9 @@ std::unique_ptr<MeshBuffer> MeshBuffer::Create(const GlFunctions& gl, const Mesh
 MeshBuffer::~MeshBuffer()
 {
     const GlFunctions& gl = *m_gl;
-    if (m_indexBuffer != 0)
-        gl.DeleteBuffers(1, &m_indexBuffer);
+    for (GLuint indexBuffer : m_indexBuffers)
+        if (indexBuffer != 0)
+            gl.DeleteBuffers(1, &indexBuffer);
     if (m_vertexBuffer != 0)
         gl.DeleteBuffers(1, &m_vertexBuffer);
     if (m_vertexArray != 0)
@@ -51,14 +53,17 @@ MeshBuffer::~MeshBuffer()
 
 void MeshBuffer::Draw() const
 {
-    Bind();
-    DrawIndices(0, m_indexCount);
+    Bind(0);
+    DrawIndices(0, IndexCount(0));
     Unbind();
 }
 
-void MeshBuffer::Bind() const
+void MeshBuffer::Bind(std::size_t set) const
 {
     m_gl->BindVertexArray(m_vertexArray);
+    // The element buffer binding belongs to the vertex array: another set may be bound in it.
+    if (set < m_indexBuffers.size() && m_indexBuffers[set] != 0)
+        m_gl->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffers[set]);
 }
 
 void MeshBuffer::Unbind() const
@@ -66,13 +71,20 @@ void MeshBuffer::Unbind() const
     m_gl->BindVertexArray(0);
 }
 
-void MeshBuffer::ReplaceIndices(const std::uint32_t* indices, std::size_t count)
+void MeshBuffer::ReplaceIndices(const std::uint32_t* indices, std::size_t count, std::size_t set)
 {
-    // The element buffer binding belongs to the vertex array, so bind that first.
-    Bind();
+    if (set >= m_indexBuffers.size())
+    {
+        m_indexBuffers.resize(set + 1, 0);
+        m_indexCounts.resize(set + 1, 0);
+    }
+    if (m_indexBuffers[set] == 0)
+        m_gl->GenBuffers(1, &m_indexBuffers[set]);
+    // Bound through the vertex array, whose element buffer binding this is.
+    Bind(set);
     m_gl->BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(std::uint32_t)), indices,
                      GL_DYNAMIC_DRAW);
-    m_indexCount = static_cast<GLsizei>(count);
+    m_indexCounts[set] = static_cast<GLsizei>(count);
     Unbind();
 }
 

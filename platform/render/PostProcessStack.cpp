@@ -134,7 +134,13 @@ vec3 Neutral(vec3 x)
 }
 void main()
 {
+#if SAME_SIZE
+    // A picture of the output's size is read texel for texel: a fetch costs far less than a
+    // filtered lookup on the software rasteriser.
+    vec3 c = texelFetch(source, ivec2(gl_FragCoord.xy), 0).rgb;
+#else
     vec3 c = texture(source, uv).rgb;
+#endif
 #if DEPTH_OF_FIELD
     vec4 b = texture(blurred, uv);
     c = mix(c, b.rgb, clamp(b.a - 0.5, 0.0, 1.0));
@@ -177,13 +183,21 @@ float Luma(vec3 c)
 {
     return dot(c, vec3(0.299, 0.587, 0.114));
 }
+// Texels the pass reads at whole-pixel offsets: a plain fetch, not a filtered lookup, which
+// the software rasteriser makes far dearer.
+vec3 At(ivec2 p, ivec2 last)
+{
+    return texelFetch(source, clamp(p, ivec2(0), last), 0).rgb;
+}
 void main()
 {
-    vec3 m = texture(source, uv).rgb;
-    float nw = Luma(texture(source, uv + vec2(-1.0, -1.0) * pixel).rgb);
-    float ne = Luma(texture(source, uv + vec2(1.0, -1.0) * pixel).rgb);
-    float sw = Luma(texture(source, uv + vec2(-1.0, 1.0) * pixel).rgb);
-    float se = Luma(texture(source, uv + vec2(1.0, 1.0) * pixel).rgb);
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(source, 0) - 1;
+    vec3 m = texelFetch(source, p, 0).rgb;
+    float nw = Luma(At(p + ivec2(-1, -1), last));
+    float ne = Luma(At(p + ivec2(1, -1), last));
+    float sw = Luma(At(p + ivec2(-1, 1), last));
+    float se = Luma(At(p + ivec2(1, 1), last));
     float lm = Luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
@@ -206,7 +220,7 @@ void main()
 
 // Composite variant key bits.
 constexpr unsigned ExposureFixed = 1u, ExposureAuto = 2u, ToneNeutral = 4u, ToneAces = 8u, Grading = 16u,
-                   Vignette = 32u, DepthOfFieldBlend = 64u;
+                   Vignette = 32u, DepthOfFieldBlend = 64u, SameSize = 128u;
 
 // Half of a picture's side, at least one pixel: the size the blurs work at.
 int Half(int pixels)
@@ -252,8 +266,9 @@ GLint PostProcessStack::Program::operator[](const char* name) const
     return found == uniforms.end() ? -1 : found->second;
 }
 
-std::unique_ptr<PostProcessStack::Program> PostProcessStack::Build(const char* fragmentSource, const std::string& defines,
-                                                         std::initializer_list<const char*> uniformNames)
+std::unique_ptr<PostProcessStack::Program>
+PostProcessStack::Build(const char* fragmentSource, const std::string& defines,
+                        std::initializer_list<const char*> uniformNames)
 {
     auto program = std::make_unique<Program>();
     program->program =
@@ -270,20 +285,28 @@ const PostProcessStack::Program* PostProcessStack::Composite(unsigned key)
     std::unique_ptr<Program>& slot = m_composites[key];
     if (!slot)
     {
-        const std::string defines =
-            std::string("#define EXPOSURE ") + (key & ExposureAuto ? "2" : key & ExposureFixed ? "1" : "0") +
-            "\n#define TONEMAP " + (key & ToneAces ? "2" : key & ToneNeutral ? "1" : "0") + "\n#define GRADING " +
-            (key & Grading ? "1" : "0") + "\n#define VIGNETTE " + (key & Vignette ? "1" : "0") +
-            "\n#define DEPTH_OF_FIELD " + (key & DepthOfFieldBlend ? "1" : "0") + "\n";
-        slot = Build(
-            CompositeFragment, defines,
-            {"source", "adapted", "blurred", "exposure", "exposureMin", "exposureMax", "saturation", "contrast", "filterColor",
-             "vignetteColor", "vignetteIntensity", "vignetteSmoothness", "aspect"});
+        const std::string defines = std::string("#define EXPOSURE ") +
+                                    (key & ExposureAuto    ? "2"
+                                     : key & ExposureFixed ? "1"
+                                                           : "0") +
+                                    "\n#define TONEMAP " +
+                                    (key & ToneAces      ? "2"
+                                     : key & ToneNeutral ? "1"
+                                                         : "0") +
+                                    "\n#define GRADING " + (key & Grading ? "1" : "0") +
+                                    "\n#define VIGNETTE " + (key & Vignette ? "1" : "0") +
+                                    "\n#define DEPTH_OF_FIELD " + (key & DepthOfFieldBlend ? "1" : "0") +
+                                    "\n#define SAME_SIZE " + (key & SameSize ? "1" : "0") + "\n";
+        slot = Build(CompositeFragment, defines,
+                     {"source", "adapted", "blurred", "exposure", "exposureMin", "exposureMax", "saturation",
+                      "contrast", "filterColor", "vignetteColor", "vignetteIntensity", "vignetteSmoothness",
+                      "aspect"});
     }
     return slot.get();
 }
 
-EffectTarget* PostProcessStack::Target(std::unique_ptr<EffectTarget>& slot, const EffectTarget::Format& format)
+EffectTarget* PostProcessStack::Target(std::unique_ptr<EffectTarget>& slot,
+                                       const EffectTarget::Format& format)
 {
     if (!slot || !(slot->GetFormat() == format))
         slot = EffectTarget::Create(*m_gl, format);
@@ -356,9 +379,9 @@ GLuint PostProcessStack::DepthOfField(const Frame& frame, GLuint scene)
 {
     const GlFunctions& gl = *m_gl;
     if (!m_depthOfField)
-        m_depthOfField = Build(
-            DepthOfFieldFragment, "",
-            {"source", "depth", "pixel", "nearPlane", "farPlane", "focus", "lensScale", "maxRadius"});
+        m_depthOfField =
+            Build(DepthOfFieldFragment, "",
+                  {"source", "depth", "pixel", "nearPlane", "farPlane", "focus", "lensScale", "maxRadius"});
     const int width = Half(frame.sceneWidth);
     const int height = Half(frame.sceneHeight);
     // Float, so the alpha can hold the blur's width in pixels.
@@ -382,7 +405,8 @@ GLuint PostProcessStack::DepthOfField(const Frame& frame, GLuint scene)
     gl.BindTexture(GL_TEXTURE_2D, scene);
     gl.Uniform1i(p["source"], 0);
     gl.Uniform1i(p["depth"], 1);
-    gl.Uniform2f(p["pixel"], 1.0f / static_cast<float>(frame.sceneWidth), 1.0f / static_cast<float>(frame.sceneHeight));
+    gl.Uniform2f(p["pixel"], 1.0f / static_cast<float>(frame.sceneWidth),
+                 1.0f / static_cast<float>(frame.sceneHeight));
     gl.Uniform1f(p["nearPlane"], frame.nearPlane);
     gl.Uniform1f(p["farPlane"], frame.farPlane);
     gl.Uniform1f(p["focus"], s);
@@ -462,9 +486,14 @@ void PostProcessStack::Finish(const Frame& frame, GLuint output)
         key |= layer->Vignette().active ? Vignette : 0u;
         key |= blurred != 0 ? DepthOfFieldBlend : 0u;
     }
+    // The whole blur is half size; otherwise the picture may be scaled up to the output.
+    const bool sameSize = color == m_scene->ColorTexture() && frame.sceneWidth == frame.outputWidth &&
+                          frame.sceneHeight == frame.outputHeight;
+    key |= sameSize ? SameSize : 0u;
     // Targets and programs first: creating them changes texture bindings.
     const bool fxaa = layer && layer->Antialiasing() == AntialiasingMode::Fxaa;
-    EffectTarget* graded = fxaa ? Target(m_graded, {frame.outputWidth, frame.outputHeight, false, false, 1}) : nullptr;
+    EffectTarget* graded =
+        fxaa ? Target(m_graded, {frame.outputWidth, frame.outputHeight, false, false, 1}) : nullptr;
     if (fxaa && !m_fxaa)
         m_fxaa = Build(FxaaFragment, "", {"source", "pixel"});
     const Program* composite = Composite(key);
@@ -492,12 +521,14 @@ void PostProcessStack::Finish(const Frame& frame, GLuint output)
         gl.Uniform1f(c["contrast"], std::clamp(g.contrast, 0.0f, 2.0f));
         // Temperature shifts red against blue around the filter colour.
         const float t = std::clamp(g.temperature, -1.0f, 1.0f) * 0.2f;
-        gl.Uniform3f(c["filterColor"], g.colorFilter.r * (1.0f + t), g.colorFilter.g, g.colorFilter.b * (1.0f - t));
+        gl.Uniform3f(c["filterColor"], g.colorFilter.r * (1.0f + t), g.colorFilter.g,
+                     g.colorFilter.b * (1.0f - t));
         const VignetteSettings& v = layer->Vignette();
         gl.Uniform3f(c["vignetteColor"], v.color.r, v.color.g, v.color.b);
         gl.Uniform1f(c["vignetteIntensity"], std::clamp(v.intensity, 0.0f, 1.0f));
         gl.Uniform1f(c["vignetteSmoothness"], std::clamp(v.smoothness, 0.01f, 1.0f));
-        gl.Uniform1f(c["aspect"], static_cast<float>(frame.outputWidth) / static_cast<float>(frame.outputHeight));
+        gl.Uniform1f(c["aspect"],
+                     static_cast<float>(frame.outputWidth) / static_cast<float>(frame.outputHeight));
     }
     if (!fxaa)
     {
@@ -516,7 +547,8 @@ void PostProcessStack::Finish(const Frame& frame, GLuint output)
     f.program->Use();
     gl.BindTexture(GL_TEXTURE_2D, graded->ColorTexture());
     gl.Uniform1i(f["source"], 0);
-    gl.Uniform2f(f["pixel"], 1.0f / static_cast<float>(frame.outputWidth), 1.0f / static_cast<float>(frame.outputHeight));
+    gl.Uniform2f(f["pixel"], 1.0f / static_cast<float>(frame.outputWidth),
+                 1.0f / static_cast<float>(frame.outputHeight));
     DrawPass(f, output, frame.outputWidth, frame.outputHeight);
     gl.DepthMask(GL_TRUE);
 }

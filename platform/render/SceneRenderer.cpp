@@ -14,8 +14,9 @@
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
-#include <chrono>
+#include <bit>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -44,8 +45,9 @@ float FogAmount(const RenderSettings& s, float d)
     switch (s.fogMode)
     {
     case FogMode::Linear:
-        return 1.0f - std::clamp((s.fogEndDistance - d) / std::max(s.fogEndDistance - s.fogStartDistance, 1e-4f),
-                                 0.0f, 1.0f);
+        return 1.0f -
+               std::clamp((s.fogEndDistance - d) / std::max(s.fogEndDistance - s.fogStartDistance, 1e-4f),
+                          0.0f, 1.0f);
     case FogMode::Exponential:
         return 1.0f - std::exp(-s.fogDensity * d);
     case FogMode::ExponentialSquared:
@@ -89,9 +91,7 @@ struct SceneRenderer::Lighting
     const RenderSettings* settings = nullptr;
 };
 
-SceneRenderer::SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(engine), m_surface(surface)
-{
-}
+SceneRenderer::SceneRenderer(Engine& engine, RenderSurface& surface) : m_engine(engine), m_surface(surface) {}
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(Engine& engine, RenderSurface& surface)
 {
@@ -132,8 +132,8 @@ bool SceneRenderer::Build()
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
-    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1) && m_post && m_waterRenderer && m_billboards && m_sky && m_clouds &&
-           m_probePass && m_canvas &&
+    return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1, false) && m_post &&
+           m_waterRenderer && m_billboards && m_sky && m_clouds && m_probePass && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -252,8 +252,8 @@ int SceneRenderer::SampleCount(const Camera& camera)
         samples *= 2;
     if (samples < wanted && !m_warnedSamples)
     {
-        Log::Warning("Multi-sampling with " + std::to_string(wanted) + " samples is beyond the driver; using " +
-                     std::to_string(samples));
+        Log::Warning("Multi-sampling with " + std::to_string(wanted) +
+                     " samples is beyond the driver; using " + std::to_string(samples));
         m_warnedSamples = true;
     }
     return samples;
@@ -271,7 +271,8 @@ void SceneRenderer::UpdateResolutionScale(std::chrono::steady_clock::time_point 
     const double budget = 1.0 / (fps > 0 ? fps : 60);
     // The swap of a window waits for the picture; off screen, wait here so the time is real.
     m_surface.Gl().Finish();
-    const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    const double frameSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
     m_scaler.Update(frameSeconds, budget, quality.minimumResolutionScale);
 }
 
@@ -320,9 +321,9 @@ void SceneRenderer::SetView(const Camera& camera, int width, int height, const V
     // pieces join into the picture one large target would have given.
     const int viewWidth = part ? part->fullWidth : width;
     const int viewHeight = part ? part->fullHeight : height;
-    const Matrix4 wholeProjection =
-        Matrix4::Perspective(camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
-                             camera.NearClipPlane(), camera.FarClipPlane());
+    const Matrix4 wholeProjection = Matrix4::Perspective(
+        camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
+        camera.NearClipPlane(), camera.FarClipPlane());
     m_viewAspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
     m_projection = part ? part->crop * wholeProjection : wholeProjection;
     m_viewProjection = m_projection * m_view;
@@ -456,6 +457,14 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     eye.nearPlane = camera.NearClipPlane();
     const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
     m_shadowMap->Fit(eye, std::max(distance, eye.nearPlane * 2.0f), m_lighting->shadowCaster->Direction());
+    // A still eye over still casters would draw the same tiles again: keep them.
+    GatherShadowInputs(camera, cascades);
+    if (m_shadowMap->Unchanged(m_shadowInputs))
+    {
+        m_shadowsDrawn = true;
+        m_profile.EndPass(gl, "Shadows", 0);
+        return;
+    }
 
     m_drawingShadows = true;
     const ShaderProgram& depth = *m_programs->DepthProgram();
@@ -468,6 +477,7 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     for (int i = 0; i < cascades; ++i)
     {
         m_shadowMap->BeginCascade(i);
+        m_shadowCascade = i;
         gl.UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, m_shadowMap->LightViewProjection(i).m.data());
         DrawShadowCasters(camera, m_shadowMap->LightViewProjection(i));
     }
@@ -478,26 +488,79 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     m_profile.EndPass(gl, "Shadows", cascades);
 }
 
+bool SceneRenderer::CastsShadow(const MeshShape& shape) const
+{
+    if (!shape.Enabled() || shape.GetColor().a < 1.0f || IsWater(shape))
+        return false;
+    // A caster on a layer with its own shadow distance casts only that close to the eye.
+    const float own = m_lighting->shadowCaster
+                          ->LayerShadowCullDistances()[static_cast<std::size_t>(shape.Object().Layer() & 31)];
+    const float reach = own > 0.0f ? own : m_engine.App().Quality().shadowDistance;
+    return Vector3::Distance(m_cameraPosition, shape.Node().Position()) <= reach;
+}
+
+void SceneRenderer::GatherShadowInputs(const Camera& camera, int cascades)
+{
+    std::vector<std::uint32_t>& in = m_shadowInputs;
+    in.clear();
+    const auto add = [&in](float v) { in.push_back(std::bit_cast<std::uint32_t>(v)); };
+    const auto addVector = [&](Vector3 v)
+    {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    };
+    const auto addKey = [&in](Handle h, std::uint64_t revision)
+    {
+        in.insert(in.end(), {h.index, h.generation, static_cast<std::uint32_t>(revision),
+                             static_cast<std::uint32_t>(revision >> 32)});
+    };
+    for (int i = 0; i < cascades; ++i)
+        for (float v : m_shadowMap->LightViewProjection(i).m)
+            add(v);
+    // The terrain's detail and which casters are near enough follow the eye.
+    addVector(m_cameraPosition);
+    add(m_pixelAngle);
+    add(m_engine.App().Quality().lodBias);
+    const auto addTerrain =
+        [&](const Component& owner, const HeightGrid& grid, Vector3 origin, std::uint64_t revision)
+    {
+        addKey(owner.GetHandle(), revision);
+        addVector(origin);
+        const float distance = DistanceToBox(m_cameraPosition, origin, origin + grid.Size());
+        in.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
+    };
+    for (const HeightGridShape* shape : m_engine.Live<HeightGridShape>())
+        addTerrain(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision());
+    for (const Terrain* terrain : m_engine.Live<Terrain>())
+        addTerrain(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision());
+    for (const MeshShape* shape : m_engine.Live<MeshShape>())
+    {
+        if (!CastsShadow(*shape))
+            continue;
+        const SceneNode& node = shape->Node();
+        addKey(shape->GetHandle(), static_cast<std::uint64_t>(shape->Kind()));
+        addVector(node.Position());
+        const Quaternion r = node.Rotation();
+        add(r.x);
+        add(r.y);
+        add(r.z);
+        add(r.w);
+        addVector(node.LossyScale());
+    }
+}
+
 void SceneRenderer::DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection)
 {
-    const Light& caster = *m_lighting->shadowCaster;
-    const float shadowDistance = m_engine.App().Quality().shadowDistance;
-    // A caster on a layer with its own shadow distance casts only that close to the eye.
-    const auto castsAt = [&](int layer, float distance) {
-        const float own = caster.LayerShadowCullDistances()[static_cast<std::size_t>(layer & 31)];
-        return distance <= (own > 0.0f ? own : shadowDistance);
-    };
     const Matrix4 eyeViewProjection = m_viewProjection;
     m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
     DrawTerrains(camera);
     m_viewProjection = eyeViewProjection;
     for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
-        if (!shape->Enabled() || shape->GetColor().a < 1.0f || IsWater(*shape))
+        if (!CastsShadow(*shape))
             continue;
         const SceneNode& node = shape->Node();
-        if (!castsAt(shape->Object().Layer(), Vector3::Distance(m_cameraPosition, node.Position())))
-            continue;
         const Matrix4 model = Matrix4::FromTransform(node.Position(), node.Rotation(), node.LossyScale());
         m_surface.Gl().UniformMatrix4fv(m_depthModel, 1, GL_FALSE, model.m.data());
         ShapeMesh(*shape).Draw();
@@ -510,7 +573,7 @@ void SceneRenderer::UseSurfaceProgram()
     const int fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
     const SurfacePrograms::Shadows shadows = m_shadowsDrawn ? ShadowKind() : SurfacePrograms::Shadows::None;
     const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
-    m_lit = m_programs->Get(fogMode, shadows, cascades);
+    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1);
     if (m_lit == nullptr)
         return;
     const GlFunctions& gl = m_surface.Gl();
@@ -521,7 +584,6 @@ void SceneRenderer::UseSurfaceProgram()
     gl.Uniform3f(u.cameraPosition, m_cameraPosition.x, m_cameraPosition.y, m_cameraPosition.z);
     gl.Uniform3f(u.cameraForward, m_cameraForward.x, m_cameraForward.y, m_cameraForward.z);
     gl.Uniform3f(u.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
-    gl.Uniform1i(u.lightCount, lighting.count);
     gl.Uniform3fv(u.lightDirection, MaxLights, lighting.directions.data());
     gl.Uniform3fv(u.lightColor, MaxLights, lighting.colors.data());
     gl.Uniform3f(u.fogColor, s.fogColor.r, s.fogColor.g, s.fogColor.b);
@@ -537,7 +599,8 @@ void SceneRenderer::UseSurfaceProgram()
     for (int i = 0; i < cascades; ++i)
     {
         const auto index = static_cast<std::size_t>(i);
-        std::copy_n(m_shadowMap->TextureMatrix(i).m.begin(), 16, matrices.begin() + static_cast<std::ptrdiff_t>(index * 16));
+        std::copy_n(m_shadowMap->TextureMatrix(i).m.begin(), 16,
+                    matrices.begin() + static_cast<std::ptrdiff_t>(index * 16));
         offsets[index] = m_shadowMap->TexelSize(i) * 1.5f;
         ends[index] = m_shadowMap->CascadeEnds()[index];
     }
@@ -578,8 +641,8 @@ void SceneRenderer::SetModel(const Matrix4& model, Color color, Color slopeTint)
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
     for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
-        DrawTerrain(camera, {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(),
-                             shape->GetColor()});
+        DrawTerrain(camera,
+                    {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(), shape->GetColor()});
     // Terrains of the physics world draw in the default terrain colour; their node places them.
     for (Terrain* terrain : m_engine.Live<Terrain>())
         DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
@@ -613,7 +676,7 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     if (m_drawingShadows)
     {
         // Both faces cast: a hill's far side may be what stands between the light and a valley.
-        entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance);
+        entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance, 1 + m_shadowCascade);
         return;
     }
     // The surface faces up; the far sides of hills are never seen, so they are not rasterised.
@@ -682,8 +745,7 @@ bool SceneRenderer::OutsideView(const MeshShape& shape) const
     // The unit solids fit in a sphere of radius sqrt(3) / 2 before scaling.
     const SceneNode& node = shape.Node();
     const Vector3 scale = node.LossyScale();
-    const float radius =
-        0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const float radius = 0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     const Vector3 extent{radius, radius, radius};
     return BoxOutsideView(m_viewProjection, node.Position() - extent, node.Position() + extent);
 }
@@ -744,11 +806,12 @@ WaterRenderer::Ground SceneRenderer::GroundUnder(Vector3 position)
             continue;
         const Vector3 size = entry.grid->Size();
         const Vector3 lo = entry.origin;
-        if (position.x < lo.x || position.z < lo.z || position.x > lo.x + size.x || position.z > lo.z + size.z)
+        if (position.x < lo.x || position.z < lo.z || position.x > lo.x + size.x ||
+            position.z > lo.z + size.z)
             continue;
         if (!entry.heights)
             entry.heights = std::make_unique<WaterRenderer::HeightTexture>(m_surface.Gl(), *entry.grid);
-        return {entry.heights->Id(), lo, size};
+        return {entry.heights->Id(), lo, size, entry.grid->Resolution()};
     }
     return {};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/FrameCapture.h"
-#include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Image.h"
 #include "platform/render/BillboardRenderer.h"
 #include "platform/render/CanvasRenderer.h"
@@ -12,13 +12,13 @@
 #include "platform/render/PostProcessStack.h"
 #include "platform/render/ProbeReflectionPass.h"
 #include "platform/render/ReflectionProbeRenderer.h"
-#include "platform/render/ResolutionScaler.h"
 #include "platform/render/RenderSurface.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/render/ResolutionScaler.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
-#include "platform/render/SurfacePrograms.h"
 #include "platform/render/SkyRenderer.h"
+#include "platform/render/SurfacePrograms.h"
 #include "platform/render/TerrainMesh.h"
 #include "platform/render/WaterRenderer.h"
 
@@ -80,7 +80,7 @@ public:
         int shapesCulled = 0;
         int terrainsDrawn = 0;
         int terrainsCulled = 0;
-        int terrainTriangles = 0; ///< after level of detail and view culling of the chunks
+        int terrainTriangles = 0;     ///< after level of detail and view culling of the chunks
         int terrainMeshesBuilt = 0;   ///< terrains whose mesh was made (again) whole
         int terrainMeshesPatched = 0; ///< terrains whose changed heights were patched into their mesh
     };
@@ -116,7 +116,7 @@ private:
         std::uint64_t revision = 0;
         std::unique_ptr<TerrainMesh> mesh;
         const HeightGrid* grid = nullptr;
-        Vector3 origin;                                       ///< where it was last drawn
+        Vector3 origin;                                        ///< where it was last drawn
         std::unique_ptr<WaterRenderer::HeightTexture> heights; ///< made when water lies over it
     };
     struct TextureTarget
@@ -132,6 +132,10 @@ private:
     void SetView(const Camera& camera, int width, int height, const ViewPart* part);
     void DrawShadows(const Camera& camera);
     void DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection);
+    /// True for a solid shape near enough to the eye to cast (its layer's distance or the quality's).
+    bool CastsShadow(const MeshShape& shape) const;
+    /// Everything the shadow tiles' pictures depend on, into m_shadowInputs.
+    void GatherShadowInputs(const Camera& camera, int cascades);
     SurfacePrograms::Shadows ShadowKind() const;
     void DrawSky(const Camera& camera);
     struct ShapeItem
@@ -169,6 +173,7 @@ private:
     std::unique_ptr<SurfacePrograms> m_programs;
     const SurfacePrograms::Variant* m_lit = nullptr; ///< the surface variant of the camera being drawn
     std::unique_ptr<ShadowMap> m_shadowMap;
+    std::vector<std::uint32_t> m_shadowInputs;
     std::unique_ptr<PostProcessStack> m_post;
     ResolutionScaler m_scaler;
     float m_sceneScale = 1.0f; ///< of the camera being drawn
@@ -178,6 +183,7 @@ private:
     GLint m_depthModel = -1;
     GLint m_depthViewProjection = -1;
     bool m_drawingShadows = false;
+    int m_shadowCascade = 0; ///< the slice being drawn while m_drawingShadows
     std::unique_ptr<SkyRenderer> m_sky;
     std::unique_ptr<CloudRenderer> m_clouds;
     std::unique_ptr<ReflectionProbeRenderer> m_probes;

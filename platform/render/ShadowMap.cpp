@@ -83,15 +83,17 @@ void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
         const float halfWidth = halfHeight * eye.aspect;
         const float middle = 0.5f * (sliceStart + sliceEnd);
         const Vector3 centre = eye.position + eye.forward * middle;
-        const Vector3 farCorner = eye.position + eye.forward * sliceEnd + eye.right * halfWidth + eye.up * halfHeight;
+        const Vector3 farCorner =
+            eye.position + eye.forward * sliceEnd + eye.right * halfWidth + eye.up * halfHeight;
         const float radius = std::ceil(Vector3::Distance(centre, farCorner));
         const float texel = 2.0f * radius / static_cast<float>(m_tileSize);
         m_texelSize[index] = texel;
         Vector3 c = turn.TransformPoint(centre);
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;
-        const Matrix4 projection = Matrix4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                                         -(c.z + radius + CasterReach), -(c.z - radius));
+        const Matrix4 projection =
+            Matrix4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
+                                  -(c.z + radius + CasterReach), -(c.z - radius));
         m_lightViewProjection[index] = projection * turn;
         // Clip space to this tile's texture coordinates and depth in 0..1.
         Matrix4 toTexture;
@@ -104,6 +106,13 @@ void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
         m_textureMatrix[index] = toTexture * m_lightViewProjection[index];
         sliceStart = sliceEnd;
     }
+}
+
+bool ShadowMap::Unchanged(std::vector<std::uint32_t>& inputs)
+{
+    const bool same = !m_drawnFrom.empty() && inputs == m_drawnFrom;
+    std::swap(inputs, m_drawnFrom);
+    return same;
 }
 
 void ShadowMap::BeginCascade(int index) const

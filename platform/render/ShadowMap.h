@@ -4,7 +4,9 @@
 #include "platform/render/Matrix4.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine
 {
@@ -25,8 +27,8 @@ public:
     {
         Vector3 position;
         Vector3 forward, right, up; ///< unit axes
-        float tanHalfFovY = 0.577f;  ///< tangent of half the vertical field of view
-        float aspect = 1.0f;         ///< width / height
+        float tanHalfFovY = 0.577f; ///< tangent of half the vertical field of view
+        float aspect = 1.0f;        ///< width / height
         float nearPlane = 0.3f;
     };
 
@@ -43,13 +45,22 @@ public:
     /// Each tile moves in whole texels, so still shadows do not shimmer as the eye moves.
     void Fit(const Eye& eye, float distance, Vector3 direction);
     /// World to the light's clip space of cascade `index`, for drawing it.
-    const Matrix4& LightViewProjection(int index) const { return m_lightViewProjection[static_cast<std::size_t>(index)]; }
+    const Matrix4& LightViewProjection(int index) const
+    {
+        return m_lightViewProjection[static_cast<std::size_t>(index)];
+    }
     /// World to the depth texture's (u, v, depth) of cascade `index`, tile offset included.
     const Matrix4& TextureMatrix(int index) const { return m_textureMatrix[static_cast<std::size_t>(index)]; }
     /// Metres along the eye's forward axis where each cascade ends.
     const std::array<float, MaxCascades>& CascadeEnds() const { return m_ends; }
     /// Metres one texel of cascade `index` covers.
     float TexelSize(int index) const { return m_texelSize[static_cast<std::size_t>(index)]; }
+
+    /// True when `inputs` (whatever the tiles' pictures depend on: the fit, the eye, the casters and
+    /// their places) are those the tiles were last drawn from, so they can be kept as they are.
+    /// Keeps `inputs` for the next frame either way; Forget() makes the next call false.
+    bool Unchanged(std::vector<std::uint32_t>& inputs);
+    void Forget() { m_drawnFrom.clear(); }
 
     /// Binds the depth target with the viewport on the tile of cascade `index`, clearing its depth.
     void BeginCascade(int index) const;
@@ -68,6 +79,7 @@ private:
     std::array<Matrix4, MaxCascades> m_textureMatrix{};
     std::array<float, MaxCascades> m_ends{};
     std::array<float, MaxCascades> m_texelSize{};
+    std::vector<std::uint32_t> m_drawnFrom;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+#include <cmath>
 #include <string>
 
 namespace engine
@@ -36,7 +37,7 @@ uniform vec3 groundColor;
 uniform float maxValue;
 uniform vec3 sunDirection;
 uniform vec3 sunColor;
-uniform float sunSize;        // angular radius, radians
+uniform vec2 sunEdge;         // cosines of the disk's outer and inner edge angles
 uniform float sunConvergence; // sharpness of the glow; 0 for none
 uniform float sunGlow;
 uniform float atmosphere;
@@ -53,7 +54,7 @@ void main()
     float up = pow(abs(d.y), 0.5 * atmosphere);
     vec3 color = mix(horizonColor, d.y >= 0.0 ? skyColor : groundColor, up);
     float c = dot(d, sunDirection);
-    float disk = smoothstep(cos(sunSize * 1.2), cos(sunSize), c);
+    float disk = smoothstep(sunEdge.x, sunEdge.y, c);
     float glow = sunGlow * pow(max(c, 0.0), sunConvergence);
     color += sunColor * (disk * 4.0 + glow) * step(-0.02, d.y);
 #endif
@@ -98,7 +99,7 @@ void SkyRenderer::Uniforms::Find(const ShaderProgram& p)
     maxValue = p.UniformLocation("maxValue");
     sunDirection = p.UniformLocation("sunDirection");
     sunColor = p.UniformLocation("sunColor");
-    sunSize = p.UniformLocation("sunSize");
+    sunEdge = p.UniformLocation("sunEdge");
     sunConvergence = p.UniformLocation("sunConvergence");
     sunGlow = p.UniformLocation("sunGlow");
     atmosphere = p.UniformLocation("atmosphere");
@@ -170,7 +171,9 @@ void SkyRenderer::Draw(const SkyboxMaterial& material, const Matrix4& projection
     const Vector3 sun = lighting.sunDirection;
     gl.Uniform3f(u.sunDirection, sun.x, sun.y, sun.z);
     SetColor(gl, u.sunColor, disk ? lighting.sunColor : Color{0, 0, 0, 1});
-    gl.Uniform1f(u.sunSize, material.SunSize() * 0.5f);
+    // The disk's edge as cosines, worked out once here rather than for every pixel.
+    const float radius = material.SunSize() * 0.5f; // angular radius, radians
+    gl.Uniform2f(u.sunEdge, std::cos(radius * 1.2f), std::cos(radius));
     const bool glow = material.GetSunDisk() == SkyboxMaterial::SunDisk::HighQuality;
     gl.Uniform1f(u.sunConvergence, 40.0f * material.SunSizeConvergence());
     gl.Uniform1f(u.sunGlow, glow ? 0.6f : 0.0f);

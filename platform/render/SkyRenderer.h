@@ -48,8 +48,9 @@ private:
     const GlFunctions* m_gl;
     struct Uniforms
     {
-        GLint inverseViewProjection, turn, tint, exposure, cubeMap, skyColor, horizonColor, groundColor, maxValue,
-            sunDirection, sunColor, sunSize, sunConvergence, sunGlow, atmosphere, fogColor, horizonFog;
+        GLint inverseViewProjection, turn, tint, exposure, cubeMap, skyColor, horizonColor, groundColor,
+            maxValue, sunDirection, sunColor, sunEdge, sunConvergence, sunGlow, atmosphere, fogColor,
+            horizonFog;
         void Find(const ShaderProgram& program);
     };
     std::unique_ptr<ShaderProgram> m_gradientProgram;

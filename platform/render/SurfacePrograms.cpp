@@ -40,7 +40,6 @@ in vec3 worldNormal;
 uniform vec4 albedo;
 uniform vec4 slopeTint; // colour of steep ground, alpha its weight (terrains only)
 uniform vec3 ambient;
-uniform int lightCount;
 uniform vec3 lightDirection[4];
 uniform vec3 lightColor[4];
 uniform vec3 cameraPosition;
@@ -88,17 +87,18 @@ void main()
     vec3 toEye = worldPosition - cameraPosition;
     float d = length(toEye);
     vec3 base = mix(albedo.rgb, slopeTint.rgb, slopeTint.a * smoothstep(0.8, 0.6, n.y));
-    vec3 light = ambient;
-    if (lightCount > 0)
-    {
-        float lit = 1.0;
+    // A missing first light has no colour, so it adds nothing.
+    float lit = 1.0;
 #if SHADOW_CASCADES > 0
-        lit = Lit(dot(toEye, cameraForward));
+    lit = Lit(dot(toEye, cameraForward));
 #endif
-        light += lightColor[0] * max(dot(n, -lightDirection[0]), 0.0) * lit;
-    }
-    for (int i = 1; i < lightCount; ++i)
+    vec3 light = ambient + lightColor[0] * max(dot(n, -lightDirection[0]), 0.0) * lit;
+#if EXTRA_LIGHTS
+    // A fixed count, unrolled: a loop over a run-time count with a varying array index made the
+    // software rasteriser's pixels about a fifth dearer. Lights that are not there have no colour.
+    for (int i = 1; i < 4; ++i)
         light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
+#endif
 #if FOG_MODE == 1
     float visible = clamp((fogEnd - d) / max(fogEnd - fogStart, 1e-4), 0.0, 1.0);
 #elif FOG_MODE == 2
@@ -142,7 +142,6 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
     u.albedo = p.UniformLocation("albedo");
     u.slopeTint = p.UniformLocation("slopeTint");
     u.ambient = p.UniformLocation("ambient");
-    u.lightCount = p.UniformLocation("lightCount");
     u.lightDirection = p.UniformLocation("lightDirection");
     u.lightColor = p.UniformLocation("lightColor");
     u.cameraPosition = p.UniformLocation("cameraPosition");
@@ -162,11 +161,12 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
 }
 } // namespace
 
-const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadows, int cascades)
+const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadows, int cascades,
+                                                     bool extraLights)
 {
     const int slot = shadows == Shadows::None ? 0 : CascadeSlot(cascades);
     Variant& variant = m_variants[static_cast<std::size_t>(fogMode & 3)][static_cast<std::size_t>(shadows)]
-                                 [static_cast<std::size_t>(slot)];
+                                 [static_cast<std::size_t>(slot)][extraLights ? 1 : 0];
     if (variant.program)
         return &variant;
     if (variant.failed)
@@ -174,7 +174,8 @@ const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadow
     const int cascadeCount = shadows == Shadows::None ? 0 : 1 << slot;
     const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
                                 "\n#define SHADOW_CASCADES " + std::to_string(cascadeCount) +
-                                "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") + "\n";
+                                "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") +
+                                "\n#define EXTRA_LIGHTS " + (extraLights ? "1" : "0") + "\n";
     variant.program = ShaderProgram::Create(*m_gl, defines + VertexBody, defines + FragmentBody);
     if (!variant.program)
     {

@@ -10,8 +10,9 @@ namespace engine
 {
 
 /// The lit surface shader of terrains and shapes, lit and fogged per pixel, in variants: one per
-/// fog mode and shadow setting, built on first use. The software rasteriser runs both sides of
-/// every branch, so what a scene does not use is compiled out rather than skipped at run time.
+/// fog mode, shadow setting and whether lights beyond the first shine, built on first use. The software
+/// rasteriser runs both sides of every branch, so what a scene does not use is compiled out rather than
+/// skipped at run time.
 class SurfacePrograms
 {
 public:
@@ -26,9 +27,9 @@ public:
     /// Locations of one variant's uniforms, found when it is built (-1 for those it lacks).
     struct Uniforms
     {
-        GLint model, normalMatrix, viewProjection, albedo, slopeTint, ambient, lightCount, lightDirection,
-            lightColor, cameraPosition, cameraForward, fogColor, fogDensity, fogStart, fogEnd, maxValue,
-            shadowMatrix, shadowOffset, shadowMap, cascadeEnds, shadowTexel, shadowStrength;
+        GLint model, normalMatrix, viewProjection, albedo, slopeTint, ambient, lightDirection, lightColor,
+            cameraPosition, cameraForward, fogColor, fogDensity, fogStart, fogEnd, maxValue, shadowMatrix,
+            shadowOffset, shadowMap, cascadeEnds, shadowTexel, shadowStrength;
     };
     struct Variant
     {
@@ -40,16 +41,17 @@ public:
     explicit SurfacePrograms(const GlFunctions& gl) : m_gl(&gl) {}
 
     /// The variant for `fogMode` (0 none, 1 linear, 2 exponential, 3 squared), `shadows` and
-    /// `cascades` (1, 2 or 4; ignored without shadows); null (logged) when it does not build.
-    const Variant* Get(int fogMode, Shadows shadows, int cascades);
+    /// `cascades` (1, 2 or 4; ignored without shadows), with `extraLights` when more than one
+    /// directional light shines; null (logged) when it does not build.
+    const Variant* Get(int fogMode, Shadows shadows, int cascades, bool extraLights);
 
     /// The depth-only program that draws shadow casters: uniforms "model" and "viewProjection".
     const ShaderProgram* DepthProgram();
 
 private:
     const GlFunctions* m_gl;
-    // [fog mode][shadows][cascade index: 1, 2, 4]
-    std::array<std::array<std::array<Variant, 3>, 3>, 4> m_variants;
+    // [fog mode][shadows][cascade index: 1, 2, 4][extra lights]
+    std::array<std::array<std::array<std::array<Variant, 2>, 3>, 3>, 4> m_variants;
     std::unique_ptr<ShaderProgram> m_depthProgram;
     bool m_depthFailed = false;
 };

@@ -39,7 +39,8 @@ void TerrainMesh::FitBounds(Chunk& chunk, const HeightGrid& grid, float skirt)
             low = std::min(low, h);
             high = std::max(high, h);
         }
-    chunk.lo = {static_cast<float>(chunk.x0) * spacing.x, low - skirt, static_cast<float>(chunk.z0) * spacing.z};
+    chunk.lo = {static_cast<float>(chunk.x0) * spacing.x, low - skirt,
+                static_cast<float>(chunk.z0) * spacing.z};
     chunk.hi = {static_cast<float>(chunk.x1) * spacing.x, high, static_cast<float>(chunk.z1) * spacing.z};
 }
 
@@ -90,6 +91,7 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
     mesh->m_resolution = r;
     std::vector<std::uint32_t> indices;
     const auto at = [r](int x, int z) { return static_cast<std::uint32_t>(z * r + x); };
+    mesh->m_chunksAcross = (r - 2) / ChunkCells + 1;
     for (int z0 = 0; z0 < r - 1; z0 += ChunkCells)
         for (int x0 = 0; x0 < r - 1; x0 += ChunkCells)
         {
@@ -113,23 +115,48 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
                         const std::uint32_t c = at(xs[i + 1], zs[j]), d = at(xs[i + 1], zs[j + 1]);
                         indices.insert(indices.end(), {a, c, b, c, d, b});
                     }
-                // Skirts along the four edges: each edge segment drops a quad to the lowered copy.
+                chunk.counts.push_back(static_cast<int>(indices.size() - chunk.offsets.back()));
+                // A skirt along each edge: each edge segment drops a quad to the lowered copy.
                 // Both windings: the side that faces the eye differs from seam to seam.
-                auto skirtEdge = [&](std::uint32_t p, std::uint32_t q) {
+                auto skirtEdge = [&](std::uint32_t p, std::uint32_t q)
+                {
                     indices.insert(indices.end(), {p, q, q + lowered, p, q + lowered, p + lowered});
                     indices.insert(indices.end(), {q, p, q + lowered, q + lowered, p, p + lowered});
                 };
-                for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+                std::array<std::size_t, 4> skirtOffsets{};
+                std::array<int, 4> skirtCounts{};
+                const auto skirt = [&](Edge edge, auto&& segments)
                 {
-                    skirtEdge(at(xs[i], z0), at(xs[i + 1], z0));
-                    skirtEdge(at(xs[i], z1), at(xs[i + 1], z1));
-                }
-                for (std::size_t j = 0; j + 1 < zs.size(); ++j)
-                {
-                    skirtEdge(at(x0, zs[j]), at(x0, zs[j + 1]));
-                    skirtEdge(at(x1, zs[j]), at(x1, zs[j + 1]));
-                }
-                chunk.counts.push_back(static_cast<int>(indices.size() - chunk.offsets.back()));
+                    skirtOffsets[edge] = indices.size();
+                    segments();
+                    skirtCounts[edge] = static_cast<int>(indices.size() - skirtOffsets[edge]);
+                };
+                skirt(LowZ,
+                      [&]
+                      {
+                          for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+                              skirtEdge(at(xs[i], z0), at(xs[i + 1], z0));
+                      });
+                skirt(HighZ,
+                      [&]
+                      {
+                          for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+                              skirtEdge(at(xs[i], z1), at(xs[i + 1], z1));
+                      });
+                skirt(LowX,
+                      [&]
+                      {
+                          for (std::size_t j = 0; j + 1 < zs.size(); ++j)
+                              skirtEdge(at(x0, zs[j]), at(x0, zs[j + 1]));
+                      });
+                skirt(HighX,
+                      [&]
+                      {
+                          for (std::size_t j = 0; j + 1 < zs.size(); ++j)
+                              skirtEdge(at(x1, zs[j]), at(x1, zs[j + 1]));
+                      });
+                chunk.skirtOffsets.push_back(skirtOffsets);
+                chunk.skirtCounts.push_back(skirtCounts);
             }
             mesh->m_chunks.push_back(std::move(chunk));
         }
@@ -138,13 +165,38 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
     if (!mesh->m_buffer)
         return nullptr;
     mesh->m_allIndices = std::move(indices);
+    // The buffer was made with every level of every chunk; a first Draw that picks nothing (the
+    // grid out of view) must draw nothing, not all of them.
+    mesh->m_buffer->ReplaceIndices(nullptr, 0);
     return mesh;
 }
 
 TerrainMesh::~TerrainMesh() = default;
 
-void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance) const
+int TerrainMesh::Neighbour(std::size_t index, Edge edge) const
 {
+    const int across = m_chunksAcross;
+    const int down = static_cast<int>(m_chunks.size()) / across;
+    const int x = static_cast<int>(index) % across;
+    const int z = static_cast<int>(index) / across;
+    switch (edge)
+    {
+    case LowZ:
+        return z > 0 ? static_cast<int>(index) - across : -1;
+    case HighZ:
+        return z + 1 < down ? static_cast<int>(index) + across : -1;
+    case LowX:
+        return x > 0 ? static_cast<int>(index) - 1 : -1;
+    case HighX:
+        return x + 1 < across ? static_cast<int>(index) + 1 : -1;
+    }
+    return -1;
+}
+
+void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 eye, float detailDistance,
+                       int slot) const
+{
+    const auto set = static_cast<std::size_t>(std::clamp(slot, 0, Slots - 1));
     m_picks.clear();
     for (std::size_t i = 0; i < m_chunks.size(); ++i)
     {
@@ -156,38 +208,58 @@ void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 ey
         const float relative = distance / std::max(detailDistance, 1e-3f);
         const int level =
             relative < 1.0f ? 0 : std::min(LevelCount - 1, 1 + static_cast<int>(std::log2(relative)));
-        m_picks.push_back({distance, static_cast<std::uint32_t>(i * LevelCount + static_cast<std::size_t>(level))});
+        m_picks.push_back(
+            {distance, static_cast<std::uint32_t>(i * LevelCount + static_cast<std::size_t>(level))});
     }
-    std::sort(m_picks.begin(), m_picks.end(), [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
-    Upload(m_picks);
-    m_lastTriangles = m_buffer->IndexCount() / 3;
-    m_lastDrawCalls = m_buffer->IndexCount() > 0 ? 1 : 0;
+    std::sort(m_picks.begin(), m_picks.end(),
+              [](const Pick& a, const Pick& b) { return a.distance < b.distance; });
+    Upload(m_picks, set);
+    m_lastTriangles = m_buffer->IndexCount(set) / 3;
+    m_lastDrawCalls = m_buffer->IndexCount(set) > 0 ? 1 : 0;
     if (m_lastDrawCalls > 0)
     {
-        m_buffer->Bind();
-        m_buffer->DrawIndices(0, m_buffer->IndexCount());
+        m_buffer->Bind(set);
+        m_buffer->DrawIndices(0, m_buffer->IndexCount(set));
         m_buffer->Unbind();
     }
 }
 
-void TerrainMesh::Upload(const std::vector<Pick>& picks) const
+void TerrainMesh::Upload(const std::vector<Pick>& picks, std::size_t slot) const
 {
-    const bool same = picks.size() == m_uploadedKeys.size() &&
-                      std::equal(picks.begin(), picks.end(), m_uploadedKeys.begin(),
+    std::vector<std::uint32_t>& uploaded = m_uploadedKeys[slot];
+    const bool same = picks.size() == uploaded.size() &&
+                      std::equal(picks.begin(), picks.end(), uploaded.begin(),
                                  [](const Pick& p, std::uint32_t key) { return p.key == key; });
     if (same)
         return;
-    m_uploadedKeys.clear();
+    uploaded.clear();
     m_drawIndices.clear();
+    m_pickedLevels.assign(m_chunks.size(), -1);
+    for (const Pick& pick : picks)
+        m_pickedLevels[pick.key / LevelCount] = static_cast<int>(pick.key % LevelCount);
+    const auto append = [this](std::size_t offset, int count)
+    {
+        const auto first = m_allIndices.begin() + static_cast<std::ptrdiff_t>(offset);
+        m_drawIndices.insert(m_drawIndices.end(), first, first + count);
+    };
     for (const Pick& pick : picks)
     {
-        const Chunk& chunk = m_chunks[pick.key / LevelCount];
+        const std::size_t index = pick.key / LevelCount;
+        const Chunk& chunk = m_chunks[index];
         const std::size_t level = pick.key % LevelCount;
-        const auto first = m_allIndices.begin() + static_cast<std::ptrdiff_t>(chunk.offsets[level]);
-        m_drawIndices.insert(m_drawIndices.end(), first, first + chunk.counts[level]);
-        m_uploadedKeys.push_back(pick.key);
+        append(chunk.offsets[level], chunk.counts[level]);
+        // Skirts only where the samples along the edge differ from the neighbour's, or where the
+        // grid ends: a neighbour left out of the view cannot show a gap, but costs nothing here.
+        for (Edge edge : {LowZ, HighZ, LowX, HighX})
+        {
+            const int neighbour = Neighbour(index, edge);
+            if (neighbour < 0 ||
+                m_pickedLevels[static_cast<std::size_t>(neighbour)] != static_cast<int>(level))
+                append(chunk.skirtOffsets[level][edge], chunk.skirtCounts[level][edge]);
+        }
+        uploaded.push_back(pick.key);
     }
-    m_buffer->ReplaceIndices(m_drawIndices.data(), m_drawIndices.size());
+    m_buffer->ReplaceIndices(m_drawIndices.data(), m_drawIndices.size(), slot);
 }
 
 } // namespace engine

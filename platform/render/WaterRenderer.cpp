@@ -41,6 +41,8 @@ uniform sampler2D heightMap;
 uniform float hasGround;
 uniform vec3 groundOrigin;
 uniform vec3 groundSize;
+uniform vec2 groundUvScale;  // world x, z to the height texture's coordinates
+uniform vec2 groundUvOffset;
 uniform vec4 edgeColor;
 uniform vec4 deepColor;
 uniform float transparentDepth;
@@ -70,7 +72,7 @@ vec2 Slope(vec2 p, vec2 d, float length, float steepness, float speed)
 void main()
 {
     vec2 p = worldPosition.xz;
-    float ground = hasGround > 0.5 ? texture(heightMap, (p - groundOrigin.xz) / groundSize.xz).r * groundSize.y + groundOrigin.y
+    float ground = hasGround > 0.5 ? texture(heightMap, p * groundUvScale + groundUvOffset).r * groundSize.y + groundOrigin.y
                                    : worldPosition.y - transparentDepth * 4.0;
     float depth = max(worldPosition.y - ground, 0.0);
 
@@ -161,6 +163,8 @@ std::unique_ptr<WaterRenderer> WaterRenderer::Create(const GlFunctions& gl)
     u.hasGround = p.UniformLocation("hasGround");
     u.groundOrigin = p.UniformLocation("groundOrigin");
     u.groundSize = p.UniformLocation("groundSize");
+    u.groundUvScale = p.UniformLocation("groundUvScale");
+    u.groundUvOffset = p.UniformLocation("groundUvOffset");
     u.edgeColor = p.UniformLocation("edgeColor");
     u.deepColor = p.UniformLocation("deepColor");
     u.transparentDepth = p.UniformLocation("transparentDepth");
@@ -182,6 +186,23 @@ std::unique_ptr<WaterRenderer> WaterRenderer::Create(const GlFunctions& gl)
 }
 
 WaterRenderer::~WaterRenderer() = default;
+
+WaterRenderer::HeightLookup WaterRenderer::LookupOf(const Ground& ground)
+{
+    // t = (p - origin) / size runs 0..1 from the first sample to the last; the samples' texel
+    // centres run from 0.5 / n to (n - 0.5) / n.
+    const float n = static_cast<float>(std::max(ground.samples, 2));
+    const float span = (n - 1.0f) / n;
+    const auto axis = [&](float origin, float size, float& scale, float& offset)
+    {
+        scale = span / std::max(size, 1e-6f);
+        offset = 0.5f / n - origin * scale;
+    };
+    HeightLookup lookup;
+    axis(ground.origin.x, ground.size.x, lookup.scale.x, lookup.offset.x);
+    axis(ground.origin.z, ground.size.z, lookup.scale.y, lookup.offset.y);
+    return lookup;
+}
 
 WaterRenderer::HeightTexture::HeightTexture(const GlFunctions& gl, const HeightGrid& grid) : m_gl(&gl)
 {
@@ -242,6 +263,9 @@ void WaterRenderer::Draw(const MeshBuffer& mesh, const Matrix4& model, const Mat
     gl.Uniform1f(m_u.hasGround, ground.heightTexture != 0 ? 1.0f : 0.0f);
     gl.Uniform3f(m_u.groundOrigin, ground.origin.x, ground.origin.y, ground.origin.z);
     gl.Uniform3f(m_u.groundSize, ground.size.x, ground.size.y, ground.size.z);
+    const HeightLookup lookup = LookupOf(ground);
+    gl.Uniform2f(m_u.groundUvScale, lookup.scale.x, lookup.scale.y);
+    gl.Uniform2f(m_u.groundUvOffset, lookup.offset.x, lookup.offset.y);
     SetColor4(gl, m_u.edgeColor, m.GetColor("_EdgeWaterColor", {0.35f, 0.62f, 0.66f, 0.35f}));
     SetColor4(gl, m_u.deepColor, m.GetColor("_UnderWaterColor", color));
     gl.Uniform1f(m_u.transparentDepth, m.GetFloat("_TransparentDepth", 3.0f));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/math/Color.h"
+#include "platform/engine/math/Vector2.h"
 #include "platform/engine/render/Material.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/render/Matrix4.h"
@@ -33,7 +34,7 @@ public:
     {
         Matrix4 viewProjection;
         Vector3 cameraPosition;
-        float time = 0.0f; ///< seconds, moves the waves
+        float time = 0.0f;             ///< seconds, moves the waves
         Vector3 sunDirection{0, 1, 0}; ///< towards the sun
         Color sunColor{1, 1, 1, 1};
         Color ambient{0.2f, 0.2f, 0.2f, 1};
@@ -52,7 +53,15 @@ public:
         GLuint heightTexture = 0; ///< 0: no ground known, the water counts as deep
         Vector3 origin;
         Vector3 size;
+        int samples = 2; ///< heights along each side, the first at origin, the last at origin + size
     };
+    /// Texture coordinates of the ground's height texture at world (x, z): (x, z) * scale + offset.
+    /// Sample i of n lies in the middle of its texel, (i + 0.5) / n, not at its edge i / (n - 1).
+    struct HeightLookup
+    {
+        Vector2 scale, offset;
+    };
+    static HeightLookup LookupOf(const Ground& ground);
 
     /// Null (logged) when the shader does not build.
     static std::unique_ptr<WaterRenderer> Create(const GlFunctions& gl);
@@ -64,7 +73,8 @@ public:
     void Begin(const Scene& scene);
     /// Draws `mesh` placed by `model` with `material`'s water values over `ground`; `color` is the
     /// shape's colour, the deep water's unless the material sets "_UnderWaterColor".
-    void Draw(const MeshBuffer& mesh, const Matrix4& model, const Material& material, Color color, const Ground& ground);
+    void Draw(const MeshBuffer& mesh, const Matrix4& model, const Material& material, Color color,
+              const Ground& ground);
     /// Blending off again.
     void End();
 
@@ -89,11 +99,11 @@ private:
 
     struct Uniforms
     {
-        GLint model, viewProjection, cameraPosition, time, sunDirection, sunColor, ambient, skyColor, horizonColor,
-            fogMode, fogColor, fogDensity, fogStart, fogEnd, maxValue, heightMap, hasGround, groundOrigin, groundSize,
-            edgeColor, deepColor, transparentDepth, edgeDistance, waveLength, waveSteepness, waveSpeed, waveDirection,
-            foamDepth, foamStrength, foamMoveSpeed, reflectionStrength, smoothness, normalTile, normalSpeed, probe,
-            hasProbe;
+        GLint model, viewProjection, cameraPosition, time, sunDirection, sunColor, ambient, skyColor,
+            horizonColor, fogMode, fogColor, fogDensity, fogStart, fogEnd, maxValue, heightMap, hasGround,
+            groundOrigin, groundSize, groundUvScale, groundUvOffset, edgeColor, deepColor, transparentDepth,
+            edgeDistance, waveLength, waveSteepness, waveSpeed, waveDirection, foamDepth, foamStrength,
+            foamMoveSpeed, reflectionStrength, smoothness, normalTile, normalSpeed, probe, hasProbe;
     };
     const GlFunctions* m_gl;
     std::unique_ptr<ShaderProgram> m_program;

@@ -38,7 +38,8 @@ float Steepest(const Image& image, int x0, int x1, int y)
 {
     float steepest = 0.0f;
     for (int x = x0; x + 1 < x1; ++x)
-        steepest = std::max(steepest, std::abs(Brightness(image.GetPixel(x + 1, y)) - Brightness(image.GetPixel(x, y))));
+        steepest = std::max(
+            steepest, std::abs(Brightness(image.GetPixel(x + 1, y)) - Brightness(image.GetPixel(x, y))));
     return steepest;
 }
 
@@ -66,7 +67,8 @@ protected:
 
     void MakeGround()
     {
-        Make("Ground")->AddComponent<HeightGridShape>()->SetGrid(HeightGrid(65, {400, 20, 400}, {-200, 0, -100}));
+        Make("Ground")->AddComponent<HeightGridShape>()->SetGrid(
+            HeightGrid(65, {400, 20, 400}, {-200, 0, -100}));
     }
 
     Light* MakeSun(Quaternion rotation)
@@ -126,6 +128,32 @@ TEST_F(ImageEffectsTest, ShadowedPatchIsDarkerThanItsLitNeighbourAndFollowsTheQu
     E().App().Quality().shadows = ShadowQuality::All;
     E().FindObject("Sun")->GetComponent<Light>()->SetShadows(LightShadows::None);
     EXPECT_NEAR(Brightness(Frame().GetPixel(640, 462)), lit, 0.03f) << "a light without shadows casts none";
+}
+
+// Still casters under a still eye keep their shadow tiles; a caster that moves is drawn again.
+TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACasterDoes)
+{
+    MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
+    MakeGround();
+    MeshShape* slab = MakeBox("Slab", {0, 3, 0}, {6, 0.5f, 6}, Color::White());
+    MakeSun(Quaternion::Euler(90, 0, 0));
+    const float lit = Brightness(Frame().GetPixel(640, 600));
+    m_renderer->Profile().SetEnabled(true);
+    const auto shadowDraws = [&]
+    {
+        for (const FrameProfile::Pass& pass : m_renderer->Profile().Passes())
+            if (pass.name == "Shadows")
+                return pass.drawCalls;
+        return -1;
+    };
+    const Image kept = Frame();
+    EXPECT_EQ(shadowDraws(), 0) << "nothing moved: the tiles are kept";
+    EXPECT_LT(Brightness(kept.GetPixel(640, 462)), lit * 0.5f) << "and still hold the slab's shadow";
+
+    slab->Node().SetPosition({12, 3, 0});
+    const Image moved = Frame();
+    EXPECT_GT(shadowDraws(), 0) << "a caster moved: the tiles are drawn again";
+    EXPECT_NEAR(Brightness(moved.GetPixel(640, 462)), lit, 0.03f) << "the shadow left with the slab";
 }
 
 TEST_F(ImageEffectsTest, ShadowsOfALayerEndAtItsShadowDistance)
@@ -247,7 +275,8 @@ TEST_F(ImageEffectsTest, EffectsThatAreOffRunNoPass)
     Camera* camera = TiltedEdgeScene();
     m_renderer->Profile().SetEnabled(true);
     Frame();
-    const auto passNamed = [&](const char* name) {
+    const auto passNamed = [&](const char* name)
+    {
         for (const FrameProfile::Pass& pass : m_renderer->Profile().Passes())
             if (pass.name == name)
                 return pass.drawCalls;
@@ -319,7 +348,8 @@ protected:
         eye->Node().SetPosition({0, 40, -30});
         eye->Node().SetRotation(Quaternion::Euler(55, 0, 0));
         eye->AddComponent<Camera>();
-        Make("Ground")->AddComponent<HeightGridShape>()->SetGrid(HeightGrid(65, {200, 20, 200}, {-100, 0, -100}));
+        Make("Ground")->AddComponent<HeightGridShape>()->SetGrid(
+            HeightGrid(65, {200, 20, 200}, {-100, 0, -100}));
         Make("Sun")->AddComponent<Light>()->Node().SetRotation(Quaternion::Euler(50, 30, 0));
         m_material = std::make_shared<Material>("Test Water", WaterRenderer::ShaderName);
         for (auto [name, x, y] : {std::tuple{"Shallow", -12.0f, 0.2f}, std::tuple{"Deep", 12.0f, 8.0f}})
@@ -335,6 +365,25 @@ protected:
     }
     std::shared_ptr<Material> m_material;
 };
+
+// The water's depth comes from the height texture: every height sample must be read in the middle
+// of its own texel, or the shore lands half a texel off (a metre on a coarse tile).
+TEST(WaterHeightLookupTest, EverySampleIsReadAtItsTexelCentre)
+{
+    WaterRenderer::Ground ground;
+    ground.origin = {-4, 0, 2};
+    ground.size = {8, 10, 16};
+    ground.samples = 5; // 2 m apart in x, 4 m in z
+    const WaterRenderer::HeightLookup lookup = WaterRenderer::LookupOf(ground);
+    for (int i = 0; i < 5; ++i)
+    {
+        const float x = -4.0f + 2.0f * static_cast<float>(i);
+        const float z = 2.0f + 4.0f * static_cast<float>(i);
+        const float centre = (static_cast<float>(i) + 0.5f) / 5.0f;
+        EXPECT_NEAR(x * lookup.scale.x + lookup.offset.x, centre, 1e-5f) << "sample " << i << " in x";
+        EXPECT_NEAR(z * lookup.scale.y + lookup.offset.y, centre, 1e-5f) << "sample " << i << " in z";
+    }
+}
 
 TEST_F(WaterSurfaceTest, DepthColoursFoamAndReflectionComeFromTheMaterial)
 {

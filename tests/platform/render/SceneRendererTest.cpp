@@ -19,6 +19,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -341,6 +342,53 @@ TEST_F(SceneRendererTest, TerrainDetailFallsWithDistanceAndHiddenChunksAreSkippe
     EXPECT_LT(far, near) << "seen from far away the terrain needs fewer triangles";
     EXPECT_EQ(m_renderer->LastCameraCounts().terrainTriangles, 0) << "nothing in view, nothing drawn";
     EXPECT_EQ(m_renderer->LastCameraCounts().terrainsDrawn, 1);
+
+    // A terrain first drawn while out of view (a streamed tile behind the eye) draws nothing either.
+    Make("Behind")->AddComponent<HeightGridShape>()->SetGrid(HeightGrid(65, {128, 20, 128}, {-64, 0, 100}));
+    E().Step();
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainTriangles, 0) << "a new terrain out of view";
+}
+
+// Chunks of the same detail share the samples along their seam; skirts hang only where the detail
+// changes or the grid ends, and no seam lets the background through.
+TEST_F(SceneRendererTest, SkirtsHangOnlyWhereDetailChangesAndNoSeamShowsAGap)
+{
+    SceneObject* eye = Make("Main Camera");
+    eye->Node().SetPosition({0, 10, 0});
+    eye->Node().SetRotation(Quaternion::Euler(90, 0, 0)); // straight down
+    Camera* camera = eye->AddComponent<Camera>();
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    const Color gap{1, 0, 1, 1};
+    camera->SetBackgroundColor(gap);
+    // 2 x 2 chunks of 32 cells, all touching the point below the eye: one level of detail.
+    HeightGridShape* ground = Make("Terrain")->AddComponent<HeightGridShape>();
+    ground->SetGrid(HeightGrid(65, {64, 20, 64}, {-32, 0, -32}));
+    E().Step();
+    constexpr int Surface = 64 * 64 * 2;
+    constexpr int BorderSkirts = 4 * 64 * 4; // each border segment: two triangles, both windings
+    EXPECT_EQ(m_renderer->LastCameraCounts().terrainTriangles, Surface + BorderSkirts);
+
+    // Rolling hills seen at a slant: many chunks at several levels of detail.
+    HeightGrid hills(257, {512, 60, 512}, {-256, 0, -20});
+    std::vector<float> heights(257 * 257);
+    for (int z = 0; z < 257; ++z)
+        for (int x = 0; x < 257; ++x)
+            heights[static_cast<std::size_t>(z * 257 + x)] =
+                0.5f +
+                0.4f * std::sin(static_cast<float>(x) * 0.21f) * std::cos(static_cast<float>(z) * 0.17f);
+    hills.SetHeights(std::move(heights));
+    ground->SetGrid(std::move(hills));
+    eye->Node().SetPosition({0, 90, -20});
+    eye->Node().SetRotation(Quaternion::Euler(35, 0, 0));
+    const Image frame = Frame();
+    int gaps = 0;
+    for (int y = 360; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x)
+        {
+            const Color c = frame.GetPixel(x, y);
+            gaps += c.r > 0.9f && c.g < 0.1f && c.b > 0.9f ? 1 : 0;
+        }
+    EXPECT_EQ(gaps, 0) << "background pixels through the terrain's seams";
 }
 
 TEST_F(SceneRendererTest, SeeThroughShapesBlendAndTheRendererUnhooksOnDestruction)
