@@ -1,6 +1,7 @@
 #include "world/streaming/origin/OriginShift.h"
 
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
 #include "world/streaming/origin/FloatingPointFixMember.h"
 
@@ -30,9 +31,10 @@ void MoveMembers(std::vector<engine::Ref<FloatingPointFixMember>>& members, cons
         if (kept != i)
             members[kept] = members[i];
         member->ListedAt(kept++);
-        engine::SceneNode& node = member->Node();
+        engine::SceneObject& object = member->Object();
+        engine::SceneNode& node = object.Node();
         // A root's local position is its world position: no parent chain to walk twice.
-        if (!node.Parent())
+        if (!object.Parent())
             node.SetLocalPosition(
                 static_cast<engine::Vector3>(Vector3Double(node.LocalPosition()) - horizontal));
         else
