@@ -2,6 +2,7 @@
 
 #include "photomode/PhotoMode.h"
 #include "photomode/VeldraAPI.h"
+#include "photomode/WaterReflectionProbes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/postfx/PostProcessLayer.h"
@@ -67,15 +68,31 @@ void PhotoMode::SetVeldraWaterReflectionResolution(int value)
 {
     DropdownChange(
         m_veldraWaterReflectionResolution, m_photoModeValues->m_veldraWaterReflectionResolution, value,
-        [&] { VeldraAPI::SetWaterResolutionQuality(value); }, During::Synchronising);
+        [&]
+        {
+            VeldraAPI::SetWaterResolutionQuality(value);
+            ApplyWaterToProbes();
+        },
+        During::Synchronising);
 }
 
 void PhotoMode::SetVeldraWaterReflectionDistance(float value)
 {
     SliderChange(
         m_veldraWaterReflectionDistance, m_photoModeValues->m_veldraWaterReflectionDistance, value,
-        [&] { VeldraAPI::SetWaterReflectionExtraDistance(m_environmentAtOpening.reflectionDistance, value); },
+        [&]
+        {
+            VeldraAPI::SetWaterReflectionExtraDistance(m_environmentAtOpening.reflectionDistance, value);
+            ApplyWaterToProbes();
+        },
         During::Synchronising);
+}
+
+void PhotoMode::ApplyWaterToProbes()
+{
+    // The probes are the pictures the water mirrors: they take the scene's size and distance.
+    if (const VeldraSceneProfile* profile = SceneProfile())
+        WaterReflectionProbes::Apply(GetEngine(), profile->m_waterReflections);
 }
 
 void PhotoMode::SetVeldraWaterReflectionLODBias(float value)

@@ -1,0 +1,42 @@
+#include "photomode/WaterReflectionProbes.h"
+
+#include "environment/VeldraSceneProfile.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/render/ReflectionProbe.h"
+
+#include <algorithm>
+
+namespace Veldra
+{
+
+void WaterReflectionProbes::Capture(engine::Engine& engine)
+{
+    m_saved.clear();
+    for (engine::ReflectionProbe* probe : engine.Live<engine::ReflectionProbe>())
+        m_saved.push_back({probe, probe->resolution, probe->farClipPlane});
+}
+
+void WaterReflectionProbes::Apply(engine::Engine& engine, const VeldraWaterReflectionSettings& settings)
+{
+    for (engine::ReflectionProbe* probe : engine.Live<engine::ReflectionProbe>())
+    {
+        probe->resolution = std::clamp(settings.m_reflectionResolution, 16, 2048);
+        // The far edge stays beyond the near one, or the probe would see nothing at all.
+        probe->farClipPlane = std::max(settings.m_reflectionDistance, probe->nearClipPlane + 0.01f);
+        probe->RenderProbe();
+    }
+}
+
+void WaterReflectionProbes::Restore()
+{
+    for (const Saved& saved : m_saved)
+        if (engine::ReflectionProbe* probe = saved.probe.Get())
+        {
+            probe->resolution = saved.resolution;
+            probe->farClipPlane = saved.farClipPlane;
+            probe->RenderProbe();
+        }
+    m_saved.clear();
+}
+
+} // namespace Veldra
