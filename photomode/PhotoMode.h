@@ -349,7 +349,8 @@ private:
     EnvironmentAtOpening m_environmentAtOpening;
     /// The reflection probes' own sizes and distances at opening.
     WaterReflectionProbes m_probesAtOpening;
-    void ApplyWaterToProbes();
+    /// Gives the reflection probes the scene profile's picture size and/or distance.
+    void ApplyWaterToProbes(bool resolution, bool distance);
     void BuildWindRows(engine::SceneObject* area);
     /// The synchronisation: the rows follow the scene's clock and the weather.
     void FollowTimeOfDay();

@@ -71,7 +71,7 @@ void PhotoMode::SetVeldraWaterReflectionResolution(int value)
         [&]
         {
             VeldraAPI::SetWaterResolutionQuality(value);
-            ApplyWaterToProbes();
+            ApplyWaterToProbes(true, false);
         },
         During::Synchronising);
 }
@@ -83,16 +83,24 @@ void PhotoMode::SetVeldraWaterReflectionDistance(float value)
         [&]
         {
             VeldraAPI::SetWaterReflectionExtraDistance(m_environmentAtOpening.reflectionDistance, value);
-            ApplyWaterToProbes();
+            ApplyWaterToProbes(false, true);
         },
         During::Synchronising);
 }
 
-void PhotoMode::ApplyWaterToProbes()
+void PhotoMode::ApplyWaterToProbes(bool resolution, bool distance)
 {
-    // The probes are the pictures the water mirrors: they take the scene's size and distance.
-    if (const VeldraSceneProfile* profile = SceneProfile())
-        WaterReflectionProbes::Apply(GetEngine(), profile->m_waterReflections);
+    // The probes are the pictures the water mirrors: they take what the row just wrote into the
+    // scene profile. The high-definition pipeline keeps its own reflections (the profile refuses
+    // its sizes), so the probes are left alone there.
+    const VeldraSceneProfile* profile = SceneProfile();
+    if (!profile || m_renderPipeline == EnvironmentRenderer::HighDefinition)
+        return;
+    if (resolution)
+        WaterReflectionProbes::ApplyResolution(GetEngine(),
+                                               profile->m_waterReflections.m_reflectionResolution);
+    if (distance)
+        WaterReflectionProbes::ApplyDistance(GetEngine(), profile->m_waterReflections.m_reflectionDistance);
 }
 
 void PhotoMode::SetVeldraWaterReflectionLODBias(float value)

@@ -1,6 +1,5 @@
 #include "photomode/WaterReflectionProbes.h"
 
-#include "environment/VeldraSceneProfile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/render/ReflectionProbe.h"
 
@@ -16,13 +15,21 @@ void WaterReflectionProbes::Capture(engine::Engine& engine)
         m_saved.push_back({probe, probe->resolution, probe->farClipPlane});
 }
 
-void WaterReflectionProbes::Apply(engine::Engine& engine, const VeldraWaterReflectionSettings& settings)
+void WaterReflectionProbes::ApplyResolution(engine::Engine& engine, int resolution)
 {
     for (engine::ReflectionProbe* probe : engine.Live<engine::ReflectionProbe>())
     {
-        probe->resolution = std::clamp(settings.m_reflectionResolution, 16, 2048);
+        probe->resolution = std::clamp(resolution, 16, 2048);
+        probe->RenderProbe();
+    }
+}
+
+void WaterReflectionProbes::ApplyDistance(engine::Engine& engine, float distance)
+{
+    for (engine::ReflectionProbe* probe : engine.Live<engine::ReflectionProbe>())
+    {
         // The far edge stays beyond the near one, or the probe would see nothing at all.
-        probe->farClipPlane = std::max(settings.m_reflectionDistance, probe->nearClipPlane + 0.01f);
+        probe->farClipPlane = std::max(distance, probe->nearClipPlane + 0.01f);
         probe->RenderProbe();
     }
 }

@@ -13,18 +13,18 @@ class ReflectionProbe;
 namespace Veldra
 {
 
-struct VeldraWaterReflectionSettings;
-
-/// The reflection probes the water mirrors, driven by the scene's water reflection settings while
-/// photo mode is open: each probe's picture size and how far it sees. Remembers every probe's own
+/// The reflection probes the water mirrors, driven by photo mode's water rows: each probe's
+/// picture size and how far it sees. Remembers every probe's own
 /// values when photo mode opens so that closing can put them back exactly.
 class WaterReflectionProbes
 {
 public:
     /// Remembers the size and far distance of every live probe.
     void Capture(engine::Engine& engine);
-    /// Gives every live probe the settings' picture size and distance and asks for a new picture.
-    static void Apply(engine::Engine& engine, const VeldraWaterReflectionSettings& settings);
+    /// Gives every live probe this picture size (16..2048) and asks for a new picture.
+    static void ApplyResolution(engine::Engine& engine, int resolution);
+    /// Gives every live probe this far distance (kept beyond its near one) and asks for a new picture.
+    static void ApplyDistance(engine::Engine& engine, float distance);
     /// Puts back what Capture saw on the probes that still exist, each redrawn.
     void Restore();
 

@@ -2,6 +2,7 @@
 #include "content/photomode/PhotoModeScreen.h"
 #include "environment/HalvornGlobalWeather.h"
 #include "environment/VeldraSceneProfile.h"
+#include "photomode/ActivePipeline.h"
 #include "photomode/PhotoMode.h"
 #include "photomode/PhotoModeButtonManager.h"
 #include "photomode/SceneProfileLink.h"
@@ -69,6 +70,7 @@ protected:
     void TearDown() override
     {
         SceneProfileLink::Register(nullptr);
+        ActivePipeline::Override(std::nullopt);
         EngineTest::TearDown();
     }
 
@@ -266,6 +268,32 @@ TEST_F(PhotoModeWeatherTest, TheWaterRowsResizeTheReflectionProbesUntilClosing)
     Close();
     EXPECT_EQ(probe->resolution, 64);
     EXPECT_EQ(probe->farClipPlane, 300.0f);
+}
+
+TEST_F(PhotoModeWeatherTest, OnTheHighDefinitionPipelineTheWaterRowsLeaveTheProbesAndClosingRestores)
+{
+    ActivePipeline::Override(EnvironmentRenderer::HighDefinition);
+    auto* probe = Make("Lake Probe")->AddComponent<ReflectionProbe>();
+    probe->resolution = 64;
+    probe->farClipPlane = 300.0f;
+    const Quaternion turnAtOpening = sun->Node().LocalRotation();
+    const VeldraSceneProfile profile = *VeldraGlobal::Instance()->m_sceneProfile;
+    PhotoMode& photoMode = Open();
+    photoMode.m_resetPhotoModeOnDisable->m_dropdown->SetValue(1);
+    EXPECT_FALSE(photoMode.m_veldraWaterReflectionDistance) << "the distance row is the built-in pipeline's";
+    ASSERT_TRUE(photoMode.m_veldraWaterReflectionLODBias);
+    photoMode.m_veldraWaterReflectionResolution->m_dropdown->SetValue(3);
+    photoMode.m_veldraWaterReflectionLODBias->m_slider->SetValue(5.0f);
+    EXPECT_FALSE(photoMode.m_veldraTime) << "the lighting panel is the pipeline's own, not the weather's";
+    EXPECT_EQ(probe->resolution, 64);
+    EXPECT_EQ(probe->farClipPlane, 300.0f);
+    Close();
+    EXPECT_EQ(sun->Node().LocalRotation(), turnAtOpening);
+    const VeldraSceneProfile& now = *VeldraGlobal::Instance()->m_sceneProfile;
+    EXPECT_EQ(now.m_waterReflections.m_reflectionResolution,
+              profile.m_waterReflections.m_reflectionResolution);
+    EXPECT_EQ(now.m_enableTimeOfDay, profile.m_enableTimeOfDay);
+    EXPECT_EQ(now.m_timeOfDayHour, profile.m_timeOfDayHour);
 }
 
 } // namespace
