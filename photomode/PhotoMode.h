@@ -12,6 +12,7 @@
 #include "photomode/PhotoModeValues.h"
 #include "photomode/ScreenShotter.h"
 #include "photomode/SystemMetrics.h"
+#include "photomode/WaterReflectionProbes.h"
 #include "photomode/WorldSettingsCapture.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Template.h"
@@ -346,6 +347,10 @@ private:
         int reflectionResolution = 128;
     };
     EnvironmentAtOpening m_environmentAtOpening;
+    /// The reflection probes' own sizes and distances at opening.
+    WaterReflectionProbes m_probesAtOpening;
+    /// Gives the reflection probes the scene profile's picture size and/or distance.
+    void ApplyWaterToProbes(bool resolution, bool distance);
     void BuildWindRows(engine::SceneObject* area);
     /// The synchronisation: the rows follow the scene's clock and the weather.
     void FollowTimeOfDay();

@@ -263,13 +263,13 @@ void PhotoMode::SetVeldraSunOverride(int value)
 
 void PhotoMode::SetVeldraSunAngle(float value)
 {
-    const bool applied = SliderChange(m_veldraSunAngle, m_photoModeValues->m_sunRotation, value,
-                                      [&]
-                                      {
-                                          if (!VeldraAPI::SetTimeOfDaySunRotation(value))
-                                              VeldraAPI::SetSunRotation(m_photoModeValues->m_sunPitch, value,
-                                                                        m_mainSunLight.Get());
-                                      });
+    const bool applied = SliderChange(
+        m_veldraSunAngle, m_photoModeValues->m_sunRotation, value,
+        [&]
+        {
+            if (!VeldraAPI::SetTimeOfDaySunRotation(value, m_mainSunLight.Get()))
+                VeldraAPI::SetSunRotation(m_photoModeValues->m_sunPitch, value, m_mainSunLight.Get());
+        });
     if (applied)
         m_veldraSunAngle->SetLabel(SunRotationLabel(value), 0);
 }
@@ -439,13 +439,21 @@ void PhotoMode::SetVeldraTime(float value)
 {
     SliderChange(m_veldraTime, m_photoModeValues->m_veldraTime, value,
                  [&]
-                 { VeldraAPI::SetTimeOfDaySettings(m_photoModeValues->m_veldraTimeOfDayEnabled, value); });
+                 {
+                     VeldraAPI::SetTimeOfDaySettings(m_photoModeValues->m_veldraTimeOfDayEnabled, value,
+                                                     m_photoModeValues->m_sunRotation, m_mainSunLight.Get());
+                 });
 }
 
 void PhotoMode::SetVeldraTimeOfDayEnabled(int value)
 {
     if (DropdownChange(m_veldraTimeOfDayEnabled, m_photoModeValues->m_veldraTimeOfDayEnabled, value,
-                       [&] { VeldraAPI::SetTimeOfDaySettings(value != 0, m_photoModeValues->m_veldraTime); }))
+                       [&]
+                       {
+                           VeldraAPI::SetTimeOfDaySettings(value != 0, m_photoModeValues->m_veldraTime,
+                                                           m_photoModeValues->m_sunRotation,
+                                                           m_mainSunLight.Get());
+                       }))
         ShowRow(m_veldraTimeScale, m_hvWeatherPresent && value != 0);
 }
 

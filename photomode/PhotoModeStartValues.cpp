@@ -40,6 +40,7 @@ void PhotoMode::SaveStartValues()
         m_environmentAtOpening.reflectionDistance = profile->m_waterReflections.m_reflectionDistance;
         m_environmentAtOpening.reflectionResolution = profile->m_waterReflections.m_reflectionResolution;
     }
+    m_probesAtOpening.Capture(GetEngine());
 }
 
 VeldraSceneProfile* PhotoMode::SceneProfile()
@@ -112,6 +113,8 @@ void PhotoMode::RestoreWorld(const PhotoModeValues& v)
         SceneProfile()->m_waterReflections.m_reflectionResolution =
             m_environmentAtOpening.reflectionResolution;
     }
+    if (&v == m_savedPhotoModeValues.get())
+        m_probesAtOpening.Restore();
     app.Quality().vSyncCount = v.m_vSync;
     app.SetTargetFrameRate(v.m_targetFPS);
     engine::Light* sun = m_mainSunLight.Get();

@@ -2,6 +2,7 @@
 
 #include "photomode/PhotoMode.h"
 #include "photomode/VeldraAPI.h"
+#include "photomode/WaterReflectionProbes.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/postfx/PostProcessLayer.h"
@@ -67,15 +68,39 @@ void PhotoMode::SetVeldraWaterReflectionResolution(int value)
 {
     DropdownChange(
         m_veldraWaterReflectionResolution, m_photoModeValues->m_veldraWaterReflectionResolution, value,
-        [&] { VeldraAPI::SetWaterResolutionQuality(value); }, During::Synchronising);
+        [&]
+        {
+            VeldraAPI::SetWaterResolutionQuality(value);
+            ApplyWaterToProbes(true, false);
+        },
+        During::Synchronising);
 }
 
 void PhotoMode::SetVeldraWaterReflectionDistance(float value)
 {
     SliderChange(
         m_veldraWaterReflectionDistance, m_photoModeValues->m_veldraWaterReflectionDistance, value,
-        [&] { VeldraAPI::SetWaterReflectionExtraDistance(m_environmentAtOpening.reflectionDistance, value); },
+        [&]
+        {
+            VeldraAPI::SetWaterReflectionExtraDistance(m_environmentAtOpening.reflectionDistance, value);
+            ApplyWaterToProbes(false, true);
+        },
         During::Synchronising);
+}
+
+void PhotoMode::ApplyWaterToProbes(bool resolution, bool distance)
+{
+    // The probes are the pictures the water mirrors: they take what the row just wrote into the
+    // scene profile. The high-definition pipeline keeps its own reflections (the profile refuses
+    // its sizes), so the probes are left alone there.
+    const VeldraSceneProfile* profile = SceneProfile();
+    if (!profile || m_renderPipeline == EnvironmentRenderer::HighDefinition)
+        return;
+    if (resolution)
+        WaterReflectionProbes::ApplyResolution(GetEngine(),
+                                               profile->m_waterReflections.m_reflectionResolution);
+    if (distance)
+        WaterReflectionProbes::ApplyDistance(GetEngine(), profile->m_waterReflections.m_reflectionDistance);
 }
 
 void PhotoMode::SetVeldraWaterReflectionLODBias(float value)

@@ -107,10 +107,16 @@ public:
     static void SetAdditionalFogLinear(float value);
     static void SetAdditionalFogExponential(float value);
     static void SetAdditionalFogColor(engine::Color color);
-    /// The atmosphere's sun rotation; false as this world has no atmosphere component.
-    static bool SetTimeOfDaySunRotation(float value);
-    /// The scene profile's time of day: enabled and the hour 0..24.
-    static void SetTimeOfDaySettings(bool enabled, float hour);
+    /// Height of the sun at `hour` of the scene's clock, degrees: on the horizon at 6 and 18,
+    /// overhead at noon, below the horizon at night.
+    static float SunPitchAtHour(float hour);
+    /// Turns `sun` to heading `value` at the height of the scene's hour; false (nothing done) when
+    /// the time of day is off or there is no scene profile.
+    static bool SetTimeOfDaySunRotation(float value, engine::Light* sun);
+    /// The scene profile's time of day: enabled and the hour 0..24. While enabled, `sun` (when
+    /// given) rises to the hour's height, heading `sunRotation`.
+    static void SetTimeOfDaySettings(bool enabled, float hour, float sunRotation = 0.0f,
+                                     engine::Light* sun = nullptr);
     static void SetWaterReflections(bool enabled);
     /// The scene profile's reflection distance: `base` + `extra`, at least 0.01.
     static void SetWaterReflectionExtraDistance(float base, float extra);

@@ -62,18 +62,29 @@ void VeldraAPI::SetAdditionalFogColor(engine::Color color)
         weather->AdditionalFogColor(color);
 }
 
-bool VeldraAPI::SetTimeOfDaySunRotation(float value)
+float VeldraAPI::SunPitchAtHour(float hour)
 {
-    (void)value;
-    return false;
+    constexpr float kDegreesPerHour = 360.0f / 24.0f;
+    return (hour - 6.0f) * kDegreesPerHour;
 }
 
-void VeldraAPI::SetTimeOfDaySettings(bool enabled, float hour)
+bool VeldraAPI::SetTimeOfDaySunRotation(float value, engine::Light* sun)
+{
+    const VeldraSceneProfile* profile = SceneProfile();
+    if (!profile || !profile->m_enableTimeOfDay)
+        return false;
+    SetSunRotation(SunPitchAtHour(profile->m_timeOfDayHour), value, sun);
+    return true;
+}
+
+void VeldraAPI::SetTimeOfDaySettings(bool enabled, float hour, float sunRotation, engine::Light* sun)
 {
     if (VeldraSceneProfile* profile = SceneProfile())
     {
         profile->m_enableTimeOfDay = enabled;
         profile->m_timeOfDayHour = hour;
+        if (enabled && sun)
+            SetSunRotation(SunPitchAtHour(hour), sunRotation, sun);
     }
 }
 

@@ -2,12 +2,15 @@
 #include "content/photomode/PhotoModeScreen.h"
 #include "environment/HalvornGlobalWeather.h"
 #include "environment/VeldraSceneProfile.h"
+#include "photomode/ActivePipeline.h"
 #include "photomode/PhotoMode.h"
 #include "photomode/PhotoModeButtonManager.h"
 #include "photomode/SceneProfileLink.h"
 #include "photomode/ScreenShotter.h"
+#include "photomode/VeldraAPI.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/Light.h"
+#include "platform/engine/render/ReflectionProbe.h"
 #include "platform/ui/Button.h"
 #include "support/EngineTest.h"
 #include "ui/UIConfiguration.h"
@@ -50,7 +53,7 @@ protected:
         SceneObject* cameraObject = Make("Main Camera");
         cameraObject->SetTag("MainCamera");
         Camera* camera = cameraObject->AddComponent<Camera>();
-        Make("Sun")->AddComponent<Light>();
+        sun = Make("Sun")->AddComponent<Light>();
         Make("Screen Shotter")->AddComponent<ScreenShotter>();
         config = Make("Veldra UI")->AddComponent<UIConfiguration>();
         config->m_photoMode = content::PhotoModeScreen::Template();
@@ -67,6 +70,7 @@ protected:
     void TearDown() override
     {
         SceneProfileLink::Register(nullptr);
+        ActivePipeline::Override(std::nullopt);
         EngineTest::TearDown();
     }
 
@@ -96,6 +100,7 @@ protected:
     ProceduralSkySelected sky;
     UIConfiguration* config = nullptr;
     HalvornGlobalWeather* weather = nullptr;
+    Light* sun = nullptr;
 };
 
 TEST_F(PhotoModeWeatherTest, TheLightingPanelIsTheWeathersWithNoOverrideRows)
@@ -217,6 +222,78 @@ TEST_F(PhotoModeWeatherTest, ClosingPutsTheWeatherAndTheSkyBackExactly)
         EXPECT_EQ(now.m_enableTimeOfDay, profile.m_enableTimeOfDay);
         EXPECT_EQ(now.m_timeOfDayHour, profile.m_timeOfDayHour);
     }
+}
+
+TEST_F(PhotoModeWeatherTest, TheSunStandsWhereTheTimeOfDayPutsItUntilClosing)
+{
+    const Quaternion turnAtOpening = Quaternion::Euler(40.0f, 30.0f, 0.0f);
+    sun->Node().SetLocalRotation(turnAtOpening);
+    PhotoMode& photoMode = Open();
+    photoMode.m_resetPhotoModeOnDisable->m_dropdown->SetValue(1);
+    photoMode.m_veldraTimeOfDayEnabled->m_dropdown->SetValue(1);
+    photoMode.m_veldraSunAngle->m_slider->SetValue(90.0f);
+    const struct
+    {
+        float hour;
+        Vector3 sunlight; // where the light travels
+    } hours[] = {{6.0f, {1, 0, 0}}, {12.0f, {0, -1, 0}}, {18.0f, {-1, 0, 0}}, {0.0f, {0, 1, 0}}};
+    for (const auto& h : hours)
+    {
+        SCOPED_TRACE(h.hour);
+        photoMode.m_veldraTime->m_slider->SetValue(h.hour);
+        const Vector3 forward = sun->Node().Forward();
+        EXPECT_NEAR(forward.x, h.sunlight.x, 1e-4f);
+        EXPECT_NEAR(forward.y, h.sunlight.y, 1e-4f);
+        EXPECT_NEAR(forward.z, h.sunlight.z, 1e-4f);
+    }
+    Close();
+    EXPECT_EQ(sun->Node().LocalRotation(), turnAtOpening);
+}
+
+TEST_F(PhotoModeWeatherTest, TheWaterRowsResizeTheReflectionProbesUntilClosing)
+{
+    auto* probe = Make("Lake Probe")->AddComponent<ReflectionProbe>();
+    probe->resolution = 64;
+    probe->farClipPlane = 300.0f;
+    PhotoMode& photoMode = Open();
+    photoMode.m_resetPhotoModeOnDisable->m_dropdown->SetValue(1);
+    const int requests = probe->RequestedRenders();
+    photoMode.m_veldraWaterReflectionResolution->m_dropdown->SetValue(3);
+    EXPECT_EQ(probe->resolution, VeldraAPI::WaterReflectionSize(3));
+    photoMode.m_veldraWaterReflectionDistance->m_slider->SetValue(50.0f);
+    const float extra = photoMode.m_veldraWaterReflectionDistance->m_slider->Value();
+    EXPECT_GT(extra, 0.0f);
+    EXPECT_FLOAT_EQ(probe->farClipPlane, 1000.0f + extra);
+    EXPECT_GT(probe->RequestedRenders(), requests) << "a changed probe draws a new picture";
+    Close();
+    EXPECT_EQ(probe->resolution, 64);
+    EXPECT_EQ(probe->farClipPlane, 300.0f);
+}
+
+TEST_F(PhotoModeWeatherTest, OnTheHighDefinitionPipelineTheWaterRowsLeaveTheProbesAndClosingRestores)
+{
+    ActivePipeline::Override(EnvironmentRenderer::HighDefinition);
+    auto* probe = Make("Lake Probe")->AddComponent<ReflectionProbe>();
+    probe->resolution = 64;
+    probe->farClipPlane = 300.0f;
+    const Quaternion turnAtOpening = sun->Node().LocalRotation();
+    const VeldraSceneProfile profile = *VeldraGlobal::Instance()->m_sceneProfile;
+    PhotoMode& photoMode = Open();
+    photoMode.m_resetPhotoModeOnDisable->m_dropdown->SetValue(1);
+    EXPECT_FALSE(photoMode.m_veldraWaterReflectionDistance) << "the distance row is the built-in pipeline's";
+    ASSERT_TRUE(photoMode.m_veldraWaterReflectionLODBias);
+    photoMode.m_veldraWaterReflectionResolution->m_dropdown->SetValue(3);
+    photoMode.m_veldraWaterReflectionLODBias->m_slider->SetValue(5.0f);
+    EXPECT_FALSE(photoMode.m_veldraTime) << "the lighting panel is the pipeline's own, not the weather's";
+    EXPECT_EQ(probe->resolution, 64);
+    EXPECT_EQ(probe->farClipPlane, 300.0f);
+    Close();
+    EXPECT_EQ(sun->Node().LocalRotation(), turnAtOpening);
+    const VeldraSceneProfile& now = *VeldraGlobal::Instance()->m_sceneProfile;
+    EXPECT_EQ(now.m_waterReflections.m_reflectionResolution,
+              profile.m_waterReflections.m_reflectionResolution);
+    EXPECT_EQ(now.m_enableTimeOfDay, profile.m_enableTimeOfDay);
+    EXPECT_EQ(now.m_timeOfDayHour, profile.m_timeOfDayHour);
 }
 
 } // namespace
