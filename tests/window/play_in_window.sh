@@ -81,7 +81,9 @@ sleep 1
 # Holding Down brakes, then reverses over the cliff behind the start: the level is lost.
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool keydown Down
-wait_for_line "ridgehaul: menu LevelLoseMenu" 60
+# The recording runs on the simulated frame clock: on a slow machine (two cores, the sanitizer
+# build) the same reverse takes several times as long in real time.
+wait_for_line "ridgehaul: menu LevelLoseMenu" 180
 xdotool keyup Down
 sleep 0.5
 
