@@ -1,9 +1,9 @@
 #include "world/streaming/TerrainTileFile.h"
-#include "world/streaming/TileHeightCodec.h"
 
 #include "platform/engine/physics/Terrain.h"
 #include "support/EngineTest.h"
 #include "tools/WorldGenerator.h"
+#include "world/streaming/TileHeightCodec.h"
 
 #include <cmath>
 #include <fstream>
@@ -66,9 +66,11 @@ TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
 {
     const std::vector<unsigned char> good = ReadBytes(m_path);
     const std::string announced = "data length " + std::to_string(good.size() - TerrainTileHeader::kSize);
-    const std::string shorter = announced + " but " + std::to_string(good.size() - TerrainTileHeader::kSize - 5) +
+    const std::string shorter = announced + " but " +
+                                std::to_string(good.size() - TerrainTileHeader::kSize - 5) +
                                 " bytes follow the header";
-    const std::string longer = announced + " but " + std::to_string(good.size() - TerrainTileHeader::kSize + 1) +
+    const std::string longer = announced + " but " +
+                               std::to_string(good.size() - TerrainTileHeader::kSize + 1) +
                                " bytes follow the header";
     struct Case
     {
@@ -80,7 +82,9 @@ TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
         {"missing", nullptr, "cannot open the file"},
         {"empty", [](auto& b) { b.clear(); }, "truncated header (0 bytes)"},
         {"truncated header", [](auto& b) { b.resize(20); }, "truncated header (20 bytes)"},
-        {"truncated data", [](auto& b) { b.resize(b.size() - 5); }, shorter.c_str()},
+        {"truncated data",
+         [](auto& b) { b.erase(b.end() - std::min<std::ptrdiff_t>(5, std::ssize(b)), b.end()); },
+         shorter.c_str()},
         {"longer than announced", [](auto& b) { b.push_back(0); }, longer.c_str()},
         {"flipped height bit", [](auto& b) { b[TerrainTileHeader::kSize + 1] ^= 0x10; }, "checksum mismatch"},
         {"heights past the data", [](auto& b) { b[43] = 0x7f; }, "heights run past the data"},
