@@ -158,11 +158,14 @@ TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACaste
 
 TEST_F(ImageEffectsTest, ShadowsKeptInPartMatchShadowsDrawnWhole)
 {
-    // Only the slab moves: the ground's tiles are kept and put back only where the slab was.
+    // Only the slab moves: the ground's tiles (the ground and a terrain roof beside the slab) are
+    // kept and put back only where the slab was.
     MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
     MakeGround();
+    HeightGrid roof(3, {6, 1, 6}, {-14, 4, -2});
+    Make("Roof")->AddComponent<HeightGridShape>()->SetGrid(roof);
     MeshShape* slab = MakeBox("Slab", {0, 3, 0}, {6, 0.5f, 6}, Color::White());
-    MakeSun(Quaternion::Euler(90, 0, 0));
+    MakeSun(Quaternion::Euler(80, 10, 0));
     const Image before = Frame();
     slab->Node().SetPosition({12, 3, 0});
     const Image kept = Frame();
