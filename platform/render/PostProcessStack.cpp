@@ -55,9 +55,10 @@ void main()
 }
 )";
 
-// Thin-lens depth of field at half resolution: each pixel gathers a disk of taps as wide as its
+// Thin-lens depth of field at quarter resolution: each pixel gathers a disk of taps as wide as its
 // circle of confusion and keeps that width (pixels of the full picture) in alpha, so the composite
-// blends it in only where the picture is out of focus.
+// blends it in only where the picture is out of focus. What is that sharp skips the disk: the
+// rasteriser leaves out the taps where a whole block is in focus.
 constexpr const char* DepthOfFieldFragment = R"(
 in vec2 uv;
 uniform sampler2D source;
@@ -84,6 +85,11 @@ void main()
 {
     float r = Radius(uv);
     vec3 sum = texture(source, uv).rgb;
+    if (r < 0.5)
+    {
+        fragment = vec4(sum, r);
+        return;
+    }
     for (int i = 0; i < 16; ++i)
         sum += texture(source, uv + disk[i] * r * pixel).rgb;
     fragment = vec4(sum / 17.0, r);
@@ -111,7 +117,7 @@ constexpr const char* CompositeFragment = R"(
 in vec2 uv;
 uniform sampler2D source;
 uniform sampler2D adapted;
-uniform sampler2D blurred; // half-resolution depth of field, circle of confusion in alpha
+uniform sampler2D blurred; // quarter-resolution depth of field, circle of confusion in alpha
 uniform float exposure;
 uniform float exposureMin;
 uniform float exposureMax;
@@ -222,10 +228,18 @@ void main()
 constexpr unsigned ExposureFixed = 1u, ExposureAuto = 2u, ToneNeutral = 4u, ToneAces = 8u, Grading = 16u,
                    Vignette = 32u, DepthOfFieldBlend = 64u, SameSize = 128u;
 
-// Half of a picture's side, at least one pixel: the size the blurs work at.
+// Half of a picture's side, at least one pixel: the size the pause blur works at.
 int Half(int pixels)
 {
     return std::max(1, pixels / 2);
+}
+
+// A quarter of a picture's side, at least one pixel: the size depth of field gathers at. Its blur
+// is wider than a quarter pixel wherever it shows, and a quarter of the pixels costs a quarter of
+// the taps.
+int Quarter(int pixels)
+{
+    return std::max(1, pixels / 4);
 }
 
 // Largest blur of each kernel size, pixels at 720 rows.
@@ -382,8 +396,8 @@ GLuint PostProcessStack::DepthOfField(const Frame& frame, GLuint scene)
         m_depthOfField =
             Build(DepthOfFieldFragment, "",
                   {"source", "depth", "pixel", "nearPlane", "farPlane", "focus", "lensScale", "maxRadius"});
-    const int width = Half(frame.sceneWidth);
-    const int height = Half(frame.sceneHeight);
+    const int width = Quarter(frame.sceneWidth);
+    const int height = Quarter(frame.sceneHeight);
     // Float, so the alpha can hold the blur's width in pixels.
     EffectTarget* out = Target(m_ping, {width, height, true, false, 1});
     if (!m_depthOfField || !out)

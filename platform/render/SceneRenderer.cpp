@@ -8,8 +8,8 @@
 #include "platform/engine/render/MeshShape.h"
 #include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/BoxTests.h"
-#include "platform/render/GraphicsDevice.h"
 #include "platform/render/CaptureTiles.h"
+#include "platform/render/GraphicsDevice.h"
 #include "platform/render/ImageEncoder.h"
 #include "platform/ui/Screen.h"
 
@@ -34,6 +34,13 @@ constexpr float TerrainCellPixels = 24.0f;
 
 // Shadow map tile sizes of the quality settings' resolutions.
 constexpr int ShadowTileSizes[] = {512, 1024, 2048, 4096};
+// Metres of the grid the shadow casters' eye is snapped to (their detail and reach).
+constexpr float ShadowEyeStep = 2.0f;
+
+Vector3 SnappedToGrid(Vector3 v, float step)
+{
+    return {std::round(v.x / step) * step, std::round(v.y / step) * step, std::round(v.z / step) * step};
+}
 // Colour of steep terrain: bare rock shows where slopes are too steep for grass.
 constexpr Color RockTint{0.42f, 0.38f, 0.34f, 0.85f};
 
@@ -457,10 +464,19 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     eye.nearPlane = camera.NearClipPlane();
     const float distance = std::min(quality.shadowDistance, camera.FarClipPlane());
     m_shadowMap->Fit(eye, std::max(distance, eye.nearPlane * 2.0f), m_lighting->shadowCaster->Direction());
-    // A still eye over still casters would draw the same tiles again: keep them.
-    GatherShadowInputs(camera, cascades);
-    if (m_shadowMap->Unchanged(m_shadowInputs))
+    // The casters' detail and reach follow the eye on a coarse grid, as the slices follow it by
+    // whole texels: an eye that sways a little keeps the tiles it drew.
+    const Vector3 eyePosition = m_cameraPosition;
+    m_cameraPosition = SnappedToGrid(eyePosition, ShadowEyeStep);
+    // A still eye over still ground draws the same ground again, still shapes the same shapes over
+    // it: keep what is the same.
+    GatherGroundInputs(camera, cascades);
+    GatherCasterInputs();
+    const bool groundKept = m_shadowMap->GroundUnchanged(m_groundInputs);
+    const bool castersKept = m_shadowMap->CastersUnchanged(m_casterInputs);
+    if (groundKept && castersKept)
     {
+        m_cameraPosition = eyePosition;
         m_shadowsDrawn = true;
         m_profile.EndPass(gl, "Shadows", 0);
         return;
@@ -474,18 +490,15 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(1.5f, 3.0f);
-    for (int i = 0; i < cascades; ++i)
-    {
-        m_shadowMap->BeginCascade(i);
-        m_shadowCascade = i;
-        gl.UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, m_shadowMap->LightViewProjection(i).m.data());
-        DrawShadowCasters(camera, m_shadowMap->LightViewProjection(i));
-    }
+    if (!groundKept)
+        DrawShadowGround(camera, cascades);
+    DrawShadowShapes(cascades, !groundKept);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_cameraPosition = eyePosition;
     m_drawingShadows = false;
     m_shadowsDrawn = true;
-    m_profile.EndPass(gl, "Shadows", cascades);
+    m_profile.EndPass(gl, "Shadows", groundKept ? cascades : 2 * cascades);
 }
 
 bool SceneRenderer::CastsShadow(const MeshShape& shape) const
@@ -499,71 +512,114 @@ bool SceneRenderer::CastsShadow(const MeshShape& shape) const
     return Vector3::Distance(m_cameraPosition, shape.Node().Position()) <= reach;
 }
 
-void SceneRenderer::GatherShadowInputs(const Camera& camera, int cascades)
+namespace
 {
-    std::vector<std::uint32_t>& in = m_shadowInputs;
-    in.clear();
-    const auto add = [&in](float v) { in.push_back(std::bit_cast<std::uint32_t>(v)); };
-    const auto addVector = [&](Vector3 v)
+// Appends values bit for bit, so a key compares equal only for the very same inputs.
+struct KeyWriter
+{
+    std::vector<std::uint32_t>& in;
+    void Add(float v) { in.push_back(std::bit_cast<std::uint32_t>(v)); }
+    void Add(Vector3 v)
     {
-        add(v.x);
-        add(v.y);
-        add(v.z);
-    };
-    const auto addKey = [&in](Handle h, std::uint64_t revision)
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(Handle h, std::uint64_t revision)
     {
         in.insert(in.end(), {h.index, h.generation, static_cast<std::uint32_t>(revision),
                              static_cast<std::uint32_t>(revision >> 32)});
-    };
+    }
+};
+} // namespace
+
+void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascades)
+{
+    m_groundInputs.clear();
+    KeyWriter key{m_groundInputs};
     for (int i = 0; i < cascades; ++i)
         for (float v : m_shadowMap->LightViewProjection(i).m)
-            add(v);
+            key.Add(v);
     // The terrain's detail and which casters are near enough follow the eye.
-    addVector(m_cameraPosition);
-    add(m_pixelAngle);
-    add(m_engine.App().Quality().lodBias);
+    key.Add(m_cameraPosition);
+    key.Add(m_pixelAngle);
+    key.Add(m_engine.App().Quality().lodBias);
     const auto addTerrain =
         [&](const Component& owner, const HeightGrid& grid, Vector3 origin, std::uint64_t revision)
     {
-        addKey(owner.GetHandle(), revision);
-        addVector(origin);
+        key.Add(owner.GetHandle(), revision);
+        key.Add(origin);
         const float distance = DistanceToBox(m_cameraPosition, origin, origin + grid.Size());
-        in.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
+        m_groundInputs.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
     };
     for (const HeightGridShape* shape : m_engine.Live<HeightGridShape>())
         addTerrain(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision());
     for (const Terrain* terrain : m_engine.Live<Terrain>())
         addTerrain(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision());
+}
+
+void SceneRenderer::GatherCasterInputs()
+{
+    m_casterInputs.clear();
+    KeyWriter key{m_casterInputs};
     for (const MeshShape* shape : m_engine.Live<MeshShape>())
     {
         if (!CastsShadow(*shape))
             continue;
         const SceneNode& node = shape->Node();
-        addKey(shape->GetHandle(), static_cast<std::uint64_t>(shape->Kind()));
-        addVector(node.Position());
+        key.Add(shape->GetHandle(), static_cast<std::uint64_t>(shape->Kind()));
+        key.Add(node.Position());
         const Quaternion r = node.Rotation();
-        add(r.x);
-        add(r.y);
-        add(r.z);
-        add(r.w);
-        addVector(node.LossyScale());
+        key.Add(r.x);
+        key.Add(r.y);
+        key.Add(r.z);
+        key.Add(r.w);
+        key.Add(node.LossyScale());
     }
 }
 
-void SceneRenderer::DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection)
+void SceneRenderer::DrawShadowGround(const Camera& camera, int cascades)
 {
     const Matrix4 eyeViewProjection = m_viewProjection;
-    m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
-    DrawTerrains(camera);
-    m_viewProjection = eyeViewProjection;
-    for (const MeshShape* shape : m_engine.Live<MeshShape>())
+    for (int i = 0; i < cascades; ++i)
     {
-        if (!CastsShadow(*shape))
-            continue;
-        const SceneNode& node = shape->Node();
-        const Matrix4 model = Matrix4::FromTransform(node.Position(), node.Rotation(), node.LossyScale());
-        m_surface.Gl().UniformMatrix4fv(m_depthModel, 1, GL_FALSE, model.m.data());
-        ShapeMesh(*shape).Draw();
+        m_shadowMap->BeginGround(i);
+        m_shadowCascade = i;
+        const Matrix4& lightViewProjection = m_shadowMap->LightViewProjection(i);
+        m_surface.Gl().UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, lightViewProjection.m.data());
+        m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
+        DrawTerrains(camera);
+    }
+    m_viewProjection = eyeViewProjection;
+}
+
+void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
+{
+    const GlFunctions& gl = m_surface.Gl();
+    m_shadowShapes.clear();
+    for (const MeshShape* shape : m_engine.Live<MeshShape>())
+        if (CastsShadow(*shape))
+            m_shadowShapes.push_back(shape);
+    for (int i = 0; i < cascades; ++i)
+    {
+        // Only where the casters were and are is the ground put back.
+        ShadowMap::TexelRect footprint;
+        for (const MeshShape* shape : m_shadowShapes)
+        {
+            const Vector3 extent = Vector3::One() * UnitSolidRadius(*shape);
+            const Vector3 at = shape->Node().Position();
+            footprint.Include(m_shadowMap->Footprint(i, at - extent, at + extent));
+        }
+        m_shadowMap->LayGround(i, footprint, groundDrawn);
+        m_shadowMap->BeginCasters(i);
+        gl.UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, m_shadowMap->LightViewProjection(i).m.data());
+        for (const MeshShape* shape : m_shadowShapes)
+        {
+            const SceneNode& node = shape->Node();
+            const Matrix4 model = Matrix4::FromTransform(node.Position(), node.Rotation(), node.LossyScale());
+            gl.UniformMatrix4fv(m_depthModel, 1, GL_FALSE, model.m.data());
+            ShapeMesh(*shape).Draw();
+        }
     }
 }
 
@@ -670,7 +726,8 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     // Shadows need less detail than the eye: their edges are soft anyway.
     // A terrain's pixel error scales that size (5 is the usual setting).
     const auto* terrain = dynamic_cast<const Terrain*>(source.owner);
-    const float cellPixels = TerrainCellPixels * (terrain ? terrain->Draw().heightmapPixelError / 5.0f : 1.0f);
+    const float cellPixels =
+        TerrainCellPixels * (terrain ? terrain->Draw().heightmapPixelError / 5.0f : 1.0f);
     const float detailDistance = entry->mesh->Spacing() / (cellPixels * m_pixelAngle) *
                                  m_engine.App().Quality().lodBias * (m_drawingShadows ? 0.5f : 1.0f);
     if (m_drawingShadows)
@@ -740,12 +797,17 @@ void SceneRenderer::DrawProbeReflections()
     m_lit->program->Use();
 }
 
-bool SceneRenderer::OutsideView(const MeshShape& shape) const
+float SceneRenderer::UnitSolidRadius(const MeshShape& shape)
 {
     // The unit solids fit in a sphere of radius sqrt(3) / 2 before scaling.
+    const Vector3 scale = shape.Node().LossyScale();
+    return 0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+}
+
+bool SceneRenderer::OutsideView(const MeshShape& shape) const
+{
     const SceneNode& node = shape.Node();
-    const Vector3 scale = node.LossyScale();
-    const float radius = 0.8661f * std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const float radius = UnitSolidRadius(shape);
     const Vector3 extent{radius, radius, radius};
     return BoxOutsideView(m_viewProjection, node.Position() - extent, node.Position() + extent);
 }

@@ -131,11 +131,18 @@ private:
     void UpdateResolutionScale(std::chrono::steady_clock::time_point frameStart);
     void SetView(const Camera& camera, int width, int height, const ViewPart* part);
     void DrawShadows(const Camera& camera);
-    void DrawShadowCasters(const Camera& camera, const Matrix4& lightViewProjection);
+    /// The terrains into each ground tile, when what they depend on changed.
+    void DrawShadowGround(const Camera& camera, int cascades);
+    /// The casting shapes over the ground in each tile; `groundDrawn` when the ground tiles are new.
+    void DrawShadowShapes(int cascades, bool groundDrawn);
+    /// Radius of a sphere round the shape's solid (the unit solids scaled by the node).
+    static float UnitSolidRadius(const MeshShape& shape);
     /// True for a solid shape near enough to the eye to cast (its layer's distance or the quality's).
     bool CastsShadow(const MeshShape& shape) const;
-    /// Everything the shadow tiles' pictures depend on, into m_shadowInputs.
-    void GatherShadowInputs(const Camera& camera, int cascades);
+    /// Everything the ground tiles' pictures depend on (the fit, the eye, the terrains), into
+    /// m_groundInputs; and what the casting shapes' depend on, into m_casterInputs.
+    void GatherGroundInputs(const Camera& camera, int cascades);
+    void GatherCasterInputs();
     SurfacePrograms::Shadows ShadowKind() const;
     void DrawSky(const Camera& camera);
     struct ShapeItem
@@ -173,7 +180,9 @@ private:
     std::unique_ptr<SurfacePrograms> m_programs;
     const SurfacePrograms::Variant* m_lit = nullptr; ///< the surface variant of the camera being drawn
     std::unique_ptr<ShadowMap> m_shadowMap;
-    std::vector<std::uint32_t> m_shadowInputs;
+    std::vector<std::uint32_t> m_groundInputs;
+    std::vector<std::uint32_t> m_casterInputs;
+    std::vector<const MeshShape*> m_shadowShapes; ///< this frame's casters, kept for its storage
     std::unique_ptr<PostProcessStack> m_post;
     ResolutionScaler m_scaler;
     float m_sceneScale = 1.0f; ///< of the camera being drawn

@@ -32,26 +32,10 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(const GlFunctions& gl, int tileSize
     while (gl.GetError() != GL_NO_ERROR)
     {
     }
-    gl.GenTextures(1, &map->m_depthTexture);
-    gl.BindTexture(GL_TEXTURE_2D, map->m_depthTexture);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, tileSize * map->m_cascades, tileSize, 0,
-                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    // Linear filtering of a comparison gives four compared texels blended: soft edges for free.
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    gl.BindTexture(GL_TEXTURE_2D, 0);
-    gl.GenFramebuffers(1, &map->m_framebuffer);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, map->m_framebuffer);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map->m_depthTexture, 0);
-    gl.DrawBuffer(GL_NONE);
-    gl.ReadBuffer(GL_NONE);
-    const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE || gl.GetError() != GL_NO_ERROR)
+    const int width = tileSize * map->m_cascades;
+    const bool made = map->MakeTarget(width, tileSize, true, map->m_depthTexture, map->m_framebuffer) &&
+                      map->MakeTarget(width, tileSize, false, map->m_groundTexture, map->m_groundFramebuffer);
+    if (!made || gl.GetError() != GL_NO_ERROR)
     {
         Log::Error("Shadow map of " + std::to_string(tileSize) + " texels could not be created");
         return nullptr;
@@ -59,12 +43,42 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(const GlFunctions& gl, int tileSize
     return map;
 }
 
+bool ShadowMap::MakeTarget(int width, int height, bool compared, GLuint& texture, GLuint& framebuffer) const
+{
+    const GlFunctions& gl = *m_gl;
+    gl.GenTextures(1, &texture);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width, height, 0, GL_DEPTH_COMPONENT,
+                  GL_UNSIGNED_INT, nullptr);
+    // Linear filtering of a comparison gives four compared texels blended: soft edges for free.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compared ? GL_LINEAR : GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compared ? GL_LINEAR : GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (compared)
+    {
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+    gl.DrawBuffer(GL_NONE);
+    gl.ReadBuffer(GL_NONE);
+    const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
 ShadowMap::~ShadowMap()
 {
-    if (m_framebuffer != 0)
-        m_gl->DeleteFramebuffers(1, &m_framebuffer);
-    if (m_depthTexture != 0)
-        m_gl->DeleteTextures(1, &m_depthTexture);
+    for (GLuint framebuffer : {m_framebuffer, m_groundFramebuffer})
+        if (framebuffer != 0)
+            m_gl->DeleteFramebuffers(1, &framebuffer);
+    for (GLuint texture : {m_depthTexture, m_groundTexture})
+        if (texture != 0)
+            m_gl->DeleteTextures(1, &texture);
 }
 
 void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
@@ -89,11 +103,14 @@ void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
         const float texel = 2.0f * radius / static_cast<float>(m_tileSize);
         m_texelSize[index] = texel;
         Vector3 c = turn.TransformPoint(centre);
+        // Whole texels in every direction, depth too: a slice that follows the eye in steps draws
+        // the same picture until it steps, so still casters' tiles can be kept.
         c.x = std::floor(c.x / texel) * texel;
         c.y = std::floor(c.y / texel) * texel;
+        c.z = std::floor(c.z / texel) * texel;
         const Matrix4 projection =
             Matrix4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                  -(c.z + radius + CasterReach), -(c.z - radius));
+                                  -(c.z + radius + texel + CasterReach), -(c.z - radius));
         m_lightViewProjection[index] = projection * turn;
         // Clip space to this tile's texture coordinates and depth in 0..1.
         Matrix4 toTexture;
@@ -108,17 +125,17 @@ void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
     }
 }
 
-bool ShadowMap::Unchanged(std::vector<std::uint32_t>& inputs)
+bool ShadowMap::Unchanged(std::vector<std::uint32_t>& inputs, std::vector<std::uint32_t>& drawnFrom)
 {
-    const bool same = !m_drawnFrom.empty() && inputs == m_drawnFrom;
-    std::swap(inputs, m_drawnFrom);
+    const bool same = !drawnFrom.empty() && inputs == drawnFrom;
+    std::swap(inputs, drawnFrom);
     return same;
 }
 
-void ShadowMap::BeginCascade(int index) const
+void ShadowMap::BeginGround(int index) const
 {
     const GlFunctions& gl = *m_gl;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_groundFramebuffer);
     gl.Viewport(index * m_tileSize, 0, m_tileSize, m_tileSize);
     gl.Enable(GL_SCISSOR_TEST);
     gl.Scissor(index * m_tileSize, 0, m_tileSize, m_tileSize);
@@ -126,6 +143,64 @@ void ShadowMap::BeginCascade(int index) const
     gl.ClearDepth(1.0);
     gl.Clear(GL_DEPTH_BUFFER_BIT);
     gl.Disable(GL_SCISSOR_TEST);
+}
+
+void ShadowMap::TexelRect::Include(const TexelRect& other)
+{
+    if (other.Empty())
+        return;
+    if (Empty())
+    {
+        *this = other;
+        return;
+    }
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+}
+
+ShadowMap::TexelRect ShadowMap::Footprint(int index, Vector3 lo, Vector3 hi) const
+{
+    const Matrix4& toClip = m_lightViewProjection[static_cast<std::size_t>(index)];
+    float xMin = 1.0f, yMin = 1.0f, xMax = -1.0f, yMax = -1.0f;
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        const Vector3 clip = toClip.TransformPoint(p);
+        xMin = std::min(xMin, clip.x);
+        yMin = std::min(yMin, clip.y);
+        xMax = std::max(xMax, clip.x);
+        yMax = std::max(yMax, clip.y);
+    }
+    // Two texels more each way: filtered lookups and the depth offset reach past the outline.
+    const float half = 0.5f * static_cast<float>(m_tileSize);
+    const auto texel = [&](float clip, float pad)
+    { return std::clamp(static_cast<int>(std::floor((clip + 1.0f) * half + pad)), 0, m_tileSize); };
+    return {texel(xMin, -2.0f), texel(yMin, -2.0f), texel(xMax, 3.0f), texel(yMax, 3.0f)};
+}
+
+void ShadowMap::LayGround(int index, const TexelRect& casters, bool whole)
+{
+    TexelRect& drawn = m_castersDrawn[static_cast<std::size_t>(index)];
+    TexelRect copied = whole ? TexelRect{0, 0, m_tileSize, m_tileSize} : drawn;
+    drawn = casters;
+    if (copied.Empty())
+        return;
+    const GlFunctions& gl = *m_gl;
+    const int offset = index * m_tileSize;
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_groundFramebuffer);
+    gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
+    gl.BlitFramebuffer(offset + copied.x0, copied.y0, offset + copied.x1, copied.y1, offset + copied.x0,
+                       copied.y0, offset + copied.x1, copied.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+}
+
+void ShadowMap::BeginCasters(int index) const
+{
+    const GlFunctions& gl = *m_gl;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+    gl.Viewport(index * m_tileSize, 0, m_tileSize, m_tileSize);
 }
 
 } // namespace engine

@@ -56,30 +56,54 @@ public:
     /// Metres one texel of cascade `index` covers.
     float TexelSize(int index) const { return m_texelSize[static_cast<std::size_t>(index)]; }
 
-    /// True when `inputs` (whatever the tiles' pictures depend on: the fit, the eye, the casters and
-    /// their places) are those the tiles were last drawn from, so they can be kept as they are.
-    /// Keeps `inputs` for the next frame either way; Forget() makes the next call false.
-    bool Unchanged(std::vector<std::uint32_t>& inputs);
-    void Forget() { m_drawnFrom.clear(); }
-
-    /// Binds the depth target with the viewport on the tile of cascade `index`, clearing its depth.
-    void BeginCascade(int index) const;
+    /// True when the ground's inputs (whatever its pictures depend on: the fit, the eye, the
+    /// terrains and their places) are those the ground tiles were last drawn from, so they can be
+    /// kept. Keeps `inputs` for the next frame either way.
+    bool GroundUnchanged(std::vector<std::uint32_t>& inputs) { return Unchanged(inputs, m_groundFrom); }
+    /// The same for the shapes that cast (which, where and how turned), drawn over the ground.
+    bool CastersUnchanged(std::vector<std::uint32_t>& inputs) { return Unchanged(inputs, m_castersFrom); }
+    /// Binds the ground's depth target with the viewport on the tile of cascade `index`, clearing it.
+    /// The terrains are drawn there, apart, so a moving truck does not make them draw again.
+    void BeginGround(int index) const;
+    /// Texels of one tile, [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
+    struct TexelRect
+    {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x0 >= x1 || y0 >= y1; }
+        void Include(const TexelRect& other);
+    };
+    /// The texels of cascade `index` the box from `lo` to `hi` may cover, a little widened.
+    TexelRect Footprint(int index, Vector3 lo, Vector3 hi) const;
+    /// Puts the ground back under the casters of cascade `index`: the whole tile when `whole` (the
+    /// ground was drawn again), else only where the casters were last drawn, which `casters` (where
+    /// they are now) replaces.
+    void LayGround(int index, const TexelRect& casters, bool whole);
+    /// Binds the depth target with the viewport on the tile of cascade `index`, over the ground.
+    void BeginCasters(int index) const;
     /// The depth texture, set up for comparison lookups (sampler2DShadow).
     GLuint DepthTexture() const { return m_depthTexture; }
 
 private:
     explicit ShadowMap(const GlFunctions& gl) : m_gl(&gl) {}
+    /// A depth texture of `width` x `height` and a framebuffer drawing into it; `compared` sets it
+    /// up for comparison lookups. False when the framebuffer is not complete.
+    bool MakeTarget(int width, int height, bool compared, GLuint& texture, GLuint& framebuffer) const;
+    static bool Unchanged(std::vector<std::uint32_t>& inputs, std::vector<std::uint32_t>& drawnFrom);
 
     const GlFunctions* m_gl;
     int m_tileSize = 0;
     int m_cascades = 1;
     GLuint m_framebuffer = 0;
     GLuint m_depthTexture = 0;
+    GLuint m_groundFramebuffer = 0;
+    GLuint m_groundTexture = 0;
     std::array<Matrix4, MaxCascades> m_lightViewProjection{};
     std::array<Matrix4, MaxCascades> m_textureMatrix{};
     std::array<float, MaxCascades> m_ends{};
     std::array<float, MaxCascades> m_texelSize{};
-    std::vector<std::uint32_t> m_drawnFrom;
+    std::array<TexelRect, MaxCascades> m_castersDrawn{};
+    std::vector<std::uint32_t> m_groundFrom;
+    std::vector<std::uint32_t> m_castersFrom;
 };
 
 } // namespace engine

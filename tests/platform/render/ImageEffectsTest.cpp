@@ -156,6 +156,32 @@ TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACaste
     EXPECT_NEAR(Brightness(moved.GetPixel(640, 462)), lit, 0.03f) << "the shadow left with the slab";
 }
 
+TEST_F(ImageEffectsTest, ShadowsKeptInPartMatchShadowsDrawnWhole)
+{
+    // Only the slab moves: the ground's tiles (the ground and a terrain roof beside the slab) are
+    // kept and put back only where the slab was.
+    MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
+    MakeGround();
+    HeightGrid roof(3, {6, 1, 6}, {-14, 4, -2});
+    Make("Roof")->AddComponent<HeightGridShape>()->SetGrid(roof);
+    MeshShape* slab = MakeBox("Slab", {0, 3, 0}, {6, 0.5f, 6}, Color::White());
+    MakeSun(Quaternion::Euler(80, 10, 0));
+    const Image before = Frame();
+    slab->Node().SetPosition({12, 3, 0});
+    const Image kept = Frame();
+    m_renderer.reset();
+    m_renderer = SceneRenderer::Create(E(), *s_surface);
+    const Image whole = Frame();
+    float largest = 0.0f;
+    for (int y = 0; y < whole.Height(); y += 2)
+        for (int x = 0; x < whole.Width(); x += 2)
+            largest = std::max(largest,
+                               std::abs(Brightness(kept.GetPixel(x, y)) - Brightness(whole.GetPixel(x, y))));
+    EXPECT_LT(Brightness(before.GetPixel(640, 462)), Brightness(whole.GetPixel(640, 462)) * 0.5f)
+        << "the slab's shadow was there";
+    EXPECT_LT(largest, 0.02f) << "the kept ground with the slab over it is the picture drawn afresh";
+}
+
 TEST_F(ImageEffectsTest, ShadowsOfALayerEndAtItsShadowDistance)
 {
     MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
