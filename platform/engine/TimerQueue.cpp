@@ -3,6 +3,8 @@
 #include "platform/engine/Component.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine
 {
@@ -100,18 +102,21 @@ void TimerQueue::RunDue(double now, double epsilon)
 void TimerQueue::Enqueue(std::uint32_t slot)
 {
     const Timer& timer = m_slots[slot];
-    if (m_lastBucket == m_byDue.end() || m_lastBucket->first != timer.due)
+    // A delay that is not a number is due at once, as it always was; as a key it would break the
+    // map's order.
+    const double due = std::isnan(timer.due) ? -std::numeric_limits<double>::infinity() : timer.due;
+    if (m_lastBucket == m_byDue.end() || m_lastBucket->first != due)
     {
-        m_lastBucket = m_byDue.find(timer.due);
+        m_lastBucket = m_byDue.find(due);
         if (m_lastBucket == m_byDue.end())
         {
             if (m_spareBuckets.empty())
-                m_lastBucket = m_byDue.emplace(timer.due, std::vector<Due>()).first;
+                m_lastBucket = m_byDue.emplace(due, std::vector<Due>()).first;
             else
             {
                 Buckets::node_type bucket = std::move(m_spareBuckets.back());
                 m_spareBuckets.pop_back();
-                bucket.key() = timer.due;
+                bucket.key() = due;
                 m_lastBucket = m_byDue.insert(std::move(bucket)).position;
             }
         }

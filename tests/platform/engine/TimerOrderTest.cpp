@@ -2,6 +2,7 @@
 // together: the queue keeps timers by due time, yet a frame's due timers fire in start order.
 #include "support/EngineTest.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -103,4 +104,13 @@ TEST_F(TimerOrderTest, ManyTimersStartedTogetherKeepTheirOrderAcrossPeriods)
             if (i != 7 && (pass == 0 || i % 10 != 0))
                 expected.push_back(i);
     EXPECT_EQ(fired, expected);
+}
+
+TEST_F(TimerOrderTest, ADelayThatIsNotANumberFiresAtTheNextFrameAndSpoilsNoOtherTimer)
+{
+    a->StartTimer("nan", std::numeric_limits<float>::quiet_NaN(), Note("nan"));
+    b->StartTimer("later", 0.05f, Note("later"));
+    a->StartTimer("sooner", 0.02f, Note("sooner"));
+    E().StepFrames(4);
+    EXPECT_EQ(calls, (Calls{"nan@1", "sooner@2", "later@3"}));
 }
