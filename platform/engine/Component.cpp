@@ -48,7 +48,7 @@ void Component::StopAllRoutines()
 void Component::StartTimer(const std::string& name, float delay, std::function<void()> action)
 {
     Engine& e = GetEngine();
-    e.m_timers.push_back({Ref<Component>(this), name, e.Time().gameTime + delay, -1.0f, std::move(action)});
+    e.m_timers.Add(*this, name, e.Time().gameTime + delay, -1.0f, std::move(action));
 }
 
 void Component::StartRepeatingTimer(const std::string& name, float delay, float period,
@@ -57,23 +57,17 @@ void Component::StartRepeatingTimer(const std::string& name, float delay, float 
     Engine& e = GetEngine();
     // A zero period would fire every frame forever within one pass; the smallest period is a frame.
     const float safePeriod = std::max(period, e.Time().fixedStep);
-    e.m_timers.push_back(
-        {Ref<Component>(this), name, e.Time().gameTime + delay, safePeriod, std::move(action)});
+    e.m_timers.Add(*this, name, e.Time().gameTime + delay, safePeriod, std::move(action));
 }
 
 void Component::CancelTimer(const std::string& name)
 {
-    for (auto& timer : GetEngine().m_timers)
-        if (timer.name == name && timer.owner.Get() == this)
-            timer.cancelled = true;
+    GetEngine().m_timers.Cancel(*this, name);
 }
 
 bool Component::IsTimerPending(const std::string& name) const
 {
-    for (const auto& timer : GetEngine().m_timers)
-        if (!timer.cancelled && timer.name == name && timer.owner.Get() == this)
-            return true;
-    return false;
+    return GetEngine().m_timers.IsPending(*this, name);
 }
 
 } // namespace engine

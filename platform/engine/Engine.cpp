@@ -854,27 +854,7 @@ void Engine::CompactRoutines()
 
 void Engine::RunTimers()
 {
-    const std::size_t count = m_timers.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        TimerEntry& timer = m_timers[i];
-        if (timer.cancelled)
-            continue;
-        if (!timer.owner)
-        {
-            timer.cancelled = true;
-            continue;
-        }
-        if (m_time.gameTime + kTimeEpsilon < timer.due)
-            continue;
-        std::function<void()> action = timer.action; // the vector may grow while it runs
-        if (timer.period < 0.0f)
-            timer.cancelled = true;
-        else
-            timer.due += timer.period;
-        action();
-    }
-    std::erase_if(m_timers, [](const TimerEntry& t) { return t.cancelled; });
+    m_timers.RunDue(m_time.gameTime, kTimeEpsilon);
 
     for (DelayedDestroy& d : m_delayedDestroys)
         if (m_time.gameTime + kTimeEpsilon >= d.due)

@@ -11,6 +11,7 @@
 #include "platform/engine/ServiceContext.h"
 #include "platform/engine/StoredSettings.h"
 #include "platform/engine/Template.h"
+#include "platform/engine/TimerQueue.h"
 
 #include <filesystem>
 #include <functional>
@@ -193,15 +194,6 @@ private:
         double until = 0.0;
         std::uint64_t waitFrame = 0;
     };
-    struct TimerEntry
-    {
-        Ref<Component> owner;
-        std::string name;
-        double due;
-        float period; ///< < 0: one-shot
-        std::function<void()> action;
-        bool cancelled = false;
-    };
     struct DelayedDestroy
     {
         Ref<SceneObject> object;
@@ -285,7 +277,7 @@ private:
     double m_earliestRealWait = kNoWait;
     static constexpr double kNoWait = 1e300;
     int m_routineDepth = 0; ///< nested resumes under way; the list is compacted only at 0
-    std::vector<TimerEntry> m_timers;
+    TimerQueue m_timers;
 
     double m_physicsAccumulator = 0.0;
     std::function<void(float)> m_physicsSimulate;

@@ -55,10 +55,14 @@ void ParticleSystem::Simulate(float seconds)
 {
     if (m_state == State::Paused || !(seconds > 0.0f))
         return;
-    Age(seconds);
-    Move(seconds);
-    if (settings.collision.enabled)
-        Collide(seconds);
+    // A silent system has nothing to age or move: it costs a check a frame while it waits.
+    if (!m_particles.empty())
+    {
+        Age(seconds);
+        Move(seconds);
+        if (settings.collision.enabled)
+            Collide(seconds);
+    }
     if (m_state == State::Playing)
         EmitOverTime(seconds);
 }
@@ -78,8 +82,9 @@ void ParticleSystem::SetParticles(std::span<const Particle> particles)
 
 Vector3 ParticleSystem::WorldPosition(const Particle& particle) const
 {
-    return settings.simulationSpace == ParticleSimulationSpace::World ? particle.position
-                                                                      : Node().TransformPoint(particle.position);
+    return settings.simulationSpace == ParticleSimulationSpace::World
+               ? particle.position
+               : Node().TransformPoint(particle.position);
 }
 
 void ParticleSystem::OnEnabled()
