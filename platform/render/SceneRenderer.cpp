@@ -8,8 +8,8 @@
 #include "platform/engine/render/MeshShape.h"
 #include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/BoxTests.h"
-#include "platform/render/GraphicsDevice.h"
 #include "platform/render/CaptureTiles.h"
+#include "platform/render/GraphicsDevice.h"
 #include "platform/render/ImageEncoder.h"
 #include "platform/ui/Screen.h"
 
@@ -128,12 +128,14 @@ bool SceneRenderer::Build()
     m_post = PostProcessStack::Create(gl);
     m_waterRenderer = WaterRenderer::Create(gl);
     m_billboards = BillboardRenderer::Create(gl);
+    m_terrainTextures = std::make_unique<TerrainTextures>(gl);
+    m_vegetation = VegetationRenderer::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
     return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1, false) && m_post &&
-           m_waterRenderer && m_billboards && m_sky && m_clouds && m_probePass && m_canvas &&
+           m_waterRenderer && m_billboards && m_vegetation && m_sky && m_clouds && m_probePass && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -296,6 +298,9 @@ void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int
     m_profile.EndPass(gl, "Terrain", m_counts.terrainsDrawn);
     DrawOpaqueShapes(camera);
     m_profile.EndPass(gl, "Shapes", m_counts.shapesDrawn);
+    DrawVegetation(camera);
+    m_lit->program->Use();
+    m_profile.EndPass(gl, "Vegetation", m_counts.treesDrawn + m_counts.grassTuftsDrawn);
     if (camera.ClearFlags() == CameraClearFlags::Skybox)
     {
         DrawSky(camera);
@@ -567,13 +572,14 @@ void SceneRenderer::DrawShadowCasters(const Camera& camera, const Matrix4& light
     }
 }
 
-void SceneRenderer::UseSurfaceProgram()
+void SceneRenderer::UseSurfaceProgram(bool splat)
 {
     const RenderSettings& s = *m_lighting->settings;
     const int fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
     const SurfacePrograms::Shadows shadows = m_shadowsDrawn ? ShadowKind() : SurfacePrograms::Shadows::None;
     const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
-    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1);
+    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1, splat);
+    m_painting = splat && m_lit != nullptr;
     if (m_lit == nullptr)
         return;
     const GlFunctions& gl = m_surface.Gl();
@@ -591,6 +597,12 @@ void SceneRenderer::UseSurfaceProgram()
     gl.Uniform1f(u.fogStart, s.fogStartDistance);
     gl.Uniform1f(u.fogEnd, s.fogEndDistance);
     gl.Uniform1f(u.maxValue, m_maxValue);
+    if (splat)
+    {
+        gl.Uniform1i(u.splatMap, 2);
+        for (int i = 0; i < 4; ++i)
+            gl.Uniform1i(u.layers[static_cast<std::size_t>(i)], 3 + i);
+    }
     if (shadows == SurfacePrograms::Shadows::None)
         return;
     std::array<float, 16 * ShadowMap::MaxCascades> matrices{};
@@ -638,15 +650,89 @@ void SceneRenderer::SetModel(const Matrix4& model, Color color, Color slopeTint)
     gl.Uniform4f(u.slopeTint, slopeTint.r, slopeTint.g, slopeTint.b, slopeTint.a);
 }
 
+namespace
+{
+// A terrain with texture layers and a splat map for them is painted; others keep the plain colour.
+bool IsPainted(const Terrain& terrain)
+{
+    const TerrainSurface& surface = terrain.Surface();
+    return !surface.layers.empty() && !surface.splatMaps.empty() && surface.splatMaps[0].resolution > 0;
+}
+} // namespace
+
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
     for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
         DrawTerrain(camera,
                     {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(), shape->GetColor()});
     // Terrains of the physics world draw in the default terrain colour; their node places them.
+    // Painted ones follow with the splat variant (shadows need no paint).
+    m_paintedTerrains.clear();
     for (Terrain* terrain : m_engine.Live<Terrain>())
-        DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                             HeightGridShape::DefaultColor});
+    {
+        if (!m_drawingShadows && IsPainted(*terrain))
+            m_paintedTerrains.push_back(terrain);
+        else
+            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                                 HeightGridShape::DefaultColor});
+    }
+    if (m_paintedTerrains.empty())
+        return;
+    UseSurfaceProgram(true);
+    if (m_painting)
+        for (Terrain* terrain : m_paintedTerrains)
+            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                                 Color{1.0f, 1.0f, 1.0f, 1.0f}});
+    UseSurfaceProgram(false);
+}
+
+void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
+{
+    const TerrainSurface& surface = terrain.Surface();
+    const GlFunctions& gl = m_surface.Gl();
+    if (!entry.splat || entry.splatRevision != terrain.SurfaceRevision())
+    {
+        entry.splat = SplatTexture::Create(gl, surface.splatMaps[0]);
+        entry.splatRevision = terrain.SurfaceRevision();
+    }
+    const SurfacePrograms::Uniforms& u = m_lit->uniforms;
+    std::array<float, 4> tilingX{}, tilingZ{};
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, entry.splat ? entry.splat->Id() : 0);
+    // The first map paints up to four layers; a missing layer has no weight, so any picture does.
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const TerrainLayer& layer = surface.layers[std::min(i, surface.layers.size() - 1)];
+        tilingX[i] = 1.0f / std::max(layer.tileSizeX, 1e-3f);
+        tilingZ[i] = 1.0f / std::max(layer.tileSizeZ, 1e-3f);
+        gl.ActiveTexture(GL_TEXTURE3 + static_cast<GLenum>(i));
+        gl.BindTexture(GL_TEXTURE_2D, m_terrainTextures->Get(layer.texture));
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.Uniform2f(u.terrainSize, terrain.Size().x, terrain.Size().z);
+    gl.Uniform4f(u.tilingX, tilingX[0], tilingX[1], tilingX[2], tilingX[3]);
+    gl.Uniform4f(u.tilingZ, tilingZ[0], tilingZ[1], tilingZ[2], tilingZ[3]);
+}
+
+void SceneRenderer::DrawVegetation(const Camera& camera)
+{
+    const Lighting& lighting = *m_lighting;
+    const RenderSettings& s = *lighting.settings;
+    VegetationRenderer::Frame frame;
+    frame.viewProjection = m_viewProjection;
+    frame.eye = m_cameraPosition;
+    frame.ambient = {lighting.ambient.r, lighting.ambient.g, lighting.ambient.b};
+    std::copy_n(lighting.directions.begin(), 3, frame.lightDirection.begin());
+    std::copy_n(lighting.colors.begin(), 3, frame.lightColor.begin());
+    frame.fogColor = {s.fogColor.r, s.fogColor.g, s.fogColor.b};
+    frame.fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
+    frame.fogDensity = s.fogDensity;
+    frame.fogStart = s.fogStartDistance;
+    frame.fogEnd = s.fogEndDistance;
+    frame.maxValue = m_maxValue;
+    m_vegetation->Draw(m_engine, camera, frame);
+    m_counts.treesDrawn += m_vegetation->LastTreeCount();
+    m_counts.grassTuftsDrawn += m_vegetation->LastTuftCount();
 }
 
 void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& source)
@@ -665,12 +751,16 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     if (entry == nullptr)
         return;
     SetModel(Matrix4::FromTransform(lo, Quaternion::Identity(), Vector3::One()), source.color, RockTint);
+    const auto* painted = m_painting ? dynamic_cast<const Terrain*>(source.owner) : nullptr;
+    if (painted)
+        BindPaint(*entry, *painted);
     // Keep a grid cell at most about TerrainCellPixels on screen: it covers spacing / (d x angle)
     // pixels at distance d, so full detail reaches spacing / (pixels x angle), scaled by the LOD bias.
     // Shadows need less detail than the eye: their edges are soft anyway.
     // A terrain's pixel error scales that size (5 is the usual setting).
     const auto* terrain = dynamic_cast<const Terrain*>(source.owner);
-    const float cellPixels = TerrainCellPixels * (terrain ? terrain->Draw().heightmapPixelError / 5.0f : 1.0f);
+    const float cellPixels =
+        TerrainCellPixels * (terrain ? terrain->Draw().heightmapPixelError / 5.0f : 1.0f);
     const float detailDistance = entry->mesh->Spacing() / (cellPixels * m_pixelAngle) *
                                  m_engine.App().Quality().lodBias * (m_drawingShadows ? 0.5f : 1.0f);
     if (m_drawingShadows)
@@ -686,6 +776,7 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     gl.Disable(GL_CULL_FACE);
     m_counts.terrainTriangles += entry->mesh->LastTriangleCount();
     ++m_counts.terrainsDrawn;
+    m_counts.terrainsPainted += painted ? 1 : 0;
 }
 
 void SceneRenderer::DrawOpaqueShapes(const Camera& camera)
