@@ -600,8 +600,7 @@ void SceneRenderer::UseSurfaceProgram(bool splat)
     if (splat)
     {
         gl.Uniform1i(u.splatMap, 2);
-        for (int i = 0; i < 4; ++i)
-            gl.Uniform1i(u.layers[static_cast<std::size_t>(i)], 3 + i);
+        gl.Uniform1i(u.grain, 3);
     }
     if (shadows == SurfacePrograms::Shadows::None)
         return;
@@ -696,22 +695,30 @@ void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
         entry.splatRevision = terrain.SurfaceRevision();
     }
     const SurfacePrograms::Uniforms& u = m_lit->uniforms;
-    std::array<float, 4> tilingX{}, tilingZ{};
-    gl.ActiveTexture(GL_TEXTURE2);
-    gl.BindTexture(GL_TEXTURE_2D, entry.splat ? entry.splat->Id() : 0);
-    // The first map paints up to four layers; a missing layer has no weight, so any picture does.
+    // The first map paints up to four layers; a missing layer has no weight, so any colour does.
+    std::array<std::string, 4> names;
+    std::array<float, 12> dark{}, light{};
+    float tileSize = 0.0f;
     for (std::size_t i = 0; i < 4; ++i)
     {
         const TerrainLayer& layer = surface.layers[std::min(i, surface.layers.size() - 1)];
-        tilingX[i] = 1.0f / std::max(layer.tileSizeX, 1e-3f);
-        tilingZ[i] = 1.0f / std::max(layer.tileSizeZ, 1e-3f);
-        gl.ActiveTexture(GL_TEXTURE3 + static_cast<GLenum>(i));
-        gl.BindTexture(GL_TEXTURE_2D, m_terrainTextures->Get(layer.texture));
+        names[i] = layer.texture;
+        std::array<float, 3> d{}, l{};
+        TerrainTextures::Colours(layer.texture, d, l);
+        std::copy(d.begin(), d.end(), dark.begin() + static_cast<std::ptrdiff_t>(3 * i));
+        std::copy(l.begin(), l.end(), light.begin() + static_cast<std::ptrdiff_t>(3 * i));
+        tileSize += 0.25f * std::max(0.5f * (layer.tileSizeX + layer.tileSizeZ), 1e-3f);
     }
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, entry.splat ? entry.splat->Id() : 0);
+    gl.ActiveTexture(GL_TEXTURE3);
+    gl.BindTexture(GL_TEXTURE_2D, m_terrainTextures->Grain(names));
     gl.ActiveTexture(GL_TEXTURE0);
     gl.Uniform2f(u.terrainSize, terrain.Size().x, terrain.Size().z);
-    gl.Uniform4f(u.tilingX, tilingX[0], tilingX[1], tilingX[2], tilingX[3]);
-    gl.Uniform4f(u.tilingZ, tilingZ[0], tilingZ[1], tilingZ[2], tilingZ[3]);
+    // One grain picture for all four layers: it repeats over their mean tile size.
+    gl.Uniform2f(u.grainTiling, 1.0f / tileSize, 1.0f / tileSize);
+    gl.Uniform3fv(u.layerDark, 4, dark.data());
+    gl.Uniform3fv(u.layerLight, 4, light.data());
 }
 
 void SceneRenderer::DrawVegetation(const Camera& camera)

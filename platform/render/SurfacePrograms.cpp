@@ -57,25 +57,23 @@ uniform float fogEnd;
 uniform float maxValue;
 out vec4 fragment;
 #if SPLAT
-// A terrain's texture layers, blended by the four weights of its splat map (terrain-wide uv).
+// A terrain's texture layers, blended by the four weights of its splat map (terrain-wide uv):
+// each layer runs between two colours by its channel of one shared grain picture.
 in vec2 groundPosition;
 uniform sampler2D splatMap;
-uniform sampler2D layer0;
-uniform sampler2D layer1;
-uniform sampler2D layer2;
-uniform sampler2D layer3;
+uniform sampler2D grain;
 uniform vec2 terrainSize;
-uniform vec4 tilingX; // per layer: repeats per metre
-uniform vec4 tilingZ;
+uniform vec2 grainTiling; // repeats per metre
+uniform vec3 layerDark[4];
+uniform vec3 layerLight[4];
 
 vec3 Ground()
 {
     vec2 p = groundPosition;
     vec4 w = texture(splatMap, p / terrainSize);
-    vec3 c = w.x * texture(layer0, p * vec2(tilingX.x, tilingZ.x)).rgb +
-             w.y * texture(layer1, p * vec2(tilingX.y, tilingZ.y)).rgb +
-             w.z * texture(layer2, p * vec2(tilingX.z, tilingZ.z)).rgb +
-             w.w * texture(layer3, p * vec2(tilingX.w, tilingZ.w)).rgb;
+    vec4 g = texture(grain, p * grainTiling);
+    vec3 c = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
+             w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
     return c / max(w.x + w.y + w.z + w.w, 1e-3);
 }
 #endif
@@ -191,11 +189,11 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
     u.shadowTexel = p.UniformLocation("shadowTexel");
     u.shadowStrength = p.UniformLocation("shadowStrength");
     u.splatMap = p.UniformLocation("splatMap");
-    for (int i = 0; i < 4; ++i)
-        u.layers[static_cast<std::size_t>(i)] = p.UniformLocation(("layer" + std::to_string(i)).c_str());
+    u.grain = p.UniformLocation("grain");
     u.terrainSize = p.UniformLocation("terrainSize");
-    u.tilingX = p.UniformLocation("tilingX");
-    u.tilingZ = p.UniformLocation("tilingZ");
+    u.grainTiling = p.UniformLocation("grainTiling");
+    u.layerDark = p.UniformLocation("layerDark");
+    u.layerLight = p.UniformLocation("layerLight");
     return u;
 }
 } // namespace

@@ -32,8 +32,7 @@ public:
             cameraPosition, cameraForward, fogColor, fogDensity, fogStart, fogEnd, maxValue, shadowMatrix,
             shadowOffset, shadowMap, cascadeEnds, shadowTexel, shadowStrength;
         // Splat-painted terrains only.
-        GLint splatMap, terrainSize, tilingX, tilingZ;
-        std::array<GLint, 4> layers;
+        GLint splatMap, grain, terrainSize, grainTiling, layerDark, layerLight;
     };
     struct Variant
     {
@@ -47,7 +46,7 @@ public:
     /// The variant for `fogMode` (0 none, 1 linear, 2 exponential, 3 squared), `shadows` and
     /// `cascades` (1, 2 or 4; ignored without shadows), with `extraLights` when more than one
     /// directional light shines, and `splat` for terrains painted with texture layers through a splat
-    /// map (texture units 2 to 6: the map, then the four layers); null (logged) when it does not build.
+    /// map (texture units 2 and 3: the map and the layers' grain); null (logged) when it does not build.
     const Variant* Get(int fogMode, Shadows shadows, int cascades, bool extraLights, bool splat = false);
 
     /// The depth-only program that draws shadow casters: uniforms "model" and "viewProjection".

@@ -63,24 +63,29 @@ Palette PaletteOf(const std::string& name)
     return {{0.45f, 0.45f, 0.45f}, {0.55f, 0.55f, 0.55f}, 4, 2, false};
 }
 
-std::vector<std::uint8_t> MakePicture(const std::string& name)
+/// Grain 0..1 of a layer's picture at texel (x, y).
+float GrainOf(const Palette& p, std::uint32_t seed, int x, int y)
 {
-    const Palette p = PaletteOf(name);
-    const auto seed = static_cast<std::uint32_t>(std::hash<std::string>{}(name));
+    float t = Fractal(x, y, p.baseCells, p.octaves, seed);
+    if (p.ridged)
+        t = 1.0f - std::fabs(2.0f * t - 1.0f);
+    return 0.25f + 0.5f * std::clamp((t - 0.2f) / 0.6f, 0.0f, 1.0f);
+}
+
+/// Channel i holds the grain of layer i's picture.
+std::vector<std::uint8_t> MakeGrain(const std::array<std::string, 4>& names)
+{
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(TerrainTextures::Size) * TerrainTextures::Size *
                                      4);
-    for (int y = 0; y < TerrainTextures::Size; ++y)
-        for (int x = 0; x < TerrainTextures::Size; ++x)
-        {
-            float t = Fractal(x, y, p.baseCells, p.octaves, seed);
-            if (p.ridged)
-                t = 1.0f - std::fabs(2.0f * t - 1.0f);
-            t = 0.25f + 0.5f * std::clamp((t - 0.2f) / 0.6f, 0.0f, 1.0f);
-            std::uint8_t* out = &pixels[(static_cast<std::size_t>(y) * TerrainTextures::Size + x) * 4];
-            for (int c = 0; c < 3; ++c)
-                out[c] = static_cast<std::uint8_t>(255.0f * (p.dark[c] + (p.light[c] - p.dark[c]) * t));
-            out[3] = 255;
-        }
+    for (std::size_t c = 0; c < 4; ++c)
+    {
+        const Palette p = PaletteOf(names[c]);
+        const auto seed = static_cast<std::uint32_t>(std::hash<std::string>{}(names[c]));
+        for (int y = 0; y < TerrainTextures::Size; ++y)
+            for (int x = 0; x < TerrainTextures::Size; ++x)
+                pixels[(static_cast<std::size_t>(y) * TerrainTextures::Size + x) * 4 + c] =
+                    static_cast<std::uint8_t>(255.0f * GrainOf(p, seed, x, y));
+    }
     return pixels;
 }
 } // namespace
@@ -91,12 +96,21 @@ TerrainTextures::~TerrainTextures()
         m_gl->DeleteTextures(1, &texture);
 }
 
-GLuint TerrainTextures::Get(const std::string& name)
+void TerrainTextures::Colours(const std::string& name, std::array<float, 3>& dark,
+                              std::array<float, 3>& light)
 {
-    if (const auto found = m_textures.find(name); found != m_textures.end())
+    const Palette p = PaletteOf(name);
+    dark = p.dark;
+    light = p.light;
+}
+
+GLuint TerrainTextures::Grain(const std::array<std::string, 4>& names)
+{
+    const std::string key = names[0] + '\n' + names[1] + '\n' + names[2] + '\n' + names[3];
+    if (const auto found = m_textures.find(key); found != m_textures.end())
         return found->second;
     const GlFunctions& gl = *m_gl;
-    const std::vector<std::uint8_t> pixels = MakePicture(name);
+    const std::vector<std::uint8_t> pixels = MakeGrain(names);
     GLuint texture = 0;
     gl.GenTextures(1, &texture);
     gl.BindTexture(GL_TEXTURE_2D, texture);
@@ -108,7 +122,7 @@ GLuint TerrainTextures::Get(const std::string& name)
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     gl.BindTexture(GL_TEXTURE_2D, 0);
-    m_textures.emplace(name, texture);
+    m_textures.emplace(key, texture);
     return texture;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/engine/physics/TerrainSurface.h"
 #include "platform/render/GlFunctions.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,10 +11,11 @@
 namespace engine
 {
 
-/// The pictures terrain layers are painted with, made in code on first use: a layer's texture name
-/// picks one of "rock", "grass", "snow" and "gravel" (a neutral grey for any other name). Each is a
-/// small tiling, mipmapped noise picture, so far ground does not shimmer. Created, used and
-/// destroyed while the context of `gl` is current.
+/// The pictures terrain layers are painted with, made in code: a layer's texture name picks one of
+/// "rock", "grass", "snow" and "gravel" (a neutral grey for any other name), each a pair of colours
+/// and a tiling noise grain between them. The grains of a terrain's four layers share one mipmapped
+/// picture, a channel each, so the ground costs the software rasteriser two lookups a pixel (splat
+/// map and grain) instead of five. Created, used and destroyed while the context of `gl` is current.
 class TerrainTextures
 {
 public:
@@ -25,8 +27,11 @@ public:
     TerrainTextures(const TerrainTextures&) = delete;
     TerrainTextures& operator=(const TerrainTextures&) = delete;
 
-    /// The texture for a layer's texture name, made the first time it is asked for.
-    GLuint Get(const std::string& name);
+    /// The grain picture of four layers' texture names (channel i for layer i), made the first time
+    /// they are asked for together.
+    GLuint Grain(const std::array<std::string, 4>& names);
+    /// The colours a layer's grain runs between.
+    static void Colours(const std::string& name, std::array<float, 3>& dark, std::array<float, 3>& light);
 
 private:
     const GlFunctions* m_gl;
