@@ -1,6 +1,7 @@
 #include "content/levels/StreamedWorld.h"
 
 #include "content/Widgets.h"
+#include "content/levels/FreeRoamSurface.h"
 #include "content/levels/FreeRoamWeather.h"
 #include "content/levels/RoadSurface.h"
 #include "content/levels/SceneProbes.h"
@@ -173,7 +174,9 @@ bool StreamedWorld::Build(engine::Engine& engine, Start& start)
     manager->m_sceneViewOriginLoadingBounds->extents({0, 0, 0});
     manager->m_sceneViewImpostorLoadingBounds->extents({0, 0, 0});
     BuildWorldWalls(engine, *storage, 2000.0f);
-    engine.CreateObject("Road")->AddComponent<RoadSurface>()->SetRoute(route);
+    engine::SceneObject* road = engine.CreateObject("Road");
+    road->AddComponent<RoadSurface>()->SetRoute(route);
+    road->AddComponent<FreeRoamSurface>()->SetRoute(route);
 
     const engine::Vector3 a = route[0], b = route[1];
     start.position = a;

@@ -84,7 +84,9 @@ namespace engine
     X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer)                                                             \
     X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                                       \
     X(PFNGLUNIFORM1FVPROC, Uniform1fv)                                                                       \
-    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                                               \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                                 \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)
 
 /// The OpenGL 3.3 core entry points, taken from whichever loader created the context (EGL off
 /// screen, the window library on screen). Call as `gl.Clear(GL_COLOR_BUFFER_BIT)`; valid only

@@ -135,12 +135,14 @@ bool SceneRenderer::Build()
     m_post = PostProcessStack::Create(gl);
     m_waterRenderer = WaterRenderer::Create(gl);
     m_billboards = BillboardRenderer::Create(gl);
+    m_terrainTextures = std::make_unique<TerrainTextures>(gl);
+    m_vegetation = VegetationRenderer::Create(gl);
     m_shapeMeshes[static_cast<int>(MeshKind::Box)] = MeshBuffer::Create(gl, MeshData::Box());
     m_shapeMeshes[static_cast<int>(MeshKind::Sphere)] = MeshBuffer::Create(gl, MeshData::Sphere());
     m_shapeMeshes[static_cast<int>(MeshKind::Cylinder)] = MeshBuffer::Create(gl, MeshData::Cylinder());
     m_shapeMeshes[static_cast<int>(MeshKind::Plane)] = MeshBuffer::Create(gl, MeshData::Plane());
     return depth && m_programs->Get(0, SurfacePrograms::Shadows::None, 1, false) && m_post &&
-           m_waterRenderer && m_billboards && m_sky && m_clouds && m_probePass && m_canvas &&
+           m_waterRenderer && m_billboards && m_vegetation && m_sky && m_clouds && m_probePass && m_canvas &&
            std::all_of(m_shapeMeshes.begin(), m_shapeMeshes.end(),
                        [](const auto& m) { return m != nullptr; });
 }
@@ -303,6 +305,9 @@ void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int
     m_profile.EndPass(gl, "Terrain", m_counts.terrainsDrawn);
     DrawOpaqueShapes(camera);
     m_profile.EndPass(gl, "Shapes", m_counts.shapesDrawn);
+    DrawVegetation(camera);
+    m_lit->program->Use();
+    m_profile.EndPass(gl, "Vegetation", m_counts.treesDrawn + m_counts.grassTuftsDrawn);
     if (camera.ClearFlags() == CameraClearFlags::Skybox)
     {
         DrawSky(camera);
@@ -623,13 +628,14 @@ void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
     }
 }
 
-void SceneRenderer::UseSurfaceProgram()
+void SceneRenderer::UseSurfaceProgram(bool splat)
 {
     const RenderSettings& s = *m_lighting->settings;
     const int fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
     const SurfacePrograms::Shadows shadows = m_shadowsDrawn ? ShadowKind() : SurfacePrograms::Shadows::None;
     const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
-    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1);
+    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1, splat);
+    m_painting = splat && m_lit != nullptr;
     if (m_lit == nullptr)
         return;
     const GlFunctions& gl = m_surface.Gl();
@@ -647,6 +653,11 @@ void SceneRenderer::UseSurfaceProgram()
     gl.Uniform1f(u.fogStart, s.fogStartDistance);
     gl.Uniform1f(u.fogEnd, s.fogEndDistance);
     gl.Uniform1f(u.maxValue, m_maxValue);
+    if (splat)
+    {
+        gl.Uniform1i(u.splatMap, 2);
+        gl.Uniform1i(u.grain, 3);
+    }
     if (shadows == SurfacePrograms::Shadows::None)
         return;
     std::array<float, 16 * ShadowMap::MaxCascades> matrices{};
@@ -694,15 +705,97 @@ void SceneRenderer::SetModel(const Matrix4& model, Color color, Color slopeTint)
     gl.Uniform4f(u.slopeTint, slopeTint.r, slopeTint.g, slopeTint.b, slopeTint.a);
 }
 
+namespace
+{
+// A terrain with texture layers and a splat map for them is painted; others keep the plain colour.
+bool IsPainted(const Terrain& terrain)
+{
+    const TerrainSurface& surface = terrain.Surface();
+    return !surface.layers.empty() && !surface.splatMaps.empty() && surface.splatMaps[0].resolution > 0;
+}
+} // namespace
+
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
     for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
         DrawTerrain(camera,
                     {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(), shape->GetColor()});
     // Terrains of the physics world draw in the default terrain colour; their node places them.
+    // Painted ones follow with the splat variant (shadows need no paint).
+    m_paintedTerrains.clear();
     for (Terrain* terrain : m_engine.Live<Terrain>())
-        DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                             HeightGridShape::DefaultColor});
+    {
+        if (!m_drawingShadows && IsPainted(*terrain))
+            m_paintedTerrains.push_back(terrain);
+        else
+            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                                 HeightGridShape::DefaultColor});
+    }
+    if (m_paintedTerrains.empty())
+        return;
+    UseSurfaceProgram(true);
+    if (m_painting)
+        for (Terrain* terrain : m_paintedTerrains)
+            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                                 Color{1.0f, 1.0f, 1.0f, 1.0f}});
+    UseSurfaceProgram(false);
+}
+
+void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
+{
+    const TerrainSurface& surface = terrain.Surface();
+    const GlFunctions& gl = m_surface.Gl();
+    if (!entry.splat || entry.splatRevision != terrain.SurfaceRevision())
+    {
+        entry.splat = SplatTexture::Create(gl, surface.splatMaps[0]);
+        entry.splatRevision = terrain.SurfaceRevision();
+    }
+    const SurfacePrograms::Uniforms& u = m_lit->uniforms;
+    // The first map paints up to four layers; a missing layer has no weight, so any colour does.
+    std::array<std::string, 4> names;
+    std::array<float, 12> dark{}, light{};
+    float tileSize = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const TerrainLayer& layer = surface.layers[std::min(i, surface.layers.size() - 1)];
+        names[i] = layer.texture;
+        std::array<float, 3> d{}, l{};
+        TerrainTextures::Colours(layer.texture, d, l);
+        std::copy(d.begin(), d.end(), dark.begin() + static_cast<std::ptrdiff_t>(3 * i));
+        std::copy(l.begin(), l.end(), light.begin() + static_cast<std::ptrdiff_t>(3 * i));
+        tileSize += 0.25f * std::max(0.5f * (layer.tileSizeX + layer.tileSizeZ), 1e-3f);
+    }
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, entry.splat ? entry.splat->Id() : 0);
+    gl.ActiveTexture(GL_TEXTURE3);
+    gl.BindTexture(GL_TEXTURE_2D, m_terrainTextures->Grain(names));
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.Uniform2f(u.terrainSize, terrain.Size().x, terrain.Size().z);
+    // One grain picture for all four layers: it repeats over their mean tile size.
+    gl.Uniform2f(u.grainTiling, 1.0f / tileSize, 1.0f / tileSize);
+    gl.Uniform3fv(u.layerDark, 4, dark.data());
+    gl.Uniform3fv(u.layerLight, 4, light.data());
+}
+
+void SceneRenderer::DrawVegetation(const Camera& camera)
+{
+    const Lighting& lighting = *m_lighting;
+    const RenderSettings& s = *lighting.settings;
+    VegetationRenderer::Frame frame;
+    frame.viewProjection = m_viewProjection;
+    frame.eye = m_cameraPosition;
+    frame.ambient = {lighting.ambient.r, lighting.ambient.g, lighting.ambient.b};
+    std::copy_n(lighting.directions.begin(), 3, frame.lightDirection.begin());
+    std::copy_n(lighting.colors.begin(), 3, frame.lightColor.begin());
+    frame.fogColor = {s.fogColor.r, s.fogColor.g, s.fogColor.b};
+    frame.fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
+    frame.fogDensity = s.fogDensity;
+    frame.fogStart = s.fogStartDistance;
+    frame.fogEnd = s.fogEndDistance;
+    frame.maxValue = m_maxValue;
+    m_vegetation->Draw(m_engine, camera, frame);
+    m_counts.treesDrawn += m_vegetation->LastTreeCount();
+    m_counts.grassTuftsDrawn += m_vegetation->LastTuftCount();
 }
 
 void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& source)
@@ -721,6 +814,9 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     if (entry == nullptr)
         return;
     SetModel(Matrix4::FromTransform(lo, Quaternion::Identity(), Vector3::One()), source.color, RockTint);
+    const auto* painted = m_painting ? dynamic_cast<const Terrain*>(source.owner) : nullptr;
+    if (painted)
+        BindPaint(*entry, *painted);
     // Keep a grid cell at most about TerrainCellPixels on screen: it covers spacing / (d x angle)
     // pixels at distance d, so full detail reaches spacing / (pixels x angle), scaled by the LOD bias.
     // Shadows need less detail than the eye: their edges are soft anyway.
@@ -743,6 +839,7 @@ void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& sourc
     gl.Disable(GL_CULL_FACE);
     m_counts.terrainTriangles += entry->mesh->LastTriangleCount();
     ++m_counts.terrainsDrawn;
+    m_counts.terrainsPainted += painted ? 1 : 0;
 }
 
 void SceneRenderer::DrawOpaqueShapes(const Camera& camera)

@@ -20,6 +20,8 @@
 #include "platform/render/SkyRenderer.h"
 #include "platform/render/SurfacePrograms.h"
 #include "platform/render/TerrainMesh.h"
+#include "platform/render/TerrainTextures.h"
+#include "platform/render/VegetationRenderer.h"
 #include "platform/render/WaterRenderer.h"
 
 #include <array>
@@ -83,6 +85,9 @@ public:
         int terrainTriangles = 0;     ///< after level of detail and view culling of the chunks
         int terrainMeshesBuilt = 0;   ///< terrains whose mesh was made (again) whole
         int terrainMeshesPatched = 0; ///< terrains whose changed heights were patched into their mesh
+        int terrainsPainted = 0;      ///< terrains drawn with splat-blended texture layers
+        int treesDrawn = 0;
+        int grassTuftsDrawn = 0;
     };
     const DrawCounts& LastCameraCounts() const { return m_counts; }
 
@@ -118,6 +123,8 @@ private:
         const HeightGrid* grid = nullptr;
         Vector3 origin;                                        ///< where it was last drawn
         std::unique_ptr<WaterRenderer::HeightTexture> heights; ///< made when water lies over it
+        std::unique_ptr<SplatTexture> splat;                   ///< made when layers paint it
+        std::uint64_t splatRevision = 0;                       ///< the surface revision it shows
     };
     struct TextureTarget
     {
@@ -162,7 +169,12 @@ private:
     WaterRenderer::Ground GroundUnder(Vector3 position);
     bool OutsideView(const MeshShape& shape) const;
     void DrawShape(const MeshShape& shape);
-    void UseSurfaceProgram();
+    /// Makes the surface variant of the camera's fog, shadows and lights (`splat` for painted
+    /// terrains) the one in use, with the frame's uniforms.
+    void UseSurfaceProgram(bool splat = false);
+    /// Binds a painted terrain's splat map and layer pictures and sets its tiling.
+    void BindPaint(TerrainEntry& entry, const Terrain& terrain);
+    void DrawVegetation(const Camera& camera);
     void SetModel(const Matrix4& model, Color color, Color slopeTint = {0, 0, 0, 0});
     void DrawMesh(const MeshBuffer& mesh, const Matrix4& model, Color color);
     const MeshBuffer& ShapeMesh(const MeshShape& shape) const;
@@ -207,6 +219,10 @@ private:
     std::vector<const MeshShape*> m_water;
     std::unique_ptr<WaterRenderer> m_waterRenderer;
     std::unique_ptr<BillboardRenderer> m_billboards;
+    std::unique_ptr<TerrainTextures> m_terrainTextures;
+    std::unique_ptr<VegetationRenderer> m_vegetation;
+    std::vector<Terrain*> m_paintedTerrains; ///< kept between frames
+    bool m_painting = false;                 ///< the splat variant is in use
     DrawCounts m_counts;
     std::vector<Terrain::HeightChange> m_terrainChanges; ///< reused by TerrainMeshFor
     Vector3 m_cameraPosition;

@@ -14,6 +14,9 @@ uniform mat4 normalMatrix;
 uniform mat4 viewProjection;
 out vec3 worldPosition;
 out vec3 worldNormal;
+#if SPLAT
+out vec2 groundPosition;
+#endif
 #if SHADOW_CASCADES > 0
 uniform mat4 shadowMatrix[SHADOW_CASCADES];
 uniform float shadowOffset[SHADOW_CASCADES];
@@ -24,6 +27,9 @@ void main()
     vec4 world = model * vec4(position, 1.0);
     worldPosition = world.xyz;
     worldNormal = mat3(normalMatrix) * normal;
+#if SPLAT
+    groundPosition = position.xz;
+#endif
 #if SHADOW_CASCADES > 0
     // Looked up a little off the surface, along its normal, so it does not shadow itself.
     vec3 n = normalize(worldNormal);
@@ -50,6 +56,27 @@ uniform float fogStart;
 uniform float fogEnd;
 uniform float maxValue;
 out vec4 fragment;
+#if SPLAT
+// A terrain's texture layers, blended by the four weights of its splat map (terrain-wide uv):
+// each layer runs between two colours by its channel of one shared grain picture.
+in vec2 groundPosition;
+uniform sampler2D splatMap;
+uniform sampler2D grain;
+uniform vec2 terrainSize;
+uniform vec2 grainTiling; // repeats per metre
+uniform vec3 layerDark[4];
+uniform vec3 layerLight[4];
+
+vec3 Ground()
+{
+    vec2 p = groundPosition;
+    vec4 w = texture(splatMap, p / terrainSize);
+    vec4 g = texture(grain, p * grainTiling);
+    vec3 c = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
+             w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
+    return c / max(w.x + w.y + w.z + w.w, 1e-3);
+}
+#endif
 #if SHADOW_CASCADES > 0
 in vec3 shadowCoord[SHADOW_CASCADES];
 uniform sampler2DShadow shadowMap;
@@ -86,7 +113,11 @@ void main()
     vec3 n = normalize(worldNormal);
     vec3 toEye = worldPosition - cameraPosition;
     float d = length(toEye);
+#if SPLAT
+    vec3 base = albedo.rgb * Ground();
+#else
     vec3 base = mix(albedo.rgb, slopeTint.rgb, slopeTint.a * smoothstep(0.8, 0.6, n.y));
+#endif
     // A missing first light has no colour, so it adds nothing.
     float lit = 1.0;
 #if SHADOW_CASCADES > 0
@@ -157,16 +188,22 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
     u.cascadeEnds = p.UniformLocation("cascadeEnds");
     u.shadowTexel = p.UniformLocation("shadowTexel");
     u.shadowStrength = p.UniformLocation("shadowStrength");
+    u.splatMap = p.UniformLocation("splatMap");
+    u.grain = p.UniformLocation("grain");
+    u.terrainSize = p.UniformLocation("terrainSize");
+    u.grainTiling = p.UniformLocation("grainTiling");
+    u.layerDark = p.UniformLocation("layerDark");
+    u.layerLight = p.UniformLocation("layerLight");
     return u;
 }
 } // namespace
 
 const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadows, int cascades,
-                                                     bool extraLights)
+                                                     bool extraLights, bool splat)
 {
     const int slot = shadows == Shadows::None ? 0 : CascadeSlot(cascades);
     Variant& variant = m_variants[static_cast<std::size_t>(fogMode & 3)][static_cast<std::size_t>(shadows)]
-                                 [static_cast<std::size_t>(slot)][extraLights ? 1 : 0];
+                                 [static_cast<std::size_t>(slot)][extraLights ? 1 : 0][splat ? 1 : 0];
     if (variant.program)
         return &variant;
     if (variant.failed)
@@ -175,7 +212,8 @@ const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadow
     const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
                                 "\n#define SHADOW_CASCADES " + std::to_string(cascadeCount) +
                                 "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") +
-                                "\n#define EXTRA_LIGHTS " + (extraLights ? "1" : "0") + "\n";
+                                "\n#define EXTRA_LIGHTS " + (extraLights ? "1" : "0") + "\n#define SPLAT " +
+                                (splat ? "1" : "0") + "\n";
     variant.program = ShaderProgram::Create(*m_gl, defines + VertexBody, defines + FragmentBody);
     if (!variant.program)
     {

@@ -10,7 +10,8 @@ namespace engine
 {
 
 /// The lit surface shader of terrains and shapes, lit and fogged per pixel, in variants: one per
-/// fog mode, shadow setting and whether lights beyond the first shine, built on first use. The software
+/// fog mode, shadow setting, whether lights beyond the first shine and whether a terrain is painted
+/// with splat-blended texture layers, built on first use. The software
 /// rasteriser runs both sides of every branch, so what a scene does not use is compiled out rather than
 /// skipped at run time.
 class SurfacePrograms
@@ -30,6 +31,8 @@ public:
         GLint model, normalMatrix, viewProjection, albedo, slopeTint, ambient, lightDirection, lightColor,
             cameraPosition, cameraForward, fogColor, fogDensity, fogStart, fogEnd, maxValue, shadowMatrix,
             shadowOffset, shadowMap, cascadeEnds, shadowTexel, shadowStrength;
+        // Splat-painted terrains only.
+        GLint splatMap, grain, terrainSize, grainTiling, layerDark, layerLight;
     };
     struct Variant
     {
@@ -42,16 +45,17 @@ public:
 
     /// The variant for `fogMode` (0 none, 1 linear, 2 exponential, 3 squared), `shadows` and
     /// `cascades` (1, 2 or 4; ignored without shadows), with `extraLights` when more than one
-    /// directional light shines; null (logged) when it does not build.
-    const Variant* Get(int fogMode, Shadows shadows, int cascades, bool extraLights);
+    /// directional light shines, and `splat` for terrains painted with texture layers through a splat
+    /// map (texture units 2 and 3: the map and the layers' grain); null (logged) when it does not build.
+    const Variant* Get(int fogMode, Shadows shadows, int cascades, bool extraLights, bool splat = false);
 
     /// The depth-only program that draws shadow casters: uniforms "model" and "viewProjection".
     const ShaderProgram* DepthProgram();
 
 private:
     const GlFunctions* m_gl;
-    // [fog mode][shadows][cascade index: 1, 2, 4][extra lights]
-    std::array<std::array<std::array<std::array<Variant, 2>, 3>, 3>, 4> m_variants;
+    // [fog mode][shadows][cascade index: 1, 2, 4][extra lights][splat]
+    std::array<std::array<std::array<std::array<std::array<Variant, 2>, 2>, 3>, 3>, 4> m_variants;
     std::unique_ptr<ShaderProgram> m_depthProgram;
     bool m_depthFailed = false;
 };

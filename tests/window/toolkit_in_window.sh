@@ -31,7 +31,7 @@ capture() {
 region_changes() {
     convert "$work/$1.png" -crop "$3" +repage "$work/crop-a.png" || fail "cannot crop $1"
     convert "$work/$2.png" -crop "$3" +repage "$work/crop-b.png" || fail "cannot crop $2"
-    compare -metric AE -fuzz 3% "$work/crop-a.png" "$work/crop-b.png" null: 2>&1 | cut -d' ' -f1
+    compare -metric AE -fuzz "${4:-3}%" "$work/crop-a.png" "$work/crop-b.png" null: 2>&1 | cut -d' ' -f1
 }
 
 # Mean brightness (0..100) of region $2 of capture $1.
@@ -116,7 +116,8 @@ echo "the tooltip changed $shown pixels"
 ((shown > 3000)) || fail "no tooltip appeared after the delay ($shown pixels changed)"
 
 # F12 writes the shot; the middle of the view, clear of every control, matches the window. The
-# truck may still roll a little between the shot and the capture, which moves a few edges.
+# truck may still roll a little between the shot and the capture, which moves a few edges and
+# shifts the ground's textures and grass by a pixel: colours are compared more loosely than above.
 xdotool mousemove --window "$window" 640 700
 sleep 0.5
 xdotool key --window "$window" F12
@@ -133,7 +134,7 @@ capture window
 [[ $(identify -format '%wx%h' "$shot") == 1280x720 ]] || fail "the screenshot is $(identify -format '%wx%h' "$shot")"
 cp "$shot" "$work/shot.png"
 view=480x150+400+290
-different=$(region_changes shot window "$view")
+different=$(region_changes shot window "$view" 12)
 echo "screenshot and window differ in $different of 72000 pixels of the view"
 ((different < 2000)) || fail "the screenshot does not show the window's view ($different pixels differ)"
 

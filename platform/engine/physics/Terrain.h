@@ -12,14 +12,17 @@
 namespace engine
 {
 
-/// How a terrain is drawn. The renderer reads the pixel error; the others are kept for tools and
-/// photo mode, as the renderer draws no detail objects, no distant base map and no instancing.
+/// How a terrain is drawn. The renderer reads the pixel error, the tree distance and the detail
+/// objects' density and distance; the base map distance and instancing switch are kept for tools
+/// and photo mode (there is no distant base map, and trees and details are always instanced).
 struct TerrainDrawSettings
 {
-    float heightmapPixelError = 5.0f; ///< 1..200: larger lets each grid cell cover more pixels (coarser, faster)
-    float basemapDistance = 1000.0f;  ///< metres
-    float detailObjectDensity = 1.0f; ///< 0..1
+    float heightmapPixelError =
+        5.0f; ///< 1..200: larger lets each grid cell cover more pixels (coarser, faster)
+    float basemapDistance = 1000.0f;    ///< metres
+    float detailObjectDensity = 1.0f;   ///< 0..1
     float detailObjectDistance = 80.0f; ///< metres
+    float treeDistance = 400.0f;        ///< metres
     bool drawInstanced = false;
 };
 
