@@ -1,5 +1,7 @@
 #include "platform/render/CloudRenderer.h"
 
+#include "platform/render/TilingNoise.h"
+
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -56,24 +58,6 @@ void main()
 
 constexpr int kNoiseSize = 128;
 
-/// Smooth value noise that tiles every `period` cells, 0..1.
-float TilingNoise(float x, float y, int period, std::uint32_t seed)
-{
-    const auto hash = [period, seed](int i, int j)
-    {
-        std::uint32_t h = static_cast<std::uint32_t>((i % period + period) % period) * 73856093u ^
-                          static_cast<std::uint32_t>((j % period + period) % period) * 19349663u ^ seed;
-        h ^= h >> 13;
-        h *= 0x5bd1e995u;
-        h ^= h >> 15;
-        return static_cast<float>(h & 0xFFFFu) / 65535.0f;
-    };
-    const int i = static_cast<int>(std::floor(x)), j = static_cast<int>(std::floor(y));
-    const float fx = x - static_cast<float>(i), fy = y - static_cast<float>(j);
-    const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
-    const float a = hash(i, j), b = hash(i + 1, j), c = hash(i, j + 1), e = hash(i + 1, j + 1);
-    return (a + (b - a) * sx) + ((c + (e - c) * sx) - (a + (b - a) * sx)) * sy;
-}
 } // namespace
 
 std::unique_ptr<CloudRenderer> CloudRenderer::Create(const GlFunctions& gl)
@@ -126,13 +110,15 @@ void CloudRenderer::MakeNoise()
                 const float scale = static_cast<float>(period) / kNoiseSize;
                 sum += weight * TilingNoise(x * scale, y * scale, period, 0x9e3779b9u * (octave + 1));
             }
-            pixels[y * kNoiseSize + x] = static_cast<std::uint8_t>(std::lround(std::fmin(sum / 0.9375f, 1.0f) * 255));
+            pixels[y * kNoiseSize + x] =
+                static_cast<std::uint8_t>(std::lround(std::fmin(sum / 0.9375f, 1.0f) * 255));
         }
     const GlFunctions& gl = *m_gl;
     gl.GenTextures(1, &m_noise);
     gl.BindTexture(GL_TEXTURE_2D, m_noise);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                  pixels.data());
     // Mipmaps: towards the horizon a pixel spans many noise texels, and without them the clouds
     // there would shimmer as they drift.
     gl.GenerateMipmap(GL_TEXTURE_2D);
@@ -143,8 +129,8 @@ void CloudRenderer::MakeNoise()
     gl.BindTexture(GL_TEXTURE_2D, 0);
 }
 
-void CloudRenderer::Draw(const CloudLayer& layer, const Matrix4& projection, const Matrix4& view, float maxValue,
-                         const SkyRenderer::Lighting& lighting)
+void CloudRenderer::Draw(const CloudLayer& layer, const Matrix4& projection, const Matrix4& view,
+                         float maxValue, const SkyRenderer::Lighting& lighting)
 {
     if (layer.coverage <= 0.0f || layer.opacity <= 0.0f)
         return;
