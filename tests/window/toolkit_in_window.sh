@@ -34,6 +34,13 @@ region_changes() {
     compare -metric AE -fuzz "${4:-3}%" "$work/crop-a.png" "$work/crop-b.png" null: 2>&1 | cut -d' ' -f1
 }
 
+# Cells of 4 x 4 pixels of the region $3 whose mean colour differs between captures $1 and $2.
+smoothed_region_changes() {
+    convert "$work/$1.png" -crop "$3" +repage -scale 25% "$work/crop-a.png" || fail "cannot crop $1"
+    convert "$work/$2.png" -crop "$3" +repage -scale 25% "$work/crop-b.png" || fail "cannot crop $2"
+    compare -metric AE -fuzz "$4%" "$work/crop-a.png" "$work/crop-b.png" null: 2>&1 | cut -d' ' -f1
+}
+
 # Mean brightness (0..100) of region $2 of capture $1.
 region_brightness() {
     convert "$work/$1.png" -crop "$2" +repage -colorspace Gray -format '%[fx:int(100*mean)]' info:
@@ -117,7 +124,8 @@ echo "the tooltip changed $shown pixels"
 
 # F12 writes the shot; the middle of the view, clear of every control, matches the window. The
 # truck may still roll a little between the shot and the capture, which moves a few edges and
-# shifts the ground's textures and grass by a pixel: colours are compared more loosely than above.
+# shifts the ground's fine grain and grass by a pixel: both are compared as 4 x 4 averages (a
+# picture of another view still differs almost everywhere).
 xdotool mousemove --window "$window" 640 700
 sleep 0.5
 xdotool key --window "$window" F12
@@ -134,9 +142,9 @@ capture window
 [[ $(identify -format '%wx%h' "$shot") == 1280x720 ]] || fail "the screenshot is $(identify -format '%wx%h' "$shot")"
 cp "$shot" "$work/shot.png"
 view=480x150+400+290
-different=$(region_changes shot window "$view" 12)
-echo "screenshot and window differ in $different of 72000 pixels of the view"
-((different < 2000)) || fail "the screenshot does not show the window's view ($different pixels differ)"
+different=$(smoothed_region_changes shot window "$view" 10)
+echo "screenshot and window differ in $different of 4500 cells of 4 x 4 pixels of the view"
+((different < 125)) || fail "the screenshot does not show the window's view ($different cells differ)"
 
 close_game
 echo "passed"
