@@ -65,8 +65,18 @@ sleep 0.5
 xdotool mousemove --window "$window" 640 340 click 1
 wait_for_line "ridgehaul: scene FreeRoam" 20
 wait_for_ads
-# The streamed world's loading screen goes once the tiles around the truck are in.
+# The streamed world's loading screen goes once the tiles around the truck are in. A slow machine
+# (two busy cores, sanitizers) may still be fading it out after that: wait until the upper left
+# part of the view stops changing, for up to 30 s more.
 sleep 6
+settled=-1
+for _ in $(seq 30); do
+    capture settling
+    brightness=$(region_brightness settling 340x180+10+10)
+    ((brightness == settled)) && break
+    settled=$brightness
+    sleep 1
+done
 xdotool mousemove --window "$window" 640 700
 sleep 0.5
 
