@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdint>
 
 namespace app
 {
@@ -143,22 +142,9 @@ std::string StreamingSteps::GroundProblem(engine::Engine& engine)
         return "the world is not streamed";
     // The origin shifts after the physics step: until the next step the wheels' contact points
     // are still those of the old origin, so on the frame of a shift the axles stand in for them.
-    // (A frame not checked before counts as shifted when the origin moved since the last check.)
-    static struct
-    {
-        std::uint64_t frame = ~std::uint64_t{0};
-        Veldra::Vector3Double origin;
-        bool shifted = true;
-    } seen;
-    const Veldra::Vector3Double origin =
-        Veldra::TerrainLoaderManager::GetInstanceWithoutCreation()->GetOrigin();
-    if (engine.Time().frameCount != seen.frame)
-    {
-        seen.shifted = origin.x != seen.origin.x || origin.z != seen.origin.z;
-        seen.frame = engine.Time().frameCount;
-        seen.origin = origin;
-    }
-    for (const engine::Vector3& wheel : seen.shifted ? AxleMiddles(*truck) : WheelGroundPoints(*truck))
+    const bool shifted = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation()->LastShiftFrame() ==
+                         engine.Time().frameCount;
+    for (const engine::Vector3& wheel : shifted ? AxleMiddles(*truck) : WheelGroundPoints(*truck))
     {
         const Veldra::TerrainScene* tile = TileAt(wheel);
         if (!tile)
