@@ -2,13 +2,13 @@
 #include "platform/engine/render/Image.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/ImageEncoder.h"
+#include "support/TempFolder.h"
 
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -60,17 +60,10 @@ float MaxDifference(const Image& a, const Image& b, bool compareAlpha)
 class TempFolder : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_folder =
-            fs::temp_directory_path() / ("ridgehaul-render-" + std::to_string(::getpid()) + "-" +
-                                         testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { ASSERT_FALSE(m_folder.empty()) << "no temporary folder"; }
 
-    fs::path m_folder;
+    testing_support::TempFolder m_temp;
+    const fs::path m_folder = m_temp.Path();
 };
 
 TEST(ImageTest, FlipReversesRowsAndOutOfRangeAccessIsHarmless)
