@@ -1,8 +1,11 @@
 #include "world/streaming/origin/OriginShift.h"
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/vehicle/TrailerModule.h"
+#include "platform/vehicle/VehicleController.h"
 #include "world/streaming/origin/FloatingPointFixMember.h"
 
 #include <algorithm>
@@ -15,6 +18,12 @@ namespace
 template <class T> void DropDestroyed(std::vector<engine::Ref<T>>& list)
 {
     std::erase_if(list, [](const engine::Ref<T>& entry) { return !entry; });
+}
+
+/// Whether the members' move carried `object`: it or an object above it is enrolled.
+bool MovedAsMember(const engine::SceneObject& object)
+{
+    return object.GetComponentInParent<FloatingPointFixMember>() != nullptr;
 }
 } // namespace
 
@@ -61,6 +70,17 @@ void MoveParticles(std::vector<engine::Ref<engine::ParticleSystem>>& systems, co
         if (wasPlaying)
             system.Play();
     }
+}
+
+void MoveVehicles(engine::Engine& engine, const Vector3Double& delta)
+{
+    const engine::Vector3 offset{static_cast<float>(-delta.x), 0.0f, static_cast<float>(-delta.z)};
+    for (engine::vehicle::VehicleController* truck : engine.Live<engine::vehicle::VehicleController>())
+        if (MovedAsMember(truck->Object()))
+            truck->ShiftWorldState(offset);
+    for (engine::vehicle::TrailerModule* trailer : engine.Live<engine::vehicle::TrailerModule>())
+        if (MovedAsMember(trailer->Object()))
+            trailer->ShiftWorldState(offset);
 }
 
 } // namespace Veldra::OriginShift

@@ -7,8 +7,9 @@
 
 namespace engine
 {
+class Engine;
 class ParticleSystem;
-}
+} // namespace engine
 
 namespace Veldra
 {
@@ -26,6 +27,11 @@ void MoveMembers(std::vector<engine::Ref<FloatingPointFixMember>>& members, cons
 /// Each system's live particles move by -delta (as floats); a playing system is paused for the
 /// move and plays on, a paused one stays paused.
 void MoveParticles(std::vector<engine::Ref<engine::ParticleSystem>>& systems, const Vector3Double& delta);
+
+/// The trucks and trailers that moved with the members (they or an object above them enrolled)
+/// bring what their wheels keep in world space along, so the contacts read right before the next
+/// physics step.
+void MoveVehicles(engine::Engine& engine, const Vector3Double& delta);
 
 } // namespace OriginShift
 

@@ -1,15 +1,21 @@
+#include "world/streaming/origin/FloatingPointFix.h"
+
 #include "platform/engine/ObjectSearch.h"
 #include "platform/engine/SceneManager.h"
 #include "platform/engine/SceneNode.h"
+#include "platform/engine/physics/HeightFieldCollider.h"
+#include "platform/engine/physics/Terrain.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleInputHandler.h"
 #include "support/EngineTest.h"
 #include "world/streaming/TerrainLoaderManager.h"
 #include "world/streaming/VeldraSessionManager.h"
-#include "world/streaming/origin/FloatingPointFix.h"
 #include "world/streaming/origin/FloatingPointFixMember.h"
 #include "world/streaming/origin/FloatingPointFixParticleSystem.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Veldra;
 using engine::ParticleSystem;
@@ -68,8 +74,8 @@ TEST_F(FloatingPointFixTest, ShiftsOnlyBeyondTheThresholdAndNeverInHeight)
     {
         const char* what;
         Vector3 player;
-        Vector3 origin;       ///< after the frame
-        Vector3 playerAfter;  ///< after the frame
+        Vector3 origin;      ///< after the frame
+        Vector3 playerAfter; ///< after the frame
     };
     const Case cases[] = {
         {"inside the threshold", {999, 50, 0}, {0, 0, 0}, {999, 50, 0}},
@@ -88,7 +94,8 @@ TEST_F(FloatingPointFixTest, ShiftsOnlyBeyondTheThresholdAndNeverInHeight)
         ExpectNear(static_cast<Vector3>(origin), c.origin, c.what);
         ExpectNear(m_player->Node().Position(), c.playerAfter, c.what);
         // Enrolled objects keep their place in the unshifted world, height included.
-        ExpectNear(m_member->Node().Position() + static_cast<Vector3>(origin), c.player + Vector3{10, 7, -10}, c.what);
+        ExpectNear(m_member->Node().Position() + static_cast<Vector3>(origin), c.player + Vector3{10, 7, -10},
+                   c.what);
         ExpectNear(m_fix->ConvertToOriginalSpace(m_player->Node().Position()), c.player, c.what);
     }
 }
@@ -176,6 +183,49 @@ TEST_F(FloatingPointFixTest, NoSessionObjectIsMadeWhileTheWorldIsTornDown)
     E().DestroyImmediate(engine::ObjectSearch::FindByName(E(), VeldraSessionManager::kObjectName));
     E().RunQuitHandlers();
     EXPECT_EQ(VeldraSessionManager::GetSessionManager(), nullptr);
+}
+
+/// Where each of a truck's wheels meets the ground.
+std::vector<Vector3> Contacts(const engine::vehicle::VehicleController& truck)
+{
+    const engine::vehicle::WheeledBody& wheels = truck.Model()->Wheels();
+    std::vector<Vector3> points;
+    for (int i = 0; i < wheels.WheelCount(); ++i)
+        points.push_back(wheels.IsWheelInContact(i) ? wheels.WheelContactPoint(i) : Vector3{NAN, NAN, NAN});
+    return points;
+}
+
+TEST_F(FloatingPointFixTest, AnEnrolledTrucksWheelContactsMoveWithTheShiftAtOnce)
+{
+    // Flat enrolled ground around (900, 650), an enrolled truck standing on it and one left out.
+    engine::SceneObject* ground = Make("Ground");
+    ground->Node().SetPosition({600, 0, 350});
+    engine::HeightGrid grid(65, {600, 1, 600});
+    grid.SetHeights(std::vector<float>(65 * 65, 0.0f));
+    ground->AddComponent<engine::Terrain>()->SetGrid(grid);
+    ground->AddComponent<engine::HeightFieldCollider>();
+    ground->AddComponent<FloatingPointFixMember>();
+    std::vector<engine::vehicle::VehicleController*> trucks;
+    for (const float x : {880.0f, 920.0f})
+    {
+        engine::SceneObject* truck = Make("Truck");
+        truck->Node().SetPosition({x, 1.7f, 650});
+        trucks.push_back(truck->AddComponent<engine::vehicle::VehicleController>());
+        trucks.back()->InputHandler()->SetAutoInput(false);
+    }
+    trucks[0]->Object().AddComponent<FloatingPointFixMember>();
+    E().StepSeconds(1.0);
+    const std::vector<Vector3> enrolled = Contacts(*trucks[0]), left = Contacts(*trucks[1]);
+
+    m_manager->SetOrigin({800, 0, 700});
+    // No physics step in between: the contacts are read where the wheels now stand.
+    const std::vector<Vector3> shifted = Contacts(*trucks[0]), stayed = Contacts(*trucks[1]);
+    ASSERT_EQ(shifted.size(), 6u);
+    for (std::size_t i = 0; i < shifted.size(); ++i)
+    {
+        ExpectNear(shifted[i], enrolled[i] - Vector3{800, 0, 700}, "an enrolled truck's contact");
+        ExpectNear(stayed[i], left[i], "the contact of a truck left out");
+    }
 }
 
 } // namespace
