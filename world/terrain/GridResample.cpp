@@ -80,9 +80,9 @@ template <> void DrawAcross<float>(const float* row, const Taps& taps, int step,
         for (; x + 4 <= to; x += 4)
         {
             const auto pair = [&](int i)
-            { return _mm_load_sd(reinterpret_cast<const double*>(row + first[i])); };
-            const __m128 p01 = _mm_castpd_ps(_mm_unpacklo_pd(pair(x), pair(x + 1)));
-            const __m128 p23 = _mm_castpd_ps(_mm_unpacklo_pd(pair(x + 2), pair(x + 3)));
+            { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first[i])); };
+            const __m128 p01 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(x), pair(x + 1)));
+            const __m128 p23 = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(x + 2), pair(x + 3)));
             const __m128 left = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
             const __m128 right = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
             const __m128 blend =

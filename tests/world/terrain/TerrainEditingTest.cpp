@@ -259,7 +259,10 @@ TEST_F(TerrainEditingTest, ResizeHeightmapCarriesHolesAndRefusesBadInput)
 {
     Terrain* terrain = AddTerrain("T", 33);
     terrain->MutableSurface().solid[static_cast<std::size_t>(20) * 32 + 4] = 0; // cell (4, 20)
+    const std::uint64_t revision = terrain->Revision(), surfaceRevision = terrain->SurfaceRevision();
     TerrainHelper::ResizeHeightmap(terrain, 65);
+    EXPECT_GT(terrain->Revision(), revision) << "the collider and the renderer are told";
+    EXPECT_GT(terrain->SurfaceRevision(), surfaceRevision);
     ASSERT_EQ(terrain->HolesResolution(), 64);
     EXPECT_FALSE(terrain->IsSolid(8, 40));
     EXPECT_FALSE(terrain->IsSolid(9, 41));
