@@ -7,7 +7,7 @@
 // <= 1.5); `fresh_ratio` the same against a resize into new memory each time. Both sides run on
 // one thread (the resize has no threads of its own; OpenCV is held to one). Every timed resize
 // takes new storage for the heights and the hole mask, as a terrain must; the terrain has no holes,
-// as most have, so its new mask stays all ground without a nearest draw. One untimed round goes
+// as most have (only rows over old holes are drawn into the new mask). One untimed round goes
 // first, for both sides: the first request of a process for huge pages can wait while the system
 // gathers them (tens to hundreds of milliseconds on a busy host); `first_resize_ms` shows that
 // round's resize.

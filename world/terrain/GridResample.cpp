@@ -151,24 +151,49 @@ void DrawBilinear(std::span<const Texel> source, int from, std::span<Texel> targ
 #endif
 }
 
+namespace
+{
+/// DrawNearest, leaving alone the new rows whose old row holds nothing but `*background` when
+/// one is given.
 template <class Texel>
-void DrawNearest(std::span<const Texel> source, int from, std::span<Texel> target, int to)
+void DrawNearestRows(std::span<const Texel> source, int from, std::span<Texel> target, int to,
+                     const Texel* background)
 {
     std::vector<int> index(static_cast<std::size_t>(to));
     for (int j = 0; j < to; ++j)
         index[j] = std::min(from - 1, static_cast<int>((j + 0.5) * from / to));
+    bool blank = false; // whether the old row of the new row before held only the background
     for (int z = 0; z < to; ++z)
     {
         Texel* out = target.data() + static_cast<std::size_t>(z) * to;
-        if (z > 0 && index[z] == index[z - 1])
-        {
-            std::copy(out - to, out, out); // falls in the same old row as the row before
-            continue;
-        }
         const Texel* row = source.data() + static_cast<std::size_t>(index[z]) * from;
-        for (int x = 0; x < to; ++x)
-            out[x] = row[index[x]];
+        const bool sameOldRow = z > 0 && index[z] == index[z - 1];
+        if (!sameOldRow)
+            blank =
+                background &&
+                std::find_if(row, row + from, [&](const Texel& t) { return t != *background; }) == row + from;
+        if (blank)
+            continue;
+        if (sameOldRow)
+            std::copy(out - to, out, out);
+        else
+            for (int x = 0; x < to; ++x)
+                out[x] = row[index[x]];
     }
+}
+} // namespace
+
+template <class Texel>
+void DrawNearest(std::span<const Texel> source, int from, std::span<Texel> target, int to)
+{
+    DrawNearestRows<Texel>(source, from, target, to, nullptr);
+}
+
+template <class Texel>
+void DrawNearestOver(std::span<const Texel> source, int from, std::span<Texel> target, int to,
+                     Texel background)
+{
+    DrawNearestRows<Texel>(source, from, target, to, &background);
 }
 
 template void DrawBilinear<float>(std::span<const float>, int, std::span<float>, int, TexelMapping);
@@ -176,5 +201,7 @@ template void DrawBilinear<std::array<float, 4>>(std::span<const std::array<floa
                                                  std::span<std::array<float, 4>>, int, TexelMapping);
 template void DrawNearest<std::uint8_t>(std::span<const std::uint8_t>, int, std::span<std::uint8_t>, int);
 template void DrawNearest<int>(std::span<const int>, int, std::span<int>, int);
+template void DrawNearestOver<std::uint8_t>(std::span<const std::uint8_t>, int, std::span<std::uint8_t>, int,
+                                            std::uint8_t);
 
 } // namespace Veldra

@@ -29,11 +29,20 @@ void DrawBilinear(std::span<const Texel> source, int from, std::span<Texel> targ
 template <class Texel>
 void DrawNearest(std::span<const Texel> source, int from, std::span<Texel> target, int to);
 
+/// DrawNearest onto a target already filled with `background` (a new mask, all of one value):
+/// new rows whose old row holds nothing else are left as they are, so a mostly empty grid costs
+/// little more than one look at each old row.
+template <class Texel>
+void DrawNearestOver(std::span<const Texel> source, int from, std::span<Texel> target, int to,
+                     Texel background);
+
 extern template void DrawBilinear<float>(std::span<const float>, int, std::span<float>, int, TexelMapping);
 extern template void DrawBilinear<std::array<float, 4>>(std::span<const std::array<float, 4>>, int,
                                                         std::span<std::array<float, 4>>, int, TexelMapping);
 extern template void DrawNearest<std::uint8_t>(std::span<const std::uint8_t>, int, std::span<std::uint8_t>,
                                                int);
 extern template void DrawNearest<int>(std::span<const int>, int, std::span<int>, int);
+extern template void DrawNearestOver<std::uint8_t>(std::span<const std::uint8_t>, int,
+                                                   std::span<std::uint8_t>, int, std::uint8_t);
 
 } // namespace Veldra

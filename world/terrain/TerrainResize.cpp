@@ -73,10 +73,10 @@ void TerrainHelper::ResizeHeightmap(Terrain* terrain, int targetResolution)
     DrawBilinear<float>(old.grid.Heights(), from, terrain->MutableGrid().MutableHeights(), targetResolution,
                         HeightmapMapping(from, targetResolution));
 
-    std::vector<std::uint8_t>& holes = terrain->MutableSurface().solid;
-    const bool allGround = std::find(old.solid.begin(), old.solid.end(), 0) == old.solid.end();
-    if (!allGround && old.solid.size() == static_cast<std::size_t>(holesFrom) * holesFrom)
-        DrawNearest<std::uint8_t>(old.solid, holesFrom, holes, terrain->HolesResolution());
+    // The new mask is all ground: only rows under old holes need drawing.
+    if (old.solid.size() == static_cast<std::size_t>(holesFrom) * holesFrom)
+        DrawNearestOver<std::uint8_t>(old.solid, holesFrom, terrain->MutableSurface().solid,
+                                      terrain->HolesResolution(), 1);
     // Tells the collider and the renderer once.
     terrain->MarkChanged();
     terrain->Flush();
