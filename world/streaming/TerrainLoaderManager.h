@@ -7,6 +7,7 @@
 #include "world/streaming/TerrainEvaluationSet.h"
 #include "world/streaming/TerrainScene.h"
 #include "world/streaming/TerrainSceneStorage.h"
+#include "world/streaming/origin/EnrolledMember.h"
 
 #include <array>
 #include <cstdint>
@@ -77,7 +78,7 @@ public:
     BoundsDoubleRef m_sceneViewCameraLoadingBounds;
     Veldra::CenterSceneViewLoadingOn m_centerSceneViewLoadingOn = CenterSceneViewLoadingOn::WorldOrigin;
     /// Objects moved with every shift of the origin (FloatingPointFixMember enrols them).
-    std::vector<engine::Ref<FloatingPointFixMember>> m_allFloatingPointFixMembers;
+    std::vector<EnrolledMember> m_allFloatingPointFixMembers;
     /// World-space particle systems whose live particles move with every shift.
     std::vector<engine::Ref<engine::ParticleSystem>> m_allWorldSpaceParticleSystems;
     engine::Ref<VeldraLoadingScreen> m_loadingScreen;

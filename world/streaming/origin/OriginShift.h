@@ -2,6 +2,7 @@
 
 #include "platform/engine/Handle.h"
 #include "world/streaming/Vector3Double.h"
+#include "world/streaming/origin/EnrolledMember.h"
 
 #include <vector>
 
@@ -14,15 +15,13 @@ class ParticleSystem;
 namespace Veldra
 {
 
-class FloatingPointFixMember;
-
 /// Moving what is enrolled in the floating origin by one shift. Only x and z of `delta` are used;
 /// destroyed entries are dropped from the lists first.
 namespace OriginShift
 {
 
 /// Each member's object goes to (its position in double - delta) in floats, in list order.
-void MoveMembers(std::vector<engine::Ref<FloatingPointFixMember>>& members, const Vector3Double& delta);
+void MoveMembers(std::vector<EnrolledMember>& members, const Vector3Double& delta);
 
 /// Each system's live particles move by -delta (as floats); a playing system is paused for the
 /// move and plays on, a paused one stays paused.

@@ -133,6 +133,49 @@ TEST_F(FloatingPointFixTest, ADestroyedMemberStaysListedUntilTheNextShift)
     EXPECT_TRUE(m_manager->m_allFloatingPointFixMembers.empty());
 }
 
+TEST_F(FloatingPointFixTest, AShiftOverManyMembersKeepsOrderAndWorldPlaces)
+{
+    // More members than the shift looks ahead, some gone, some under a turned and scaled parent.
+    engine::SceneObject* carrier = Make("Carrier");
+    carrier->Node().SetPosition({-300, 20, 40});
+    carrier->Node().SetLocalRotation(engine::Quaternion::Euler(0, 90, 0));
+    carrier->Node().SetLocalScale({2, 2, 2});
+    struct Listed
+    {
+        FloatingPointFixMember* member;
+        Vector3 unshifted;
+        bool stays;
+    };
+    std::vector<Listed> listed{{m_member->GetComponent<FloatingPointFixMember>(), {}, true}};
+    for (int i = 0; i < 40; ++i)
+    {
+        engine::SceneObject* object = Make("Crate " + std::to_string(i), i % 3 == 0 ? carrier : nullptr);
+        object->Node().SetPosition({10.0f * i, 1.0f * i, -5.0f * i});
+        listed.push_back(
+            {object->AddComponent<FloatingPointFixMember>(), object->Node().Position(), i % 7 != 2});
+    }
+    // With the floating origin gone the members cannot take themselves off the list.
+    E().DestroyImmediate(m_player);
+    for (std::size_t i = 1; i < listed.size(); ++i)
+        if (!listed[i].stays && i % 2 == 0)
+            E().DestroyImmediate(&listed[i].member->Object());
+        else if (!listed[i].stays)
+            E().DestroyImmediate(listed[i].member); // the object stays, unenrolled
+    std::erase_if(listed, [](const Listed& entry) { return !entry.stays; });
+
+    m_manager->SetOrigin({800, 0, 700});
+    auto& members = m_manager->m_allFloatingPointFixMembers;
+    ASSERT_EQ(members.size(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+    {
+        ASSERT_TRUE(members[i] == listed[i].member) << "list order, entry " << i;
+        if (i == 0)
+            continue;
+        ExpectNear(listed[i].member->Node().Position() + Vector3{800, 0, 700}, listed[i].unshifted,
+                   "world place after the shift");
+    }
+}
+
 TEST_F(FloatingPointFixTest, GetOriginIsRoundedToFloats)
 {
     m_manager->SetOrigin({16777217.0, 0.0, -0.1});
