@@ -10,7 +10,8 @@
 // as most have (only rows over old holes are drawn into the new mask). One untimed round goes
 // first, for both sides: the first request of a process for huge pages can wait while the system
 // gathers them (tens to hundreds of milliseconds on a busy host); `first_resize_ms` shows that
-// round's resize.
+// round's resize. The ratios compare the fastest of ten rounds of each side (other programs on a
+// shared machine only ever add time); `resize_ms` and `opencv_ms` are the rounds' means.
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -136,7 +137,8 @@ void BM_ResizeHeightmap(benchmark::State& state)
     const double firstSeconds = std::chrono::duration<double>(Clock::now() - warm).count();
     cv::resize(from, to, cv::Size(kResolution, kResolution), 0.0, 0.0, cv::INTER_LINEAR);
 
-    double resizeSeconds = 0.0, openCvSeconds = 0.0, freshSeconds = 0.0;
+    double resizeSeconds = 0.0, openCvSeconds = 0.0;
+    double bestResize = 1e30, bestOpenCv = 1e30, bestFresh = 1e30;
     for (auto _ : state)
     {
         terrain->SetGrid(original);
@@ -149,15 +151,19 @@ void BM_ResizeHeightmap(benchmark::State& state)
         cv::resize(from, fresh, cv::Size(kResolution, kResolution), 0.0, 0.0, cv::INTER_LINEAR);
         const auto t3 = Clock::now();
         benchmark::DoNotOptimize(fresh.at<float>(100, 100));
-        freshSeconds += std::chrono::duration<double>(t3 - t2).count();
         benchmark::DoNotOptimize(to.at<float>(100, 100));
-        resizeSeconds += std::chrono::duration<double>(t1 - t0).count();
-        openCvSeconds += std::chrono::duration<double>(t2 - t1).count();
+        const double resize = std::chrono::duration<double>(t1 - t0).count();
+        const double openCv = std::chrono::duration<double>(t2 - t1).count();
+        resizeSeconds += resize;
+        openCvSeconds += openCv;
+        bestResize = std::min(bestResize, resize);
+        bestOpenCv = std::min(bestOpenCv, openCv);
+        bestFresh = std::min(bestFresh, std::chrono::duration<double>(t3 - t2).count());
     }
     state.counters["resize_ms"] = 1e3 * resizeSeconds / double(state.iterations());
     state.counters["opencv_ms"] = 1e3 * openCvSeconds / double(state.iterations());
-    state.counters["ratio"] = resizeSeconds / openCvSeconds;
-    state.counters["fresh_ratio"] = resizeSeconds / freshSeconds;
+    state.counters["ratio"] = bestResize / bestOpenCv;
+    state.counters["fresh_ratio"] = bestResize / bestFresh;
     state.counters["first_resize_ms"] = 1e3 * firstSeconds;
     std::filesystem::remove_all(folder);
 }
