@@ -207,8 +207,9 @@ void BM_LevelFrameShadowsAndEffects(benchmark::State& state)
     RunFrames(state, {true, true, true});
 }
 
-// The level frame as the windowed game draws it: the scene at the dynamic resolution the frame
-// budget allows (at least half the window's width and height), the UI at full size.
+// The level frame as the windowed game draws it with dynamic resolution on: the scene at the size
+// that keeps rendering within the quality settings' share of the frame budget (at least half the
+// window's width and height), the UI at full size.
 void BM_LevelFrameDynamicResolution(benchmark::State& state)
 {
     RunFrames(state, {true, false, false, true});

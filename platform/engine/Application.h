@@ -61,11 +61,15 @@ struct QualitySettings
     int shadowCascades = 2; ///< 1, 2 or 4 slices of the shadow distance, each with its own map
     float lodBias = 1.0f;   ///< > 1 keeps finer terrain detail further away
     int antiAliasing = 0;   ///< 0, 2, 4 or 8 samples
-    /// Renders the scene below the window size (the UI stays sharp) when frames run over the
-    /// budget of the target frame rate, and back up when they have time to spare.
+    /// Renders the scene below the window size (the UI stays sharp) when its rendering runs over
+    /// `renderTimeShare` of the target frame rate's budget, and back up when it has time to spare.
     bool dynamicResolution = false;
     float minimumResolutionScale = 0.5f; ///< smallest fraction of the window's width and height
-    int vSyncCount = 1;   ///< 0 off, 1 every refresh, 2 every second refresh
+    /// Share of the frame budget the rendering aims to stay within while dynamic resolution is on
+    /// (0.1..1). On a software rasteriser rendering takes the same cores as physics and game logic,
+    /// so the scene shrinks before the whole frame is full; a GPU-bound game may raise it to 1.
+    float renderTimeShare = 0.5f;
+    int vSyncCount = 1; ///< 0 off, 1 every refresh, 2 every second refresh
 };
 
 /// Master audio state.

@@ -56,9 +56,8 @@ void main()
 )";
 
 // Thin-lens depth of field at quarter resolution: each pixel gathers a disk of taps as wide as its
-// circle of confusion and keeps that width (pixels of the full picture) in alpha, so the composite
-// blends it in only where the picture is out of focus. What is that sharp skips the disk: the
-// rasteriser leaves out the taps where a whole block is in focus.
+// circle of confusion and keeps in alpha how much of it the composite blends in: none where the
+// picture is in focus. What is that sharp skips the disk.
 constexpr const char* DepthOfFieldFragment = R"(
 in vec2 uv;
 uniform sampler2D source;
@@ -87,12 +86,13 @@ void main()
     vec3 sum = texture(source, uv).rgb;
     if (r < 0.5)
     {
-        fragment = vec4(sum, r);
+        fragment = vec4(sum / (1.0 + sum), 0.0);
         return;
     }
     for (int i = 0; i < 16; ++i)
         sum += texture(source, uv + disk[i] * r * pixel).rgb;
-    fragment = vec4(sum / 17.0, r);
+    sum /= 17.0;
+    fragment = vec4(sum / (1.0 + sum), clamp(r - 0.5, 0.0, 1.0));
 }
 )";
 
@@ -112,12 +112,14 @@ void main()
 }
 )";
 
-// Exposure, tone mapping, grading and vignette in one pass; the variant's defines leave out what is off.
+// Exposure, depth of field, tone mapping, grading and vignette in one pass, which also stretches
+// a scene drawn smaller to the output unless FXAA follows; the variant's defines leave out what is
+// off. Before FXAA it keeps the brightness in alpha, so FXAA's neighbours need no arithmetic.
 constexpr const char* CompositeFragment = R"(
 in vec2 uv;
 uniform sampler2D source;
 uniform sampler2D adapted;
-uniform sampler2D blurred; // quarter-resolution depth of field, circle of confusion in alpha
+uniform sampler2D blurred; // quarter-size depth of field as c / (1 + c), blend weight in alpha
 uniform float exposure;
 uniform float exposureMin;
 uniform float exposureMax;
@@ -138,6 +140,18 @@ vec3 Neutral(vec3 x)
     float peak = max(max(x.r, x.g), x.b);
     return x / (1.0 + peak);
 }
+float ExposureScale()
+{
+#if EXPOSURE == 1
+    return exposure;
+#elif EXPOSURE == 2
+    // Middle grey (0.18) for the average brightness, scaled by the exposure value.
+    float average = texelFetch(adapted, ivec2(0, 0), 0).r;
+    return clamp(0.18 / max(average, 1e-4), exposureMin, exposureMax) * exposure;
+#else
+    return 1.0;
+#endif
+}
 void main()
 {
 #if SAME_SIZE
@@ -147,17 +161,12 @@ void main()
 #else
     vec3 c = texture(source, uv).rgb;
 #endif
+    float scale = ExposureScale();
 #if DEPTH_OF_FIELD
     vec4 b = texture(blurred, uv);
-    c = mix(c, b.rgb, clamp(b.a - 0.5, 0.0, 1.0));
+    c = mix(c, b.rgb / max(1.0 - b.rgb, 1.0 / 256.0), b.a);
 #endif
-#if EXPOSURE == 1
-    c *= exposure;
-#elif EXPOSURE == 2
-    // Middle grey (0.18) for the average brightness, scaled by the exposure value.
-    float average = texelFetch(adapted, ivec2(0, 0), 0).r;
-    c *= clamp(0.18 / max(average, 1e-4), exposureMin, exposureMax) * exposure;
-#endif
+    c *= scale;
 #if TONEMAP == 1
     c = Neutral(c);
 #elif TONEMAP == 2
@@ -174,59 +183,57 @@ void main()
     float edge = smoothstep(0.8 - vignetteSmoothness, 0.8, length(d) * (0.6 + vignetteIntensity));
     c = mix(c, vignetteColor, edge * vignetteIntensity);
 #endif
-    fragment = vec4(max(c, 0.0), 1.0);
+    c = max(c, 0.0);
+#if BRIGHTNESS_IN_ALPHA
+    fragment = vec4(c, dot(min(c, 1.0), vec3(0.299, 0.587, 0.114)));
+#else
+    fragment = vec4(c, 1.0);
+#endif
 }
 )";
 
-// Fast approximate anti-aliasing: along an edge found by the brightness of the corners, blend a
-// few taps; keep the original where the blend would leave the local range.
+// Fast approximate anti-aliasing on the graded picture, at its own size, stretching it to the
+// output if the scene was drawn smaller. The brightness of the four diagonal neighbours (alpha)
+// gives the edge's direction, and two taps along the edge are averaged where the neighbourhood is
+// not flat. Only that safe two-tap blend is used: the wider four-tap one needs a range check and
+// two more filtered lookups, each of which costs the software rasteriser more than the rest.
 constexpr const char* FxaaFragment = R"(
 in vec2 uv;
 uniform sampler2D source;
-uniform vec2 pixel;
+uniform vec2 sourcePixel; // one texel of the source in uv
 out vec4 fragment;
-float Luma(vec3 c)
+float LumaAt(ivec2 p, ivec2 last)
 {
-    return dot(c, vec3(0.299, 0.587, 0.114));
-}
-// Texels the pass reads at whole-pixel offsets: a plain fetch, not a filtered lookup, which
-// the software rasteriser makes far dearer.
-vec3 At(ivec2 p, ivec2 last)
-{
-    return texelFetch(source, clamp(p, ivec2(0), last), 0).rgb;
+    return texelFetch(source, clamp(p, ivec2(0), last), 0).a;
 }
 void main()
 {
-    ivec2 p = ivec2(gl_FragCoord.xy);
     ivec2 last = textureSize(source, 0) - 1;
-    vec3 m = texelFetch(source, p, 0).rgb;
-    float nw = Luma(At(p + ivec2(-1, -1), last));
-    float ne = Luma(At(p + ivec2(1, -1), last));
-    float sw = Luma(At(p + ivec2(-1, 1), last));
-    float se = Luma(At(p + ivec2(1, 1), last));
-    float lm = Luma(m);
-    float lo = min(lm, min(min(nw, ne), min(sw, se)));
-    float hi = max(lm, max(max(nw, ne), max(sw, se)));
-    // Flat areas keep their pixel: the rasteriser skips the rest where a whole block is flat.
-    if (hi - lo < max(1.0 / 32.0, hi * 0.125))
-    {
-        fragment = vec4(m, 1.0);
-        return;
-    }
+#if SAME_SIZE
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    vec3 centre = texelFetch(source, p, 0).rgb;
+#else
+    ivec2 p = ivec2(uv / sourcePixel);
+    vec3 centre = texture(source, uv).rgb;
+#endif
+    float nw = LumaAt(p + ivec2(-1, -1), last);
+    float ne = LumaAt(p + ivec2(1, -1), last);
+    float sw = LumaAt(p + ivec2(-1, 1), last);
+    float se = LumaAt(p + ivec2(1, 1), last);
+    float lo = min(min(nw, ne), min(sw, se));
+    float hi = max(max(nw, ne), max(sw, se));
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
-    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * pixel;
-    vec3 a = 0.5 * (texture(source, uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(source, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
-    vec3 b = a * 0.5 + 0.25 * (texture(source, uv - dir * 0.5).rgb + texture(source, uv + dir * 0.5).rgb);
-    float lb = Luma(b);
-    fragment = vec4((lb < lo || lb > hi) ? a : b, 1.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * sourcePixel;
+    vec3 along = 0.5 * (texture(source, uv - dir * (1.0 / 6.0)).rgb + texture(source, uv + dir * (1.0 / 6.0)).rgb);
+    // Flat neighbourhoods keep their pixel; no branch, as the rasteriser would run both sides.
+    fragment = vec4(mix(centre, along, step(max(1.0 / 32.0, hi * 0.125), hi - lo)), 1.0);
 }
 )";
 
 // Composite variant key bits.
 constexpr unsigned ExposureFixed = 1u, ExposureAuto = 2u, ToneNeutral = 4u, ToneAces = 8u, Grading = 16u,
-                   Vignette = 32u, DepthOfFieldBlend = 64u, SameSize = 128u;
+                   Vignette = 32u, DepthOfFieldBlend = 64u, SameSize = 128u, BeforeFxaa = 256u;
 
 // Half of a picture's side, at least one pixel: the size the pause blur works at.
 int Half(int pixels)
@@ -310,12 +317,22 @@ const PostProcessStack::Program* PostProcessStack::Composite(unsigned key)
                                     "\n#define GRADING " + (key & Grading ? "1" : "0") +
                                     "\n#define VIGNETTE " + (key & Vignette ? "1" : "0") +
                                     "\n#define DEPTH_OF_FIELD " + (key & DepthOfFieldBlend ? "1" : "0") +
-                                    "\n#define SAME_SIZE " + (key & SameSize ? "1" : "0") + "\n";
+                                    "\n#define SAME_SIZE " + (key & SameSize ? "1" : "0") +
+                                    "\n#define BRIGHTNESS_IN_ALPHA " + (key & BeforeFxaa ? "1" : "0") + "\n";
         slot = Build(CompositeFragment, defines,
                      {"source", "adapted", "blurred", "exposure", "exposureMin", "exposureMax", "saturation",
                       "contrast", "filterColor", "vignetteColor", "vignetteIntensity", "vignetteSmoothness",
                       "aspect"});
     }
+    return slot.get();
+}
+
+const PostProcessStack::Program* PostProcessStack::Fxaa(bool sameSize)
+{
+    std::unique_ptr<Program>& slot = m_fxaa[sameSize ? 1 : 0];
+    if (!slot)
+        slot = Build(FxaaFragment, sameSize ? "#define SAME_SIZE 1\n" : "#define SAME_SIZE 0\n",
+                     {"source", "sourcePixel"});
     return slot.get();
 }
 
@@ -398,8 +415,9 @@ GLuint PostProcessStack::DepthOfField(const Frame& frame, GLuint scene)
                   {"source", "depth", "pixel", "nearPlane", "farPlane", "focus", "lensScale", "maxRadius"});
     const int width = Quarter(frame.sceneWidth);
     const int height = Quarter(frame.sceneHeight);
-    // Float, so the alpha can hold the blur's width in pixels.
-    EffectTarget* out = Target(m_ping, {width, height, true, false, 1});
+    // 8-bit, which the composite's lookup reads far faster than float: the gathered colours, above
+    // 1 where the scene is bright, are kept as c / (1 + c).
+    EffectTarget* out = Target(m_ping, {width, height, false, false, 1});
     if (!m_depthOfField || !out)
         return 0;
     const DepthOfFieldSettings& dof = frame.layer->DepthOfField();
@@ -500,16 +518,21 @@ void PostProcessStack::Finish(const Frame& frame, GLuint output)
         key |= layer->Vignette().active ? Vignette : 0u;
         key |= blurred != 0 ? DepthOfFieldBlend : 0u;
     }
-    // The whole blur is half size; otherwise the picture may be scaled up to the output.
-    const bool sameSize = color == m_scene->ColorTexture() && frame.sceneWidth == frame.outputWidth &&
-                          frame.sceneHeight == frame.outputHeight;
+    // A blurred picture has no edges left to smooth.
+    const bool fxaa =
+        layer && layer->Antialiasing() == AntialiasingMode::Fxaa && color == m_scene->ColorTexture();
+    // FXAA works at the scene's size and stretches it to the output; otherwise the composite does.
+    const int width = fxaa ? frame.sceneWidth : frame.outputWidth;
+    const int height = fxaa ? frame.sceneHeight : frame.outputHeight;
+    // The whole blur is half size.
+    const bool sameSize =
+        color == m_scene->ColorTexture() && frame.sceneWidth == width && frame.sceneHeight == height;
     key |= sameSize ? SameSize : 0u;
+    key |= fxaa ? BeforeFxaa : 0u;
     // Targets and programs first: creating them changes texture bindings.
-    const bool fxaa = layer && layer->Antialiasing() == AntialiasingMode::Fxaa;
-    EffectTarget* graded =
-        fxaa ? Target(m_graded, {frame.outputWidth, frame.outputHeight, false, false, 1}) : nullptr;
-    if (fxaa && !m_fxaa)
-        m_fxaa = Build(FxaaFragment, "", {"source", "pixel"});
+    EffectTarget* graded = fxaa ? Target(m_graded, {width, height, false, false, 1}) : nullptr;
+    if (fxaa)
+        Fxaa(frame.sceneWidth == frame.outputWidth && frame.sceneHeight == frame.outputHeight);
     const Program* composite = Composite(key);
     if (!composite)
         return;
@@ -544,25 +567,21 @@ void PostProcessStack::Finish(const Frame& frame, GLuint output)
         gl.Uniform1f(c["aspect"],
                      static_cast<float>(frame.outputWidth) / static_cast<float>(frame.outputHeight));
     }
-    if (!fxaa)
+    const Program* fxaaProgram =
+        fxaa ? Fxaa(frame.sceneWidth == frame.outputWidth && frame.sceneHeight == frame.outputHeight)
+             : nullptr;
+    if (!graded || !fxaaProgram)
     {
         DrawPass(c, output, frame.outputWidth, frame.outputHeight);
         gl.DepthMask(GL_TRUE);
         return;
     }
-    if (!graded || !m_fxaa)
-    {
-        DrawPass(c, output, frame.outputWidth, frame.outputHeight);
-        gl.DepthMask(GL_TRUE);
-        return;
-    }
-    DrawPass(c, graded->DrawFramebuffer(), frame.outputWidth, frame.outputHeight);
-    const Program& f = *m_fxaa;
+    DrawPass(c, graded->DrawFramebuffer(), width, height);
+    const Program& f = *fxaaProgram;
     f.program->Use();
     gl.BindTexture(GL_TEXTURE_2D, graded->ColorTexture());
     gl.Uniform1i(f["source"], 0);
-    gl.Uniform2f(f["pixel"], 1.0f / static_cast<float>(frame.outputWidth),
-                 1.0f / static_cast<float>(frame.outputHeight));
+    gl.Uniform2f(f["sourcePixel"], 1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height));
     DrawPass(f, output, frame.outputWidth, frame.outputHeight);
     gl.DepthMask(GL_TRUE);
 }

@@ -26,11 +26,11 @@ public:
     struct Frame
     {
         const PostProcessLayer* layer = nullptr; ///< null: no effects (scaling or multi-sampling only)
-        int outputWidth = 1, outputHeight = 1;    ///< the framebuffer the result goes to
-        int sceneWidth = 1, sceneHeight = 1;      ///< the scene's picture, at most the output size
-        bool highDynamicRange = false;            ///< the scene keeps colours above 1
-        bool outputHighDynamicRange = false;      ///< the output keeps them too: no tone mapping
-        int samples = 1;                          ///< multi-sampling of the scene
+        int outputWidth = 1, outputHeight = 1;   ///< the framebuffer the result goes to
+        int sceneWidth = 1, sceneHeight = 1;     ///< the scene's picture, at most the output size
+        bool highDynamicRange = false;           ///< the scene keeps colours above 1
+        bool outputHighDynamicRange = false;     ///< the output keeps them too: no tone mapping
+        int samples = 1;                         ///< multi-sampling of the scene
         float nearPlane = 0.3f, farPlane = 1000.0f;
         float deltaTime = 1.0f / 60.0f; ///< seconds since the last frame, for automatic exposure
     };
@@ -63,8 +63,9 @@ private:
         GLint operator[](const char* name) const;
     };
     const Program* Composite(unsigned key);
+    const Program* Fxaa(bool sameSize);
     std::unique_ptr<Program> Build(const char* fragmentSource, const std::string& defines,
-                         std::initializer_list<const char*> uniformNames);
+                                   std::initializer_list<const char*> uniformNames);
     EffectTarget* Target(std::unique_ptr<EffectTarget>& slot, const EffectTarget::Format& format);
     GLuint Exposure(const Frame& frame, GLuint scene);
     GLuint DepthOfField(const Frame& frame, GLuint scene);
@@ -77,8 +78,9 @@ private:
     std::array<std::unique_ptr<EffectTarget>, 2> m_adapted; ///< ping-pong of the adapted brightness
     int m_adaptedCurrent = 0;
     bool m_adaptedFresh = true;
-    std::unique_ptr<Program> m_depthOfField, m_blur, m_fxaa, m_luminanceProgram, m_adaptProgram;
+    std::unique_ptr<Program> m_depthOfField, m_blur, m_luminanceProgram, m_adaptProgram;
     std::unordered_map<unsigned, std::unique_ptr<Program>> m_composites;
+    std::array<std::unique_ptr<Program>, 2> m_fxaa; ///< reading a picture of the output's size or not
     int m_lastPasses = 0;
 };
 

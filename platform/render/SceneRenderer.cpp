@@ -277,7 +277,7 @@ void SceneRenderer::UpdateResolutionScale(std::chrono::steady_clock::time_point 
         return;
     }
     const int fps = m_engine.App().TargetFrameRate();
-    const double budget = 1.0 / (fps > 0 ? fps : 60);
+    const double budget = std::clamp(quality.renderTimeShare, 0.1f, 1.0f) / (fps > 0 ? fps : 60);
     // The swap of a window waits for the picture; off screen, wait here so the time is real.
     m_surface.Gl().Finish();
     const double frameSeconds =

@@ -10,7 +10,7 @@ namespace engine
 namespace
 {
 // The far-plane point is affine in the screen position, so it is computed per vertex and
-// interpolated; each pixel only divides and normalises.
+// interpolated; each pixel only normalises it.
 constexpr const char* VertexSource = R"(#version 330 core
 uniform mat4 inverseViewProjection;
 out vec4 farPoint;
@@ -19,12 +19,18 @@ void main()
     // One triangle that covers the viewport: (-1,-1), (3,-1), (-1,3).
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     farPoint = inverseViewProjection * vec4(p, 1.0, 1.0);
+    // The far plane lies ahead, so w has one sign over the screen: with it positive each pixel
+    // only normalises the interpolated direction.
+    farPoint *= sign(farPoint.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-// Built twice, with and without CUBE_MAP: the software rasteriser runs both sides of a branch, and a
+// Built with and without CUBE_MAP: the software rasteriser runs both sides of a branch, and a
 // cube-map lookup on every pixel of a gradient sky would cost more than the rest of the frame.
+// Powers are its dearest arithmetic: UNIT_ATMOSPHERE takes a square root for the default
+// thickness, and the sun's glow c^k is taken as e^(k (c - 1)), one exponential instead of a
+// logarithm and an exponential; the two differ by about 5 % at most where the default glow shows.
 constexpr const char* FragmentBody = R"(
 in vec4 farPoint;
 uniform mat4 turn;
@@ -38,7 +44,7 @@ uniform float maxValue;
 uniform vec3 sunDirection;
 uniform vec3 sunColor;
 uniform vec2 sunEdge;         // cosines of the disk's outer and inner edge angles
-uniform float sunConvergence; // sharpness of the glow; 0 for none
+uniform float sunConvergence; // k log2(e) of the glow c^k
 uniform float sunGlow;
 uniform float atmosphere;
 uniform vec3 fogColor;
@@ -46,16 +52,20 @@ uniform float horizonFog;
 out vec4 fragment;
 void main()
 {
-    vec3 d = normalize(farPoint.xyz / farPoint.w);
+    vec3 d = normalize(farPoint.xyz);
 #ifdef CUBE_MAP
     vec3 color = texture(cubeMap, mat3(turn) * d).rgb;
 #else
     // A thicker atmosphere keeps the pale horizon colour further up.
+#ifdef UNIT_ATMOSPHERE
+    float up = sqrt(abs(d.y));
+#else
     float up = pow(abs(d.y), 0.5 * atmosphere);
+#endif
     vec3 color = mix(horizonColor, d.y >= 0.0 ? skyColor : groundColor, up);
     float c = dot(d, sunDirection);
     float disk = smoothstep(sunEdge.x, sunEdge.y, c);
-    float glow = sunGlow * pow(max(c, 0.0), sunConvergence);
+    float glow = sunGlow * exp2(sunConvergence * (c - 1.0));
     color += sunColor * (disk * 4.0 + glow) * step(-0.02, d.y);
 #endif
     color *= tint * exposure;
@@ -74,13 +84,17 @@ std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
 {
     std::unique_ptr<SkyRenderer> sky(new SkyRenderer(gl));
     const std::string body = FragmentBody;
-    sky->m_gradientProgram = ShaderProgram::Create(gl, VertexSource, "#version 330 core\n" + body);
-    sky->m_cubeMapProgram =
-        ShaderProgram::Create(gl, VertexSource, "#version 330 core\n#define CUBE_MAP 1\n" + body);
-    if (!sky->m_gradientProgram || !sky->m_cubeMapProgram)
-        return nullptr;
-    sky->m_gradientUniforms.Find(*sky->m_gradientProgram);
-    sky->m_cubeMapUniforms.Find(*sky->m_cubeMapProgram);
+    // All built now: building one on first use would stall that frame.
+    const char* defines[VariantCount] = {"", "#define UNIT_ATMOSPHERE 1\n", "#define CUBE_MAP 1\n"};
+    for (int v = 0; v < VariantCount; ++v)
+    {
+        Program& p = sky->m_programs[static_cast<std::size_t>(v)];
+        p.program =
+            ShaderProgram::Create(gl, VertexSource, std::string("#version 330 core\n") + defines[v] + body);
+        if (!p.program)
+            return nullptr;
+        p.uniforms.Find(*p.program);
+    }
     // Core profiles refuse draws without a vertex array, even one with no attributes.
     gl.GenVertexArrays(1, &sky->m_emptyVertexArray);
     return sky;
@@ -146,8 +160,11 @@ void SkyRenderer::Draw(const SkyboxMaterial& material, const Matrix4& projection
 {
     const GlFunctions& gl = *m_gl;
     const bool cube = material.IsCubeMap();
-    const ShaderProgram& program = cube ? *m_cubeMapProgram : *m_gradientProgram;
-    const Uniforms& u = cube ? m_cubeMapUniforms : m_gradientUniforms;
+    const Variant variant = cube                                     ? CubeMap
+                            : material.AtmosphereThickness() == 1.0f ? GradientOfUnitAtmosphere
+                                                                     : Gradient;
+    const ShaderProgram& program = *m_programs[variant].program;
+    const Uniforms& u = m_programs[variant].uniforms;
     if (cube)
         UploadCubeMap(material);
     program.Use();
@@ -175,7 +192,8 @@ void SkyRenderer::Draw(const SkyboxMaterial& material, const Matrix4& projection
     const float radius = material.SunSize() * 0.5f; // angular radius, radians
     gl.Uniform2f(u.sunEdge, std::cos(radius * 1.2f), std::cos(radius));
     const bool glow = material.GetSunDisk() == SkyboxMaterial::SunDisk::HighQuality;
-    gl.Uniform1f(u.sunConvergence, 40.0f * material.SunSizeConvergence());
+    // c^k as 2^(k log2(e) (c - 1)).
+    gl.Uniform1f(u.sunConvergence, 40.0f * material.SunSizeConvergence() * 1.442695f);
     gl.Uniform1f(u.sunGlow, glow ? 0.6f : 0.0f);
     gl.Uniform1f(u.atmosphere, material.AtmosphereThickness());
     SetColor(gl, u.fogColor, lighting.fogColor);

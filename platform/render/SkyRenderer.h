@@ -5,6 +5,7 @@
 #include "platform/render/Matrix4.h"
 #include "platform/render/ShaderProgram.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -53,10 +54,21 @@ private:
             horizonFog;
         void Find(const ShaderProgram& program);
     };
-    std::unique_ptr<ShaderProgram> m_gradientProgram;
-    std::unique_ptr<ShaderProgram> m_cubeMapProgram;
-    Uniforms m_gradientUniforms{};
-    Uniforms m_cubeMapUniforms{};
+    /// The shader variants: a gradient of any atmosphere thickness, one of thickness 1 (a square
+    /// root instead of a power, the default sky's look at less cost), and a cube map.
+    enum Variant
+    {
+        Gradient,
+        GradientOfUnitAtmosphere,
+        CubeMap,
+        VariantCount
+    };
+    struct Program
+    {
+        std::unique_ptr<ShaderProgram> program;
+        Uniforms uniforms{};
+    };
+    std::array<Program, VariantCount> m_programs;
     GLuint m_emptyVertexArray = 0;
     GLuint m_cubeMap = 0;
     const SkyboxMaterial* m_uploadedMaterial = nullptr;

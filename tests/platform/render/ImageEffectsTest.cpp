@@ -231,6 +231,12 @@ TEST_F(ImageEffectsTest, DepthOfFieldBlursTheFarBackgroundButNotTheFocusPlane)
     ASSERT_GT(farBefore, 100.0f) << "the far stripes are on screen";
     EXPECT_GT(Contrast(blurred, 430, 300, 590, 420), nearBefore * 0.8f) << "the focus plane stays sharp";
     EXPECT_LT(Contrast(blurred, 670, 300, 840, 420), farBefore * 0.5f) << "the background is blurred";
+
+    // The blurred background keeps brightness above white for exposure to bring down.
+    camera->SetBackgroundColor({4, 4, 4, 1});
+    layer->Exposure().enabled = true;
+    layer->Exposure().exposure = 0.25f;
+    EXPECT_NEAR(Frame().GetPixel(5, 5).r, 1.0f, 0.05f) << "4 x 0.25";
 }
 
 TEST_F(ImageEffectsTest, AntialiasingSoftensEdgeSteps)
@@ -243,7 +249,19 @@ TEST_F(ImageEffectsTest, AntialiasingSoftensEdgeSteps)
     const int fxaa = BlendedPixels(Frame());
     EXPECT_GT(fxaa, hard * 3 + 100) << "FXAA blends pixels along the edges";
 
+    // Drawn at half size: FXAA smooths the small picture's edges before it is stretched.
+    E().App().Quality().dynamicResolution = true;
+    E().App().SetTargetFrameRate(100000); // a budget no frame meets
+    for (int i = 0; i < 20; ++i)
+        E().Step();
+    ASSERT_FLOAT_EQ(m_renderer->ResolutionScale(), 0.5f);
+    const int fxaaScaled = BlendedPixels(Frame());
     layer->SetAntialiasing(AntialiasingMode::None);
+    const int stretched = BlendedPixels(Frame());
+    EXPECT_GT(fxaaScaled, stretched + stretched / 4) << "FXAA blends the small picture's edges too";
+    E().App().Quality().dynamicResolution = false;
+    E().Step();
+
     camera->SetAllowMSAA(true);
     E().App().Quality().antiAliasing = 4;
     const int msaa = BlendedPixels(Frame());
