@@ -1,6 +1,6 @@
 #include "LevelTest.h"
 #include "content/levels/ChaseCamera.h"
-#include "content/levels/FreeRoamSurface.h"
+#include "tools/GroundRules.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/render/OffscreenSurface.h"
@@ -114,7 +114,7 @@ TEST_F(FreeRoamPaintTest, RoadSlopeAndPeakAreDrawnInTheirOwnTextures)
                     steepest = up, steep = p;
             }
     }
-    ASSERT_GT(content::StreamedWorld::Unshifted(peak).y, content::FreeRoamSurface::kSnowLine * 320.0f)
+    ASSERT_GT(content::StreamedWorld::Unshifted(peak).y, tools::GroundRules::kSnowLine * 320.0f)
         << "the world reaches above the snow line near the start";
     ASSERT_LT(steepest, 0.6f);
 
