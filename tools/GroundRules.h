@@ -29,7 +29,7 @@ inline constexpr float kGrassClearance = 6.5f;
 /// Metres either side of the middle line painted as gravel.
 inline constexpr float kGravelHalfWidth = 6.5f;
 /// Share of the world's height range above which snow lies.
-inline constexpr float kSnowLine = 0.6f;
+inline constexpr float kSnowLine = 0.45f;
 /// Metres between the points of the jittered grid trees grow on.
 inline constexpr float kTreeSpacing = 9.0f;
 
