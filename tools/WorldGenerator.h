@@ -67,7 +67,7 @@ public:
 
 private:
     /// The mountains' normalised heights over the whole world, one sample every tile sample,
-    /// smoothed once: row z holds SamplesX() samples.
+    /// smoothed once: row z holds `width` samples, 2 m apart at the default resolution.
     struct Field
     {
         int width = 0, depth = 0;

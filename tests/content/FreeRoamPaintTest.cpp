@@ -1,10 +1,10 @@
 #include "LevelTest.h"
 #include "content/levels/ChaseCamera.h"
-#include "tools/GroundRules.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
+#include "tools/GroundRules.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
