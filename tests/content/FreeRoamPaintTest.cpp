@@ -80,8 +80,9 @@ TEST_F(FreeRoamPaintTest, RoadSlopeAndPeakAreDrawnInTheirOwnTextures)
     LoadLevel(content::LevelProfile::FreeRoam().sceneName, /*withMenus*/ false);
     for (int frames = 0; frames < 600 && E().Live<engine::Terrain>().size() < 9; ++frames)
         E().Step();
-    E().StepFrames(2); // the tiles that arrived are painted
     ASSERT_GE(E().Live<engine::Terrain>().size(), 9u) << "the tiles round the truck arrived";
+    for (const engine::Terrain* terrain : E().Live<engine::Terrain>())
+        ASSERT_EQ(terrain->Surface().layers.size(), 4u) << "each tile arrives painted from its file";
     if (auto* chase = engine::Camera::Main(E())->Object().GetComponent<content::ChaseCamera>())
         chase->SetEnabled(false);
     // Drawn only now: a frame costs far more than the world's stepping.
