@@ -62,24 +62,46 @@ bool TreeGrows(float x, float z, const std::array<float, 4>& weights, float heig
 
 RoadNearTile::RoadNearTile(const std::vector<engine::Vector3>& route, float x0, float z0, float x1, float z1,
                            float margin)
+    : m_x0(x0), m_z0(z0), m_columns(std::max(1, static_cast<int>(std::ceil((x1 - x0) / kCell)))),
+      m_rows(std::max(1, static_cast<int>(std::ceil((z1 - z0) / kCell)))),
+      m_cells(static_cast<std::size_t>(m_columns) * m_rows)
 {
+    const auto cell = [](float v, float lo, int count)
+    { return std::clamp(static_cast<int>(std::floor((v - lo) / kCell)), 0, count - 1); };
     for (std::size_t i = 1; i < route.size(); ++i)
     {
         const engine::Vector3 a = route[i - 1], b = route[i];
         if (std::max(a.x, b.x) < x0 - margin || std::min(a.x, b.x) > x1 + margin ||
             std::max(a.z, b.z) < z0 - margin || std::min(a.z, b.z) > z1 + margin)
             continue;
+        const int index = static_cast<int>(m_segments.size());
         m_segments.push_back({a.x, a.z, b.x, b.z});
+        const int i0 = cell(std::min(a.x, b.x) - margin, x0, m_columns);
+        const int i1 = cell(std::max(a.x, b.x) + margin, x0, m_columns);
+        const int j0 = cell(std::min(a.z, b.z) - margin, z0, m_rows);
+        const int j1 = cell(std::max(a.z, b.z) + margin, z0, m_rows);
+        for (int j = j0; j <= j1; ++j)
+            for (int c = i0; c <= i1; ++c)
+                m_cells[static_cast<std::size_t>(j) * m_columns + c].push_back(index);
     }
 }
 
 float RoadNearTile::Distance(float x, float z) const
 {
-    if (m_segments.empty())
+    int i = static_cast<int>(std::floor((x - m_x0) / kCell));
+    int j = static_cast<int>(std::floor((z - m_z0) / kCell));
+    if (i < -1 || j < -1 || i > m_columns || j > m_rows)
+        return 1e9f;
+    // A point on the rectangle's edge (or just past it) asks the edge cell.
+    i = std::clamp(i, 0, m_columns - 1);
+    j = std::clamp(j, 0, m_rows - 1);
+    const std::vector<int>& near = m_cells[static_cast<std::size_t>(j) * m_columns + i];
+    if (near.empty())
         return 1e9f;
     float best2 = 1e18f; // squared, one root at the end
-    for (const auto& s : m_segments)
+    for (int index : near)
     {
+        const auto& s = m_segments[static_cast<std::size_t>(index)];
         const float dx = s[2] - s[0], dz = s[3] - s[1];
         const float length2 = std::max(dx * dx + dz * dz, 1e-6f);
         const float t = std::clamp(((x - s[0]) * dx + (z - s[1]) * dz) / length2, 0.0f, 1.0f);

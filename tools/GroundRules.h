@@ -46,17 +46,24 @@ int GrassDensity(float x, float z, float grass);
 /// (the road left aside: trees near it are cleared afterwards).
 bool TreeGrows(float x, float z, const std::array<float, 4>& weights, float height, float up);
 
-/// Horizontal distances to the pieces of the road near one rectangle of the world.
+/// Horizontal distances to the pieces of the road near one rectangle of the world, found through
+/// a grid of cells over the rectangle that each list the pieces within `margin` of them.
 class RoadNearTile
 {
 public:
     RoadNearTile(const std::vector<engine::Vector3>& route, float x0, float z0, float x1, float z1,
                  float margin);
-    /// Metres to the nearest piece; very far when no piece is near the rectangle.
+    /// Metres to the nearest piece; very far when none lies within `margin` of the point's cell or
+    /// the point is off the rectangle.
     float Distance(float x, float z) const;
 
 private:
+    static constexpr float kCell = 16.0f;
+    float m_x0, m_z0;
+    int m_columns = 0, m_rows = 0;
     std::vector<std::array<float, 4>> m_segments;
+    /// Per cell (row by row) the indices of its pieces.
+    std::vector<std::vector<int>> m_cells;
 };
 } // namespace GroundRules
 

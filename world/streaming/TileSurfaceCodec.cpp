@@ -41,6 +41,12 @@ public:
         U8(static_cast<std::uint32_t>(name.size()));
         m_bytes.insert(m_bytes.end(), name.begin(), name.end());
     }
+    /// `count` more bytes at the end, to be filled in place.
+    unsigned char* Grow(std::size_t count)
+    {
+        m_bytes.resize(m_bytes.size() + count);
+        return m_bytes.data() + m_bytes.size() - count;
+    }
     std::vector<unsigned char>& Bytes() { return m_bytes; }
 
 private:
@@ -175,11 +181,14 @@ void WriteSplat(Writer& out, const engine::TerrainSurface& s)
     }
     for (const engine::SplatMap& map : s.splatMaps)
     {
-        std::vector<std::array<std::uint32_t, 4>> q(map.weights.size());
-        std::transform(map.weights.begin(), map.weights.end(), q.begin(), QuantiseWeights);
-        for (int c = 0; c < 4; ++c)
-            for (const auto& texel : q)
-                out.U8(texel[static_cast<std::size_t>(c)]);
+        const std::size_t texels = map.weights.size();
+        unsigned char* planes = out.Grow(4 * texels);
+        for (std::size_t i = 0; i < texels; ++i)
+        {
+            const std::array<std::uint32_t, 4> q = QuantiseWeights(map.weights[i]);
+            for (std::size_t c = 0; c < 4; ++c)
+                planes[c * texels + i] = static_cast<unsigned char>(q[c]);
+        }
     }
 }
 
@@ -191,8 +200,8 @@ void WriteDetails(Writer& out, const engine::TerrainSurface& s)
     for (const engine::DetailLayer& layer : s.details)
     {
         out.Name(layer.prototype);
-        for (int density : layer.densities)
-            out.U8(static_cast<std::uint32_t>(density));
+        std::transform(layer.densities.begin(), layer.densities.end(), out.Grow(layer.densities.size()),
+                       [](int density) { return static_cast<unsigned char>(density); });
     }
 }
 
