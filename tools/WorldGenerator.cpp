@@ -30,6 +30,10 @@ namespace tools
 namespace
 {
 constexpr double kTau = 2.0 * std::numbers::pi;
+/// Largest share of its base by which the road's radius swings round the loop.
+constexpr double kRoadRadiusSwing = 0.12 + 0.05;
+/// Metres beyond the road's edge over which the ground blends from the road into the mountains.
+constexpr double kRoadBlend = 45.0;
 
 std::uint64_t Mix(std::uint64_t v)
 {
@@ -85,14 +89,14 @@ double ValueNoise(std::uint64_t seed, double x, double z, LatticeCell& cell)
     return a + (b - a) * tz;
 }
 
-/// Octaves of value noise, 0..1; octave o remembers its cell in t_cells[firstCell + o].
-double Fractal(std::uint64_t seed, double x, double z, double wavelength, int octaves, int firstCell)
+/// Octaves of value noise, 0..1; octave o remembers its cell in cells[o].
+double Fractal(std::uint64_t seed, double x, double z, double wavelength, int octaves, LatticeCell* cells)
 {
     double sum = 0.0, amplitude = 1.0, total = 0.0, frequency = 1.0 / wavelength;
     for (int o = 0; o < octaves; ++o)
     {
         sum += amplitude * ValueNoise(seed + static_cast<std::uint64_t>(o) * 7919u, x * frequency,
-                                      z * frequency, t_cells[static_cast<std::size_t>(firstCell + o)]);
+                                      z * frequency, cells[o]);
         total += amplitude;
         amplitude *= 0.5;
         frequency *= 2.0;
@@ -117,11 +121,17 @@ std::string WorldGenerator::TileFileName(int x, int z, const std::string& suffix
     return "Terrain_" + std::to_string(x) + "_" + std::to_string(z) + "-" + suffix + ".tile";
 }
 
+double WorldGenerator::RoadRadiusBase() const
+{
+    return 0.36 * std::min(WorldSizeX(), WorldSizeZ());
+}
+
 double WorldGenerator::RoadRadius(double angle) const
 {
-    const double base = 0.36 * std::min(WorldSizeX(), WorldSizeZ());
     const double phase = Lattice(m_settings.seed, 11, 3) * kTau;
-    return base * (1.0 + 0.12 * std::sin(3.0 * angle + phase) + 0.05 * std::sin(5.0 * angle + 2.0 * phase));
+    // The two waves swing the radius by at most kRoadRadiusSwing of its base.
+    return RoadRadiusBase() *
+           (1.0 + 0.12 * std::sin(3.0 * angle + phase) + 0.05 * std::sin(5.0 * angle + 2.0 * phase));
 }
 
 double WorldGenerator::RoadHeight(double angle) const
@@ -142,9 +152,11 @@ float WorldGenerator::Mountains(double x, double z) const
 {
     const std::uint64_t seed = m_settings.seed;
     // Broad valleys decide where mountains rise; ridged noise gives them crests.
-    const double valleys = Smooth(std::clamp(Fractal(seed + 101, x, z, 1400.0, 2, 0) * 1.6 - 0.3, 0.0, 1.0));
-    const double peaks = Fractal(seed, x, z, 420.0, 6, 2);
-    const double ridges = 1.0 - std::fabs(2.0 * Fractal(seed + 17, x, z, 260.0, 4, 8) - 1.0);
+    LatticeCell* cells = t_cells.data(); // found once: a thread's own storage costs a lookup
+    const double valleys =
+        Smooth(std::clamp(Fractal(seed + 101, x, z, 1400.0, 2, cells) * 1.6 - 0.3, 0.0, 1.0));
+    const double peaks = Fractal(seed, x, z, 420.0, 6, cells + 2);
+    const double ridges = 1.0 - std::fabs(2.0 * Fractal(seed + 17, x, z, 260.0, 4, cells + 8) - 1.0);
     const double h = 0.12 + valleys * (0.55 * peaks + 0.35 * ridges);
     return static_cast<float>(h * m_settings.heightRange);
 }
@@ -152,10 +164,15 @@ float WorldGenerator::Mountains(double x, double z) const
 float WorldGenerator::Blend(double x, double z, float mountains) const
 {
     const double dx = x - WorldSizeX() * 0.5, dz = z - WorldSizeZ() * 0.5;
+    // Most of the world lies well off the ring the road's radius keeps to: mountains alone.
+    const double base = RoadRadiusBase(),
+                 reach = kRoadRadiusSwing * base + m_settings.roadWidth * 0.5 + kRoadBlend;
+    if (std::fabs(std::hypot(dx, dz) - base) > reach)
+        return std::clamp(mountains, 0.0f, m_settings.heightRange);
     const double angle = std::atan2(dz, dx);
     const double offRoad = std::fabs(std::hypot(dx, dz) - RoadRadius(angle));
     const double half = m_settings.roadWidth * 0.5;
-    const double blend = Smooth(std::clamp((offRoad - half) / 45.0, 0.0, 1.0));
+    const double blend = Smooth(std::clamp((offRoad - half) / kRoadBlend, 0.0, 1.0));
     const double h = RoadHeight(angle) + (mountains - RoadHeight(angle)) * blend;
     return static_cast<float>(std::clamp(h, 0.0, double(m_settings.heightRange)));
 }
@@ -249,16 +266,24 @@ bool WorldGenerator::WriteTile(const std::filesystem::path& folder, const Field&
     object->Node().SetPosition({static_cast<float>(x0), 0.0f, static_cast<float>(z0)});
     auto* terrain = object->AddComponent<engine::Terrain>();
     terrain->SetGrid(grid);
-    const auto write = [&](const char* suffix, Veldra::TerrainTileContent content)
+    const auto write = [&](const char* suffix, const Veldra::TerrainTileContent& content)
     { return Veldra::WriteTerrainTileFile(folder / TileFileName(x, z, suffix), content, error); };
-    bool written =
-        painter.Paint(*terrain, error) &&
-        write("Regular", {Veldra::TerrainTileKind::Regular, grid,
-                          ObjectsText(stem + "Regular", true, true, markers), terrain->Surface()}) &&
-        write("Collider", {Veldra::TerrainTileKind::Collider,
-                           grid,
-                           ObjectsText(stem + "Collider", true, true, markers),
-                           {}});
+    if (!painter.Paint(*terrain, error))
+    {
+        engine.DestroyImmediate(object);
+        return false;
+    }
+    // The surface is lent to the file's content and back rather than copied: a tile's splat map is
+    // a quarter of a megabyte.
+    Veldra::TerrainTileContent tile{Veldra::TerrainTileKind::Regular, grid,
+                                    ObjectsText(stem + "Regular", true, true, markers),
+                                    std::move(terrain->MutableSurface())};
+    bool written = write("Regular", tile);
+    terrain->MutableSurface() = std::move(tile.surface);
+    tile.kind = Veldra::TerrainTileKind::Collider;
+    tile.objectsText = ObjectsText(stem + "Collider", true, true, markers);
+    tile.surface = {};
+    written = written && write("Collider", tile);
     if (written)
     {
         // The stand-in is the regular tile at lower resolutions, its trees on its coarser ground.
@@ -269,7 +294,7 @@ bool WorldGenerator::WriteTile(const std::filesystem::path& folder, const Field&
         terrain->SetTreeInstances(terrain->Surface().trees, true);
         written = write("Impostor", {Veldra::TerrainTileKind::Impostor, terrain->Grid(),
                                      ObjectsText(stem + "Impostor", true, false, nlohmann::json::array()),
-                                     terrain->Surface()});
+                                     std::move(terrain->MutableSurface())}); // the terrain goes next
     }
     engine.DestroyImmediate(object);
     return written;

@@ -76,6 +76,7 @@ private:
 
     bool CheckSettings(std::string& error) const;
     int Workers(int jobs) const;
+    double RoadRadiusBase() const;
     double RoadRadius(double angle) const;
     double RoadHeight(double angle) const;
     float Mountains(double x, double z) const;

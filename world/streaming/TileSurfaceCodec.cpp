@@ -108,7 +108,7 @@ private:
 
 std::uint32_t Quantise(float value, float steps)
 {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * steps));
+    return static_cast<std::uint32_t>(std::clamp(value, 0.0f, 1.0f) * steps + 0.5f); // rounded, >= 0
 }
 
 /// The four weights of a texel as bytes; when they sum to one, the bytes sum to 255 (the largest
