@@ -3,8 +3,14 @@
 // place, write back) / a plain separable loop making the four-neighbour mean into a second grid
 // (goal <= 1.2); `heightmap_ratio` = HeightMap::Smooth alone / that loop.
 // BM_ResizeHeightmap (only where OpenCV is installed): `ratio` = TerrainHelper::ResizeHeightmap from
-// 2049 to 4097 samples / OpenCV's bilinear resize of the same grid on one thread into a reused
-// matrix (goal <= 1.5); `fresh_ratio` the same against a resize into new memory each time.
+// 2049 to 4097 samples / OpenCV's bilinear resize of the same grid into a reused matrix (goal
+// <= 1.5); `fresh_ratio` the same against a resize into new memory each time. Both sides run on
+// one thread (the resize has no threads of its own; OpenCV is held to one). Every timed resize
+// takes new storage for the heights and the hole mask, as a terrain must; the terrain has no holes,
+// as most have (only rows over old holes are drawn into the new mask). One untimed round goes
+// first, for both sides: the first request of a process for huge pages can wait while the system
+// gathers them (tens to hundreds of milliseconds on a busy host); `first_resize_ms` shows that
+// round's resize.
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -124,6 +130,12 @@ void BM_ResizeHeightmap(benchmark::State& state)
     cv::Mat to;
     cv::setNumThreads(1);
 
+    terrain->SetGrid(original);
+    const auto warm = Clock::now();
+    Veldra::TerrainHelper::ResizeHeightmap(terrain, kResolution);
+    const double firstSeconds = std::chrono::duration<double>(Clock::now() - warm).count();
+    cv::resize(from, to, cv::Size(kResolution, kResolution), 0.0, 0.0, cv::INTER_LINEAR);
+
     double resizeSeconds = 0.0, openCvSeconds = 0.0, freshSeconds = 0.0;
     for (auto _ : state)
     {
@@ -146,6 +158,7 @@ void BM_ResizeHeightmap(benchmark::State& state)
     state.counters["opencv_ms"] = 1e3 * openCvSeconds / double(state.iterations());
     state.counters["ratio"] = resizeSeconds / openCvSeconds;
     state.counters["fresh_ratio"] = resizeSeconds / freshSeconds;
+    state.counters["first_resize_ms"] = 1e3 * firstSeconds;
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ResizeHeightmap)->Iterations(10)->Unit(benchmark::kMillisecond);
