@@ -155,10 +155,16 @@ bool CheckCounts(const engine::TerrainSurface& s, std::string& error)
             std::any_of(d.densities.begin(), d.densities.end(), [](int v) { return v < 0 || v > 255; }))
             return Fail(error,
                         "detail layer \"" + d.prototype + "\" is not the detail grid of densities 0 .. 255");
+    const auto inside = [](float v, float most) { return v >= 0.0f && v <= most; };
     for (const engine::TreeInstance& t : s.trees)
+    {
         if (t.prototypeIndex < 0 || static_cast<std::size_t>(t.prototypeIndex) >= s.treePrototypes.size())
             return Fail(error,
                         "a tree of prototype " + std::to_string(t.prototypeIndex) + " that does not exist");
+        if (!inside(t.position.x, 1.0f) || !inside(t.position.y, 1.0f) || !inside(t.position.z, 1.0f) ||
+            !inside(t.widthScale, 255 * kScaleStep) || !inside(t.heightScale, 255 * kScaleStep))
+            return Fail(error, "a tree off the terrain or scaled outside 0 .. 2.55");
+    }
     const auto longName = [](const std::string& name) { return name.size() > 255; };
     if (std::any_of(s.layers.begin(), s.layers.end(), [&](const auto& l) { return longName(l.texture); }) ||
         std::any_of(s.details.begin(), s.details.end(),

@@ -17,7 +17,8 @@ namespace Veldra
 ///
 /// Nothing, with the reason in `error`, when a value cannot be stored: more than 255 layers,
 /// detail layers or tree prototypes, a name longer than 255 bytes, a density outside 0..255, a
-/// tree of an unknown prototype, or maps whose sizes disagree with their resolution.
+/// tree of an unknown prototype, off the terrain or scaled outside 0 .. 2.55, or maps whose sizes
+/// disagree with their resolution.
 std::optional<std::vector<unsigned char>> EncodeTileSurface(const engine::TerrainSurface& surface,
                                                             std::string& error);
 

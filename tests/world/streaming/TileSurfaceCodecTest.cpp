@@ -99,6 +99,8 @@ TEST(TileSurfaceCodecTest, RefusesWhatItCannotStoreAndWhatDoesNotDecode)
                   "detail layer \"grass\" is not the detail grid of densities 0 .. 255"},
              Case{"tree prototype", [](auto& s) { s.trees[0].prototypeIndex = 2; },
                   "a tree of prototype 2 that does not exist"},
+             Case{"tree scale", [](auto& s) { s.trees[1].heightScale = 3.0f; },
+                  "a tree off the terrain or scaled outside 0 .. 2.55"},
              Case{"splat size", [](auto& s) { s.splatMaps[1].weights.pop_back(); },
                   "the splat maps do not match the layers and the splat resolution"},
          })
