@@ -1,8 +1,16 @@
 #include "tools/WorldGenerator.h"
 
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/HeightGrid.h"
+#include "platform/engine/physics/Terrain.h"
+#include "tools/TilePainter.h"
 #include "world/streaming/TerrainSceneStorage.h"
 #include "world/streaming/TerrainTileFile.h"
+#include "world/terrain/HeightMap.h"
+#include "world/terrain/TerrainHelper.h"
+#include "world/terrain/WorldCreationSettings.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +21,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <numbers>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -21,6 +30,10 @@ namespace tools
 namespace
 {
 constexpr double kTau = 2.0 * std::numbers::pi;
+/// Largest share of its base by which the road's radius swings round the loop.
+constexpr double kRoadRadiusSwing = 0.12 + 0.05;
+/// Metres beyond the road's edge over which the ground blends from the road into the mountains.
+constexpr double kRoadBlend = 45.0;
 
 std::uint64_t Mix(std::uint64_t v)
 {
@@ -76,14 +89,14 @@ double ValueNoise(std::uint64_t seed, double x, double z, LatticeCell& cell)
     return a + (b - a) * tz;
 }
 
-/// Octaves of value noise, 0..1; octave o remembers its cell in t_cells[firstCell + o].
-double Fractal(std::uint64_t seed, double x, double z, double wavelength, int octaves, int firstCell)
+/// Octaves of value noise, 0..1; octave o remembers its cell in cells[o].
+double Fractal(std::uint64_t seed, double x, double z, double wavelength, int octaves, LatticeCell* cells)
 {
     double sum = 0.0, amplitude = 1.0, total = 0.0, frequency = 1.0 / wavelength;
     for (int o = 0; o < octaves; ++o)
     {
-        sum += amplitude * ValueNoise(seed + static_cast<std::uint64_t>(o) * 7919u, x * frequency, z * frequency,
-                                      t_cells[static_cast<std::size_t>(firstCell + o)]);
+        sum += amplitude * ValueNoise(seed + static_cast<std::uint64_t>(o) * 7919u, x * frequency,
+                                      z * frequency, cells[o]);
         total += amplitude;
         amplitude *= 0.5;
         frequency *= 2.0;
@@ -108,11 +121,17 @@ std::string WorldGenerator::TileFileName(int x, int z, const std::string& suffix
     return "Terrain_" + std::to_string(x) + "_" + std::to_string(z) + "-" + suffix + ".tile";
 }
 
+double WorldGenerator::RoadRadiusBase() const
+{
+    return 0.36 * std::min(WorldSizeX(), WorldSizeZ());
+}
+
 double WorldGenerator::RoadRadius(double angle) const
 {
-    const double base = 0.36 * std::min(WorldSizeX(), WorldSizeZ());
     const double phase = Lattice(m_settings.seed, 11, 3) * kTau;
-    return base * (1.0 + 0.12 * std::sin(3.0 * angle + phase) + 0.05 * std::sin(5.0 * angle + 2.0 * phase));
+    // The two waves swing the radius by at most kRoadRadiusSwing of its base.
+    return RoadRadiusBase() *
+           (1.0 + 0.12 * std::sin(3.0 * angle + phase) + 0.05 * std::sin(5.0 * angle + 2.0 * phase));
 }
 
 double WorldGenerator::RoadHeight(double angle) const
@@ -133,60 +152,192 @@ float WorldGenerator::Mountains(double x, double z) const
 {
     const std::uint64_t seed = m_settings.seed;
     // Broad valleys decide where mountains rise; ridged noise gives them crests.
-    const double valleys = Smooth(std::clamp(Fractal(seed + 101, x, z, 1400.0, 2, 0) * 1.6 - 0.3, 0.0, 1.0));
-    const double peaks = Fractal(seed, x, z, 420.0, 6, 2);
-    const double ridges = 1.0 - std::fabs(2.0 * Fractal(seed + 17, x, z, 260.0, 4, 8) - 1.0);
+    LatticeCell* cells = t_cells.data(); // found once: a thread's own storage costs a lookup
+    const double valleys =
+        Smooth(std::clamp(Fractal(seed + 101, x, z, 1400.0, 2, cells) * 1.6 - 0.3, 0.0, 1.0));
+    const double peaks = Fractal(seed, x, z, 420.0, 6, cells + 2);
+    const double ridges = 1.0 - std::fabs(2.0 * Fractal(seed + 17, x, z, 260.0, 4, cells + 8) - 1.0);
     const double h = 0.12 + valleys * (0.55 * peaks + 0.35 * ridges);
     return static_cast<float>(h * m_settings.heightRange);
 }
 
-float WorldGenerator::Height(double x, double z) const
+float WorldGenerator::Blend(double x, double z, float mountains) const
 {
     const double dx = x - WorldSizeX() * 0.5, dz = z - WorldSizeZ() * 0.5;
+    // Most of the world lies well off the ring the road's radius keeps to: mountains alone.
+    const double base = RoadRadiusBase(),
+                 reach = kRoadRadiusSwing * base + m_settings.roadWidth * 0.5 + kRoadBlend;
+    if (std::fabs(std::hypot(dx, dz) - base) > reach)
+        return std::clamp(mountains, 0.0f, m_settings.heightRange);
     const double angle = std::atan2(dz, dx);
     const double offRoad = std::fabs(std::hypot(dx, dz) - RoadRadius(angle));
     const double half = m_settings.roadWidth * 0.5;
-    const double blend = Smooth(std::clamp((offRoad - half) / 45.0, 0.0, 1.0));
-    const double h = RoadHeight(angle) + (Mountains(x, z) - RoadHeight(angle)) * blend;
+    const double blend = Smooth(std::clamp((offRoad - half) / kRoadBlend, 0.0, 1.0));
+    const double h = RoadHeight(angle) + (mountains - RoadHeight(angle)) * blend;
     return static_cast<float>(std::clamp(h, 0.0, double(m_settings.heightRange)));
 }
 
-bool WorldGenerator::WriteTile(const std::filesystem::path& folder, int x, int z, std::string& error) const
+float WorldGenerator::Height(double x, double z) const
+{
+    return Blend(x, z, Mountains(x, z));
+}
+
+bool WorldGenerator::CheckSettings(std::string& error) const
+{
+    Veldra::WorldCreationSettings creation;
+    creation.m_tileSize = m_settings.tileSize;
+    creation.m_tileHeight = m_settings.heightRange;
+    creation.m_xTiles = m_settings.tilesX;
+    creation.m_zTiles = m_settings.tilesZ;
+    creation.m_veldraDefaults.m_heightmapResolution = m_settings.resolution;
+    creation.m_veldraDefaults.m_controlTextureResolution = TilePainter::kSplatResolution;
+    creation.m_veldraDefaults.m_detailResolution = TilePainter::kDetailResolution;
+    creation.m_veldraDefaults.m_detailResolutionPerPatch = TilePainter::kDetailResolutionPerPatch;
+    const std::string report = creation.CheckSettings();
+    if (report.empty() && m_settings.impostorResolution >= 2 && m_settings.impostorSplatResolution >= 1 &&
+        m_settings.impostorDetailResolution >= 0)
+        return true;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);)
+        engine::Log::Warning("World settings: " + line);
+    error = report.empty() ? "bad world settings: the stand-in's resolutions are too small"
+                           : "bad world settings: " + report.substr(0, report.find('\n'));
+    return false;
+}
+
+int WorldGenerator::Workers(int jobs) const
+{
+    const int cores = m_settings.threads > 0 ? m_settings.threads : int(std::thread::hardware_concurrency());
+    return std::max(1, std::min(jobs, cores));
+}
+
+WorldGenerator::Field WorldGenerator::MountainField() const
+{
+    Field field;
+    const int cells = m_settings.resolution - 1;
+    field.width = m_settings.tilesX * cells + 1;
+    field.depth = m_settings.tilesZ * cells + 1;
+    field.heights.resize(static_cast<std::size_t>(field.width) * field.depth);
+    const double step = double(m_settings.tileSize) / cells;
+    std::atomic<int> next{0};
+    {
+        std::vector<std::jthread> pool;
+        for (int w = 0, workers = Workers(field.depth); w < workers; ++w)
+            pool.emplace_back(
+                [&]
+                {
+                    for (int j = next++; j < field.depth; j = next++)
+                    {
+                        float* row = field.heights.data() + static_cast<std::size_t>(j) * field.width;
+                        for (int i = 0; i < field.width; ++i)
+                            row[i] = Mountains(i * step, j * step) / m_settings.heightRange;
+                    }
+                });
+    }
+    // Once over the whole world, so the samples of a border stay the same for both its tiles.
+    Veldra::HeightMap::Smooth(field.heights.data(), field.width, field.depth, 1);
+    return field;
+}
+
+bool WorldGenerator::WriteTile(const std::filesystem::path& folder, const Field& field, int x, int z,
+                               const TilePainter& painter, engine::Engine& engine, std::string& error) const
 {
     const float size = static_cast<float>(m_settings.tileSize);
-    const double x0 = double(x) * size, z0 = double(z) * size;
-    auto grid = [&](int resolution)
+    const int resolution = m_settings.resolution, cells = resolution - 1;
+    const double x0 = double(x) * size, z0 = double(z) * size, step = double(size) / cells;
+    engine::HeightGrid grid(resolution, {size, m_settings.heightRange, size});
+    std::vector<float> heights(static_cast<std::size_t>(resolution) * resolution);
+    for (int j = 0; j < resolution; ++j)
     {
-        engine::HeightGrid g(resolution, {size, m_settings.heightRange, size});
-        std::vector<float> heights(static_cast<std::size_t>(resolution) * resolution);
-        const double step = size / (resolution - 1);
-        for (int j = 0; j < resolution; ++j)
-            for (int i = 0; i < resolution; ++i)
-                heights[static_cast<std::size_t>(j) * resolution + i] =
-                    Height(x0 + i * step, z0 + j * step) / m_settings.heightRange;
-        g.SetHeights(std::move(heights));
-        return g;
-    };
-    const double mx = x0 + size * 0.5, mz = z0 + size * 0.5;
+        const float* mountains =
+            field.heights.data() + static_cast<std::size_t>(z * cells + j) * field.width + x * cells;
+        for (int i = 0; i < resolution; ++i)
+            heights[static_cast<std::size_t>(j) * resolution + i] =
+                Blend(x0 + i * step, z0 + j * step, mountains[i] * m_settings.heightRange) /
+                m_settings.heightRange;
+    }
+    grid.SetHeights(std::move(heights));
+
     const nlohmann::json markers = nlohmann::json::array(
-        {{{"name", "Tile Marker"}, {"position", {size * 0.5, Height(mx, mz), size * 0.5}}}});
+        {{{"name", "Tile Marker"},
+          {"position", {size * 0.5, grid.SampleHeight(size * 0.5f, size * 0.5f), size * 0.5}}}});
     const std::string stem = "Terrain_" + std::to_string(x) + "_" + std::to_string(z) + "-";
-    const engine::HeightGrid detailed = grid(m_settings.resolution);
-    const Veldra::TerrainTileContent tiles[] = {
-        {Veldra::TerrainTileKind::Regular, detailed, ObjectsText(stem + "Regular", true, true, markers)},
-        {Veldra::TerrainTileKind::Impostor, grid(m_settings.impostorResolution),
-         ObjectsText(stem + "Impostor", true, false, nlohmann::json::array())},
-        {Veldra::TerrainTileKind::Collider, detailed, ObjectsText(stem + "Collider", true, true, markers)},
-    };
-    const char* suffixes[] = {"Regular", "Impostor", "Collider"};
-    for (int k = 0; k < 3; ++k)
-        if (!Veldra::WriteTerrainTileFile(folder / TileFileName(x, z, suffixes[k]), tiles[k], error))
-            return false;
-    return true;
+    engine::SceneObject* object = engine.CreateObject(stem + "Regular");
+    object->Node().SetPosition({static_cast<float>(x0), 0.0f, static_cast<float>(z0)});
+    auto* terrain = object->AddComponent<engine::Terrain>();
+    terrain->SetGrid(grid);
+    const auto write = [&](const char* suffix, const Veldra::TerrainTileContent& content)
+    { return Veldra::WriteTerrainTileFile(folder / TileFileName(x, z, suffix), content, error); };
+    if (!painter.Paint(*terrain, error))
+    {
+        engine.DestroyImmediate(object);
+        return false;
+    }
+    // The surface is lent to the file's content and back rather than copied: a tile's splat map is
+    // a quarter of a megabyte.
+    Veldra::TerrainTileContent tile{Veldra::TerrainTileKind::Regular, grid,
+                                    ObjectsText(stem + "Regular", true, true, markers),
+                                    std::move(terrain->MutableSurface())};
+    bool written = write("Regular", tile);
+    terrain->MutableSurface() = std::move(tile.surface);
+    tile.kind = Veldra::TerrainTileKind::Collider;
+    tile.objectsText = ObjectsText(stem + "Collider", true, true, markers);
+    tile.surface = {};
+    written = written && write("Collider", tile);
+    if (written)
+    {
+        // The stand-in is the regular tile at lower resolutions, its trees on its coarser ground.
+        Veldra::TerrainHelper::ResizeHeightmap(terrain, m_settings.impostorResolution);
+        Veldra::TerrainHelper::ResizeSplatmaps(terrain, m_settings.impostorSplatResolution);
+        Veldra::TerrainHelper::ResizeTerrainDetails(terrain, m_settings.impostorDetailResolution,
+                                                    TilePainter::kDetailResolutionPerPatch);
+        terrain->SetTreeInstances(terrain->Surface().trees, true);
+        written = write("Impostor", {Veldra::TerrainTileKind::Impostor, terrain->Grid(),
+                                     ObjectsText(stem + "Impostor", true, false, nlohmann::json::array()),
+                                     std::move(terrain->MutableSurface())}); // the terrain goes next
+    }
+    engine.DestroyImmediate(object);
+    return written;
+}
+
+bool WorldGenerator::WriteTiles(const std::filesystem::path& folder, const Field& field,
+                                std::string& error) const
+{
+    const int count = m_settings.tilesX * m_settings.tilesZ;
+    const std::vector<engine::Vector3> route = Route();
+    std::atomic<int> next{0};
+    std::mutex failureMutex;
+    std::string failure;
+    {
+        std::vector<std::jthread> pool;
+        for (int w = 0, workers = Workers(count); w < workers; ++w)
+            pool.emplace_back(
+                [&]
+                {
+                    // Each thread paints on an engine of its own.
+                    engine::EngineOptions options;
+                    options.settingsFile = folder / ".worldgen-settings.json";
+                    options.validateEveryFrame = false;
+                    engine::Engine engine(std::move(options));
+                    const TilePainter painter(engine, route);
+                    std::string tileError;
+                    for (int i = next++; i < count; i = next++)
+                        if (!WriteTile(folder, field, i % m_settings.tilesX, i / m_settings.tilesX, painter,
+                                       engine, tileError))
+                        {
+                            std::lock_guard lock(failureMutex);
+                            failure = tileError;
+                        }
+                });
+    }
+    error = failure;
+    return failure.empty();
 }
 
 bool WorldGenerator::Write(const std::filesystem::path& folder, std::string& error) const
 {
+    if (!CheckSettings(error))
+        return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec)
@@ -194,33 +345,8 @@ bool WorldGenerator::Write(const std::filesystem::path& folder, std::string& err
         error = "cannot create " + folder.string() + ": " + ec.message();
         return false;
     }
-    const int count = m_settings.tilesX * m_settings.tilesZ;
-    const int workers =
-        std::max(1, std::min(count, m_settings.threads > 0 ? m_settings.threads
-                                                           : int(std::thread::hardware_concurrency())));
-    std::atomic<int> next{0};
-    std::mutex failureMutex;
-    std::string failure;
-    {
-        std::vector<std::jthread> pool;
-        for (int w = 0; w < workers; ++w)
-            pool.emplace_back(
-                [&]
-                {
-                    std::string tileError;
-                    for (int i = next++; i < count; i = next++)
-                        if (!WriteTile(folder, i % m_settings.tilesX, i / m_settings.tilesX, tileError))
-                        {
-                            std::lock_guard lock(failureMutex);
-                            failure = tileError;
-                        }
-                });
-    }
-    if (!failure.empty())
-    {
-        error = failure;
+    if (!WriteTiles(folder, MountainField(), error))
         return false;
-    }
 
     Veldra::TerrainSceneStorage storage;
     storage.m_terrainTilesX = m_settings.tilesX;
@@ -242,11 +368,28 @@ bool WorldGenerator::Write(const std::filesystem::path& folder, std::string& err
     return storage.Save(folder / "world.json", error) && WriteRoute(folder / "route.json", error);
 }
 
-bool WorldGenerator::WriteRoute(const std::filesystem::path& path, std::string& error) const
+int WorldGenerator::RoutePointCount() const
 {
     // Points about 4 m apart round the whole loop, start first; the start faces along the road.
-    const double length = kTau * RoadRadius(0.0);
-    const int count = std::max(8, static_cast<int>(length / 4.0));
+    return std::max(8, static_cast<int>(kTau * RoadRadius(0.0) / 4.0));
+}
+
+std::vector<engine::Vector3> WorldGenerator::Route() const
+{
+    const int count = RoutePointCount();
+    std::vector<engine::Vector3> route;
+    for (int i = 0; i <= count; ++i)
+    {
+        double x, y, z;
+        RoadPoint(kTau * i / count, x, y, z);
+        route.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+    }
+    return route;
+}
+
+bool WorldGenerator::WriteRoute(const std::filesystem::path& path, std::string& error) const
+{
+    const int count = RoutePointCount();
     nlohmann::json points = nlohmann::json::array();
     for (int i = 0; i <= count; ++i)
     {

@@ -1,7 +1,6 @@
 #include "content/levels/StreamedWorld.h"
 
 #include "content/Widgets.h"
-#include "content/levels/FreeRoamSurface.h"
 #include "content/levels/FreeRoamWeather.h"
 #include "content/levels/RoadSurface.h"
 #include "content/levels/SceneProbes.h"
@@ -176,7 +175,6 @@ bool StreamedWorld::Build(engine::Engine& engine, Start& start)
     BuildWorldWalls(engine, *storage, 2000.0f);
     engine::SceneObject* road = engine.CreateObject("Road");
     road->AddComponent<RoadSurface>()->SetRoute(route);
-    road->AddComponent<FreeRoamSurface>()->SetRoute(route);
 
     const engine::Vector3 a = route[0], b = route[1];
     start.position = a;

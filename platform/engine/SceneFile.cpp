@@ -6,6 +6,7 @@
 #include "platform/engine/physics/HeightFieldCollider.h"
 #include "platform/engine/physics/RigidBody.h"
 #include "platform/engine/physics/Terrain.h"
+#include "platform/engine/physics/TerrainPayload.h"
 
 #include <fstream>
 #include <mutex>
@@ -125,12 +126,17 @@ ReaderTable& Readers()
     return table;
 }
 
-/// A terrain takes a prepared grid from the payload, or builds a flat one from "resolution" and
-/// "size" (x, height range, z).
+/// A terrain takes a prepared grid (with or without its surface) from the payload, or builds a flat one from
+/// "resolution" and "size" (x, height range, z).
 void CreateTerrain(SceneObject& object, const ComponentDescription& d)
 {
     auto* terrain = object.AddComponent<Terrain>();
-    if (const auto* grid = std::any_cast<HeightGrid>(&d.payload))
+    if (const auto* prepared = std::any_cast<TerrainPayload>(&d.payload))
+    {
+        terrain->SetGrid(prepared->grid);
+        terrain->SetSurface(prepared->surface);
+    }
+    else if (const auto* grid = std::any_cast<HeightGrid>(&d.payload))
         terrain->SetGrid(*grid);
     else if (d.fields.contains("resolution"))
         terrain->SetGrid(HeightGrid(d.fields.at("resolution").get<int>(),

@@ -1,10 +1,10 @@
 #include "LevelTest.h"
 #include "content/levels/ChaseCamera.h"
-#include "content/levels/FreeRoamSurface.h"
 #include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
+#include "tools/GroundRules.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -80,8 +80,9 @@ TEST_F(FreeRoamPaintTest, RoadSlopeAndPeakAreDrawnInTheirOwnTextures)
     LoadLevel(content::LevelProfile::FreeRoam().sceneName, /*withMenus*/ false);
     for (int frames = 0; frames < 600 && E().Live<engine::Terrain>().size() < 9; ++frames)
         E().Step();
-    E().StepFrames(2); // the tiles that arrived are painted
     ASSERT_GE(E().Live<engine::Terrain>().size(), 9u) << "the tiles round the truck arrived";
+    for (const engine::Terrain* terrain : E().Live<engine::Terrain>())
+        ASSERT_EQ(terrain->Surface().layers.size(), 4u) << "each tile arrives painted from its file";
     if (auto* chase = engine::Camera::Main(E())->Object().GetComponent<content::ChaseCamera>())
         chase->SetEnabled(false);
     // Drawn only now: a frame costs far more than the world's stepping.
@@ -114,7 +115,7 @@ TEST_F(FreeRoamPaintTest, RoadSlopeAndPeakAreDrawnInTheirOwnTextures)
                     steepest = up, steep = p;
             }
     }
-    ASSERT_GT(content::StreamedWorld::Unshifted(peak).y, content::FreeRoamSurface::kSnowLine * 320.0f)
+    ASSERT_GT(content::StreamedWorld::Unshifted(peak).y, tools::GroundRules::kSnowLine * 320.0f)
         << "the world reaches above the snow line near the start";
     ASSERT_LT(steepest, 0.6f);
 

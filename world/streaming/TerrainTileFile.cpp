@@ -1,6 +1,8 @@
 #include "world/streaming/TerrainTileFile.h"
 
+#include "platform/engine/physics/TerrainPayload.h"
 #include "world/streaming/TileHeightCodec.h"
+#include "world/streaming/TileSurfaceCodec.h"
 
 #include <algorithm>
 #include <bit>
@@ -64,7 +66,7 @@ std::vector<unsigned char> EncodeHeader(const TerrainTileHeader& h)
     PutU64(out, h.dataLength);
     PutU32(out, h.checksum);
     PutU32(out, h.heightsLength);
-    PutU32(out, 0); // reserved
+    PutU32(out, h.surfaceLength);
     return out;
 }
 
@@ -103,6 +105,7 @@ bool DecodeHeader(const std::vector<unsigned char>& bytes, TerrainTileHeader& h,
     h.dataLength = GetU64(p + 20);
     h.checksum = GetU32(p + 28);
     h.heightsLength = GetU32(p + 32);
+    h.surfaceLength = GetU32(p + 36);
     if (static_cast<std::uint32_t>(h.kind) > static_cast<std::uint32_t>(TerrainTileKind::Collider))
     {
         error = "unknown tile kind " + std::to_string(static_cast<std::uint32_t>(h.kind));
@@ -126,17 +129,22 @@ bool DecodeHeader(const std::vector<unsigned char>& bytes, TerrainTileHeader& h,
         error = "heights run past the data";
         return false;
     }
+    if (h.surfaceLength > h.dataLength - h.heightsLength)
+    {
+        error = "surface runs past the data";
+        return false;
+    }
     return true;
 }
 
-void AttachGrid(std::vector<engine::ObjectDescription>& objects, const engine::HeightGrid& grid)
+void AttachTerrain(std::vector<engine::ObjectDescription>& objects, const engine::TerrainPayload& terrain)
 {
     for (engine::ObjectDescription& o : objects)
     {
         for (engine::ComponentDescription& c : o.components)
             if (c.type == "Terrain")
-                c.payload = grid;
-        AttachGrid(o.children, grid);
+                c.payload = terrain;
+        AttachTerrain(o.children, terrain);
     }
 }
 } // namespace
@@ -145,8 +153,15 @@ bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileCo
                           std::string& error)
 {
     const engine::HeightGrid& grid = content.grid;
+    std::optional<std::vector<unsigned char>> surface = EncodeTileSurface(content.surface, error);
+    if (!surface)
+    {
+        error = "cannot store the surface of " + path.string() + ": " + error;
+        return false;
+    }
     std::vector<unsigned char> data = EncodeTileHeights(grid.Heights(), grid.Resolution());
     const std::size_t heightsLength = data.size();
+    data.insert(data.end(), surface->begin(), surface->end());
     data.insert(data.end(), content.objectsText.begin(), content.objectsText.end());
 
     TerrainTileHeader header;
@@ -157,6 +172,7 @@ bool WriteTerrainTileFile(const std::filesystem::path& path, const TerrainTileCo
     header.dataLength = data.size();
     header.checksum = Checksum(data.data(), data.size());
     header.heightsLength = static_cast<std::uint32_t>(heightsLength);
+    header.surfaceLength = static_cast<std::uint32_t>(surface->size());
     const std::vector<unsigned char> head = EncodeHeader(header);
 
     const std::filesystem::path temporary = path.string() + ".part";
@@ -196,11 +212,18 @@ std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsig
         DecodeTileHeights(data, h.heightsLength, static_cast<int>(h.resolution), error);
     if (!heights)
         return std::nullopt;
-    engine::HeightGrid grid(static_cast<int>(h.resolution), {h.tileSize, h.heightRange, h.tileSize});
-    grid.SetHeights(std::move(*heights));
+    std::optional<engine::TerrainSurface> surface =
+        DecodeTileSurface(data + h.heightsLength, h.surfaceLength, error);
+    if (!surface)
+        return std::nullopt;
+    engine::TerrainPayload terrain{
+        engine::HeightGrid(static_cast<int>(h.resolution), {h.tileSize, h.heightRange, h.tileSize}),
+        std::move(*surface)};
+    terrain.grid.SetHeights(std::move(*heights));
 
-    const std::string text(reinterpret_cast<const char*>(data + h.heightsLength),
-                           static_cast<std::size_t>(h.dataLength - h.heightsLength));
+    const std::size_t objectsStart = std::size_t{h.heightsLength} + h.surfaceLength;
+    const std::string text(reinterpret_cast<const char*>(data + objectsStart),
+                           static_cast<std::size_t>(h.dataLength - objectsStart));
     std::string parseError;
     std::optional<engine::SceneDescription> scene = engine::ParseSceneText(text, parseError);
     if (!scene)
@@ -208,7 +231,7 @@ std::optional<engine::SceneDescription> ParseTerrainTile(const std::vector<unsig
         error = "bad object list: " + parseError;
         return std::nullopt;
     }
-    AttachGrid(scene->objects, grid);
+    AttachTerrain(scene->objects, terrain);
     return scene;
 }
 

@@ -55,7 +55,7 @@ std::vector<unsigned char> EncodeTileHeights(const std::vector<float>& normalise
         }
     uLongf packedLength = compressBound(static_cast<uLong>(planes.size()));
     std::vector<unsigned char> packed(packedLength);
-    compress2(packed.data(), &packedLength, planes.data(), static_cast<uLong>(planes.size()), 6);
+    compress2(packed.data(), &packedLength, planes.data(), static_cast<uLong>(planes.size()), 1);
     packed.resize(packedLength);
     return packed;
 }

@@ -20,6 +20,13 @@ void Terrain::SetGrid(HeightGrid grid)
     MarkChanged();
 }
 
+void Terrain::SetSurface(TerrainSurface surface)
+{
+    m_surface = std::move(surface);
+    FitHolesToGrid();
+    Flush();
+}
+
 void Terrain::FitHolesToGrid()
 {
     const std::size_t cells = static_cast<std::size_t>(HolesResolution()) * HolesResolution();

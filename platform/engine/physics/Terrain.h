@@ -84,6 +84,8 @@ public:
     const TerrainSurface& Surface() const { return m_surface; }
     /// The surface for editing in place; call Flush() afterwards. Keep the hole mask's size.
     TerrainSurface& MutableSurface() { return m_surface; }
+    /// Replaces the whole surface; a hole mask that does not fit the heightmap becomes all ground.
+    void SetSurface(TerrainSurface surface);
     /// Tells the renderer that the surface changed.
     void Flush() { ++m_surfaceRevision; }
     /// Grows with every Flush() and every change made through the members below.

@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/Terrain.h"
+#include "platform/engine/physics/TerrainPayload.h"
 #include "world/stitching/StitchedBorders.h"
 #include "world/stitching/TerrainStitching.h"
 #include "world/stitching/TileCoordinates.h"
@@ -81,7 +82,8 @@ protected:
                 const std::filesystem::path path = m_folder.Path() / "world" / name;
                 auto scene = ReadTerrainTileFile(path, error);
                 ASSERT_TRUE(scene) << error;
-                auto grid = std::any_cast<engine::HeightGrid>(scene->objects[0].components[0].payload);
+                auto grid =
+                    std::any_cast<engine::TerrainPayload>(scene->objects[0].components[0].payload).grid;
                 std::vector<float> heights = grid.Heights();
                 const float raise = 0.002f * static_cast<float>((x * 7 + z * 3) % 5);
                 for (float& h : heights)
@@ -90,7 +92,7 @@ protected:
                 const std::string objects =
                     R"({"objects":[{"name":")" + name.substr(0, name.size() - 5) +
                     R"(","components":[{"type":"Terrain"},{"type":"HeightFieldCollider"}]}]})";
-                ASSERT_TRUE(WriteTerrainTileFile(path, {TerrainTileKind::Regular, grid, objects}, error))
+                ASSERT_TRUE(WriteTerrainTileFile(path, {TerrainTileKind::Regular, grid, objects, {}}, error))
                     << error;
             }
     }
@@ -170,7 +172,8 @@ class StreamedStitchingDriveTest : public StreamedStitchingTest, public testing:
 // and their stand-ins are kept and shown again; with the floating origin the world moves back under
 // the truck every 60 m as well.
 INSTANTIATE_TEST_SUITE_P(Streaming, StreamedStitchingDriveTest,
-                         testing::Values(DriveCase{"Unloading", false, 0.0f}, DriveCase{"Caching", true, 0.0f},
+                         testing::Values(DriveCase{"Unloading", false, 0.0f},
+                                         DriveCase{"Caching", true, 0.0f},
                                          DriveCase{"CachingAndShifting", true, 60.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 #include "world/streaming/TerrainTileFile.h"
 
 #include "platform/engine/physics/Terrain.h"
+#include "platform/engine/physics/TerrainPayload.h"
 #include "support/EngineTest.h"
 #include "tools/WorldGenerator.h"
 #include "world/streaming/TileHeightCodec.h"
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <zlib.h>
 
 using namespace Veldra;
 
@@ -26,6 +28,32 @@ void WriteBytes(const std::filesystem::path& path, const std::vector<unsigned ch
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::uint32_t U32At(const std::vector<unsigned char>& b, std::size_t at)
+{
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t{b[at + 3]} << 24);
+}
+
+/// The surface section starts with its inflated length, after the heights.
+std::size_t SurfaceStart(const std::vector<unsigned char>& b)
+{
+    return TerrainTileHeader::kSize + U32At(b, 40);
+}
+std::uint32_t SurfaceInflatedLength(const std::vector<unsigned char>& b)
+{
+    return U32At(b, SurfaceStart(b));
+}
+
+/// Announces one byte more than the surface inflates to, with a checksum that matches again: only
+/// the surface's own checks can find it.
+void DamageSurface(std::vector<unsigned char>& b)
+{
+    ++b[SurfaceStart(b)];
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), b.data() + TerrainTileHeader::kSize,
+                            static_cast<uInt>(b.size() - TerrainTileHeader::kSize));
+    for (int i = 0; i < 4; ++i)
+        b[36 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(crc >> (8 * i));
+}
+
 class TerrainTileFileTest : public testing_support::EngineTest
 {
 protected:
@@ -34,10 +62,20 @@ protected:
         RegisterTerrainTileFormat();
         engine::HeightGrid grid(3, {64, 10, 64});
         grid.SetHeights({0.0f, 0.5f, 1.0f, 0.25f, 0.75f, 0.1f, 0.2f, 0.3f, 0.4f});
+        engine::TerrainSurface surface;
+        surface.layers = {{"rock", 12.0f, 12.0f}, {"snow", 16.0f, 16.0f}};
+        surface.splatResolution = 2;
+        surface.splatMaps = {{2, {{0.25f, 0.75f, 0, 0}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}}}};
+        surface.details = {{"grass", {0, 1, 2, 3}}};
+        surface.detailResolution = 2;
+        surface.detailResolutionPerPatch = 8;
+        surface.treePrototypes = {{"pine"}};
+        surface.trees = {{{0.5f, 0.3f, 0.25f}, 0, 0.9f, 1.2f}};
         TerrainTileContent content{
             TerrainTileKind::Impostor, grid,
             R"({"objects":[{"name":"Terrain_1_2-Impostor","components":[{"type":"Terrain"}],
-                                   "children":[{"name":"Marker","position":[1,2,3]}]}]})"};
+                                   "children":[{"name":"Marker","position":[1,2,3]}]}]})",
+            surface};
         std::string error;
         EXPECT_TRUE(WriteTerrainTileFile(m_path, content, error)) << error;
     }
@@ -60,6 +98,15 @@ TEST_F(TerrainTileFileTest, LoadsAsASceneWithItsTerrainAndMarkers)
     EXPECT_NEAR(terrain->Grid().GetHeight(1, 0), 0.5f, 1.0f / 65535);
     EXPECT_NEAR(terrain->Grid().GetHeight(2, 2), 0.4f, 1.0f / 65535);
     EXPECT_NE(E().FindObject("Marker"), nullptr);
+    // The surface came with it.
+    const engine::TerrainSurface& surface = terrain->Surface();
+    ASSERT_EQ(surface.layers.size(), 2u);
+    EXPECT_EQ(surface.layers[1].texture, "snow");
+    EXPECT_NEAR(surface.splatMaps.at(0).At(0, 0)[1], 0.75f, 0.5f / 255);
+    EXPECT_EQ(surface.details.at(0).densities, (std::vector<int>{0, 1, 2, 3}));
+    ASSERT_EQ(surface.trees.size(), 1u);
+    EXPECT_NEAR(surface.trees[0].heightScale, 1.2f, 0.005f);
+    EXPECT_EQ(surface.solid.size(), 4u) << "the hole mask fits the heightmap: all ground";
 }
 
 TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
@@ -72,6 +119,8 @@ TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
     const std::string longer = announced + " but " +
                                std::to_string(good.size() - TerrainTileHeader::kSize + 1) +
                                " bytes follow the header";
+    const std::string corruptSurface =
+        "corrupt surface: does not inflate to " + std::to_string(SurfaceInflatedLength(good) + 1) + " bytes";
     struct Case
     {
         const char* what;
@@ -88,9 +137,11 @@ TEST_F(TerrainTileFileTest, BadFilesFailWithOneLineNamingTheFileAndTheReason)
         {"longer than announced", [](auto& b) { b.push_back(0); }, longer.c_str()},
         {"flipped height bit", [](auto& b) { b[TerrainTileHeader::kSize + 1] ^= 0x10; }, "checksum mismatch"},
         {"heights past the data", [](auto& b) { b[43] = 0x7f; }, "heights run past the data"},
-        {"wrong version", [](auto& b) { b[8] = 7; }, "format version 7, expected 2"},
-        {"older version", [](auto& b) { b[8] = 1; },
-         "format version 1, expected 2 (an older world: generate it again with ridgehaul_worldgen)"},
+        {"surface past the data", [](auto& b) { b[47] = 0x7f; }, "surface runs past the data"},
+        {"corrupt surface", [](auto& b) { DamageSurface(b); }, corruptSurface.c_str()},
+        {"wrong version", [](auto& b) { b[8] = 7; }, "format version 7, expected 3"},
+        {"older version", [](auto& b) { b[8] = 2; },
+         "format version 2, expected 3 (an older world: generate it again with ridgehaul_worldgen)"},
         {"not a tile", [](auto& b) { b[0] = 'X'; }, "not a tile file"},
         {"unknown kind", [](auto& b) { b[12] = 9; }, "unknown tile kind 9"},
         {"huge resolution", [](auto& b) { b[23] = 0x7f; }, "bad tile size, height range or resolution"},
@@ -143,7 +194,7 @@ TEST(WorldGeneratorTest, SameSeedSameFilesAndBordersMeet)
         auto scene = ReadTerrainTileFile(
             folder.Path() / "a" / tools::WorldGenerator::TileFileName(x, z, suffix), readError);
         EXPECT_TRUE(scene) << readError;
-        return std::any_cast<engine::HeightGrid>(scene->objects[0].components[0].payload);
+        return std::any_cast<engine::TerrainPayload>(scene->objects[0].components[0].payload).grid;
     };
     const engine::HeightGrid west = grid(0, 1, "Regular"), east = grid(1, 1, "Regular"),
                              north = grid(0, 2, "Regular");
@@ -152,9 +203,28 @@ TEST(WorldGeneratorTest, SameSeedSameFilesAndBordersMeet)
         EXPECT_EQ(west.GetHeight(8, i), east.GetHeight(0, i));
         EXPECT_EQ(west.GetHeight(i, 8), north.GetHeight(i, 0));
     }
+    // The stand-in is the regular tile resized: its corners stay, and so does its surface.
     const engine::HeightGrid impostor = grid(0, 1, "Impostor");
     EXPECT_EQ(impostor.Resolution(), settings.impostorResolution);
-    EXPECT_EQ(impostor.GetHeight(0, 0), west.GetHeight(0, 0)) << "the stand-in matches at its corners";
+    const int last = settings.impostorResolution - 1;
+    for (auto [x, z] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
+        EXPECT_NEAR(impostor.GetHeight(x, z), west.GetHeight(x ? 8 : 0, z ? 8 : 0), 1.0f / 65535)
+            << "corner " << x << ", " << z;
+    auto surface = [&](int x, int z, const char* suffix)
+    {
+        auto scene = ReadTerrainTileFile(
+            folder.Path() / "a" / tools::WorldGenerator::TileFileName(x, z, suffix), readError);
+        EXPECT_TRUE(scene) << readError;
+        return std::any_cast<engine::TerrainPayload>(scene->objects[0].components[0].payload).surface;
+    };
+    const engine::TerrainSurface regularSurface = surface(0, 1, "Regular"),
+                                 standIn = surface(0, 1, "Impostor");
+    EXPECT_EQ(standIn.splatResolution, settings.impostorSplatResolution);
+    EXPECT_EQ(standIn.detailResolution, settings.impostorDetailResolution);
+    EXPECT_EQ(standIn.layers.size(), regularSurface.layers.size());
+    EXPECT_EQ(standIn.trees.size(), regularSurface.trees.size());
+    EXPECT_NEAR(standIn.splatMaps.at(0).At(0, 0)[0], regularSurface.splatMaps.at(0).At(0, 0)[0], 2.0f / 255);
+    EXPECT_TRUE(surface(0, 1, "Collider").layers.empty()) << "the collider scene carries no paint";
 
     // The road surface is flat across its width and within the height range.
     const tools::WorldGenerator generator(settings);
