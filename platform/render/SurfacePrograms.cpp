@@ -58,22 +58,34 @@ uniform float maxValue;
 out vec4 fragment;
 #if SPLAT
 // A terrain's texture layers, blended by the four weights of its splat map (terrain-wide uv):
-// each layer runs between two colours by its channel of one shared grain picture.
+// each layer runs between two colours by its channel of one shared grain picture. The grain fades
+// to the colours of its mean with distance (grainFade: start and 1 / length), so the far variant,
+// which has them alone, joins the near one without a seam.
 in vec2 groundPosition;
 uniform sampler2D splatMap;
-uniform sampler2D grain;
 uniform vec2 terrainSize;
+uniform vec3 layerFar[4];
+#if !SPLAT_FAR
+uniform sampler2D grain;
 uniform vec2 grainTiling; // repeats per metre
+uniform vec2 grainFade;
 uniform vec3 layerDark[4];
 uniform vec3 layerLight[4];
+#endif
 
-vec3 Ground()
+vec3 Ground(float eyeDistance)
 {
     vec2 p = groundPosition;
     vec4 w = texture(splatMap, p / terrainSize);
+    vec3 far = w.x * layerFar[0] + w.y * layerFar[1] + w.z * layerFar[2] + w.w * layerFar[3];
+#if SPLAT_FAR
+    vec3 c = far;
+#else
     vec4 g = texture(grain, p * grainTiling);
-    vec3 c = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
-             w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
+    vec3 near = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
+                w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
+    vec3 c = mix(near, far, clamp((eyeDistance - grainFade.x) * grainFade.y, 0.0, 1.0));
+#endif
     return c / max(w.x + w.y + w.z + w.w, 1e-3);
 }
 #endif
@@ -114,7 +126,7 @@ void main()
     vec3 toEye = worldPosition - cameraPosition;
     float d = length(toEye);
 #if SPLAT
-    vec3 base = albedo.rgb * Ground();
+    vec3 base = albedo.rgb * Ground(d);
 #else
     vec3 base = mix(albedo.rgb, slopeTint.rgb, slopeTint.a * smoothstep(0.8, 0.6, n.y));
 #endif
@@ -192,6 +204,8 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
     u.grain = p.UniformLocation("grain");
     u.terrainSize = p.UniformLocation("terrainSize");
     u.grainTiling = p.UniformLocation("grainTiling");
+    u.grainFade = p.UniformLocation("grainFade");
+    u.layerFar = p.UniformLocation("layerFar");
     u.layerDark = p.UniformLocation("layerDark");
     u.layerLight = p.UniformLocation("layerLight");
     return u;
@@ -199,11 +213,12 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
 } // namespace
 
 const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadows, int cascades,
-                                                     bool extraLights, bool splat)
+                                                     bool extraLights, Paint paint)
 {
     const int slot = shadows == Shadows::None ? 0 : CascadeSlot(cascades);
-    Variant& variant = m_variants[static_cast<std::size_t>(fogMode & 3)][static_cast<std::size_t>(shadows)]
-                                 [static_cast<std::size_t>(slot)][extraLights ? 1 : 0][splat ? 1 : 0];
+    Variant& variant =
+        m_variants[static_cast<std::size_t>(fogMode & 3)][static_cast<std::size_t>(shadows)]
+                  [static_cast<std::size_t>(slot)][extraLights ? 1 : 0][static_cast<std::size_t>(paint)];
     if (variant.program)
         return &variant;
     if (variant.failed)
@@ -213,7 +228,8 @@ const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadow
                                 "\n#define SHADOW_CASCADES " + std::to_string(cascadeCount) +
                                 "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") +
                                 "\n#define EXTRA_LIGHTS " + (extraLights ? "1" : "0") + "\n#define SPLAT " +
-                                (splat ? "1" : "0") + "\n";
+                                (paint != Paint::None ? "1" : "0") + "\n#define SPLAT_FAR " +
+                                (paint == Paint::SplatFar ? "1" : "0") + "\n";
     variant.program = ShaderProgram::Create(*m_gl, defines + VertexBody, defines + FragmentBody);
     if (!variant.program)
     {

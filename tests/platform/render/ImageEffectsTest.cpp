@@ -2,6 +2,7 @@
 #include "platform/engine/render/HeightGridShape.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
+#include "platform/engine/render/ReflectionProbe.h"
 #include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/ResolutionScaler.h"
 #include "platform/render/WaterRenderer.h"
@@ -149,6 +150,17 @@ TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACaste
     const Image kept = Frame();
     EXPECT_EQ(shadowDraws(), 0) << "nothing moved: the tiles are kept";
     EXPECT_LT(Brightness(kept.GetPixel(640, 462)), lit * 0.5f) << "and still hold the slab's shadow";
+
+    // A probe that draws its picture every frame sees the scene from elsewhere: the eye's tiles stay.
+    auto* probe = Make("Probe")->AddComponent<ReflectionProbe>();
+    probe->Node().SetPosition({0, 8, 10});
+    probe->mode = ReflectionProbeMode::Realtime;
+    probe->refreshMode = ReflectionProbeRefreshMode::EveryFrame;
+    probe->resolution = 16;
+    Frame();
+    const Image withProbe = Frame();
+    EXPECT_EQ(shadowDraws(), 0) << "a probe's pictures leave the eye's tiles as they were";
+    EXPECT_LT(Brightness(withProbe.GetPixel(640, 462)), lit * 0.5f);
 
     slab->Node().SetPosition({12, 3, 0});
     const Image moved = Frame();
