@@ -35,8 +35,9 @@ constexpr float TerrainCellPixels = 24.0f;
 
 // Shadow map tile sizes of the quality settings' resolutions.
 constexpr int ShadowTileSizes[] = {512, 1024, 2048, 4096};
-// Metres of the grid the shadow casters' eye is snapped to (their detail and reach).
-constexpr float ShadowEyeStep = 2.0f;
+// Metres of the grid the shadow casters' eye is snapped to (their detail and reach): coarse, as
+// the slices' own steps are, so a driving eye does not make the ground's tiles be drawn every frame.
+constexpr float ShadowEyeStep = 8.0f;
 
 Vector3 SnappedToGrid(Vector3 v, float step)
 {
@@ -562,6 +563,13 @@ void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascades)
     const auto addTerrain =
         [&](const Component& owner, const HeightGrid& grid, Vector3 origin, std::uint64_t revision)
     {
+        // A terrain no slice reaches draws nothing into the tiles: one arriving or leaving at the
+        // horizon keeps them.
+        bool reached = false;
+        for (int i = 0; i < cascades && !reached; ++i)
+            reached = !BoxOutsideView(m_shadowMap->LightViewProjection(i), origin, origin + grid.Size());
+        if (!reached)
+            return;
         key.Add(owner.GetHandle(), revision);
         key.Add(origin);
         const float distance = DistanceToBox(m_cameraPosition, origin, origin + grid.Size());

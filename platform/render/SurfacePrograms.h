@@ -22,7 +22,7 @@ public:
     {
         None,
         Hard, ///< one filtered comparison
-        Soft, ///< four, half a texel apart
+        Soft, ///< two, a texel apart on the diagonal
     };
 
     /// How a variant paints the ground.

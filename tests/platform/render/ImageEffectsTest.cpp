@@ -151,6 +151,12 @@ TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACaste
     EXPECT_EQ(shadowDraws(), 0) << "nothing moved: the tiles are kept";
     EXPECT_LT(Brightness(kept.GetPixel(640, 462)), lit * 0.5f) << "and still hold the slab's shadow";
 
+    // A terrain arriving far beyond every slice draws nothing into them: the tiles stay.
+    HeightGrid far(3, {6, 1, 6}, {0, 0, 2000});
+    Make("Far")->AddComponent<HeightGridShape>()->SetGrid(far);
+    Frame();
+    EXPECT_EQ(shadowDraws(), 0) << "a terrain at the horizon leaves the tiles as they were";
+
     // A probe that draws its picture every frame sees the scene from elsewhere: the eye's tiles stay.
     auto* probe = Make("Probe")->AddComponent<ReflectionProbe>();
     probe->Node().SetPosition({0, 8, 10});
