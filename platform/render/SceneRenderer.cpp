@@ -560,8 +560,8 @@ void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascades)
     key.Add(m_cameraPosition);
     key.Add(m_pixelAngle);
     key.Add(m_engine.App().Quality().lodBias);
-    const auto addTerrain =
-        [&](const Component& owner, const HeightGrid& grid, Vector3 origin, std::uint64_t revision)
+    const auto addTerrain = [&](const Component& owner, const HeightGrid& grid, Vector3 origin,
+                                std::uint64_t revision, std::uint64_t surfaceRevision)
     {
         // A terrain no slice reaches draws nothing into the tiles: one arriving or leaving at the
         // horizon keeps them.
@@ -571,14 +571,16 @@ void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascades)
         if (!reached)
             return;
         key.Add(owner.GetHandle(), revision);
+        key.Add(owner.GetHandle(), surfaceRevision); // its trees
         key.Add(origin);
         const float distance = DistanceToBox(m_cameraPosition, origin, origin + grid.Size());
         m_groundInputs.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
     };
     for (const HeightGridShape* shape : m_engine.Live<HeightGridShape>())
-        addTerrain(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision());
+        addTerrain(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision(), 0);
     for (const Terrain* terrain : m_engine.Live<Terrain>())
-        addTerrain(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision());
+        addTerrain(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                   terrain->SurfaceRevision());
 }
 
 void SceneRenderer::GatherCasterInputs()
@@ -612,6 +614,10 @@ void SceneRenderer::DrawShadowGround(const Camera& camera, int cascades)
         m_surface.Gl().UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, lightViewProjection.m.data());
         m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
         DrawTerrains(camera);
+        // Trees stand still with their terrain: they cast into its tile, drawn once with it.
+        m_vegetation->DrawTreeDepth(m_engine, camera, lightViewProjection, m_cameraPosition,
+                                    m_engine.App().Quality().shadowDistance);
+        m_programs->DepthProgram()->Use();
     }
     m_viewProjection = eyeViewProjection;
 }
