@@ -852,6 +852,7 @@ void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
     gl.Uniform3fv(u.layerDark, 4, dark.data());
     gl.Uniform3fv(u.layerLight, 4, light.data());
     gl.Uniform3fv(u.layerFar, 4, far.data());
+    gl.Uniform4f(u.grainMean, mean[0], mean[1], mean[2], mean[3]);
 }
 
 void SceneRenderer::DrawVegetation(const Camera& camera)

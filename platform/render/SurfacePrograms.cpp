@@ -17,6 +17,11 @@ out vec3 worldNormal;
 #if SPLAT
 out vec2 groundPosition;
 #endif
+#if SPLAT && !SPLAT_FAR
+uniform vec3 cameraPosition;
+uniform vec2 grainFade; // metres where the grain starts fading, 1 / metres it fades over
+out float grainFaded;
+#endif
 #if SHADOW_CASCADES > 0
 uniform mat4 shadowMatrix[SHADOW_CASCADES];
 uniform float shadowOffset[SHADOW_CASCADES];
@@ -29,6 +34,10 @@ void main()
     worldNormal = mat3(normalMatrix) * normal;
 #if SPLAT
     groundPosition = position.xz;
+#endif
+#if SPLAT && !SPLAT_FAR
+    // Per vertex: the fade is smooth, and every vertex of a terrain the far variant draws is faded.
+    grainFaded = clamp((length(world.xyz - cameraPosition) - grainFade.x) * grainFade.y, 0.0, 1.0);
 #endif
 #if SHADOW_CASCADES > 0
     // Looked up a little off the surface, along its normal, so it does not shadow itself.
@@ -59,32 +68,32 @@ out vec4 fragment;
 #if SPLAT
 // A terrain's texture layers, blended by the four weights of its splat map (terrain-wide uv):
 // each layer runs between two colours by its channel of one shared grain picture. The grain fades
-// to the colours of its mean with distance (grainFade: start and 1 / length), so the far variant,
-// which has them alone, joins the near one without a seam.
+// to its mean with distance, so the far variant, which has the layers' colours at that mean alone,
+// joins the near one without a seam.
 in vec2 groundPosition;
 uniform sampler2D splatMap;
 uniform vec2 terrainSize;
+#if SPLAT_FAR
 uniform vec3 layerFar[4];
-#if !SPLAT_FAR
+#else
+in float grainFaded;
 uniform sampler2D grain;
 uniform vec2 grainTiling; // repeats per metre
-uniform vec2 grainFade;
+uniform vec4 grainMean;
 uniform vec3 layerDark[4];
 uniform vec3 layerLight[4];
 #endif
 
-vec3 Ground(float eyeDistance)
+vec3 Ground()
 {
     vec2 p = groundPosition;
     vec4 w = texture(splatMap, p / terrainSize);
-    vec3 far = w.x * layerFar[0] + w.y * layerFar[1] + w.z * layerFar[2] + w.w * layerFar[3];
 #if SPLAT_FAR
-    vec3 c = far;
+    vec3 c = w.x * layerFar[0] + w.y * layerFar[1] + w.z * layerFar[2] + w.w * layerFar[3];
 #else
-    vec4 g = texture(grain, p * grainTiling);
-    vec3 near = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
-                w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
-    vec3 c = mix(near, far, clamp((eyeDistance - grainFade.x) * grainFade.y, 0.0, 1.0));
+    vec4 g = mix(texture(grain, p * grainTiling), grainMean, grainFaded);
+    vec3 c = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
+             w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
 #endif
     return c / max(w.x + w.y + w.z + w.w, 1e-3);
 }
@@ -128,7 +137,7 @@ void main()
     vec3 toEye = worldPosition - cameraPosition;
     float d = length(toEye);
 #if SPLAT
-    vec3 base = albedo.rgb * Ground(d);
+    vec3 base = albedo.rgb * Ground();
 #else
     vec3 base = mix(albedo.rgb, slopeTint.rgb, slopeTint.a * smoothstep(0.8, 0.6, n.y));
 #endif
@@ -207,6 +216,7 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
     u.terrainSize = p.UniformLocation("terrainSize");
     u.grainTiling = p.UniformLocation("grainTiling");
     u.grainFade = p.UniformLocation("grainFade");
+    u.grainMean = p.UniformLocation("grainMean");
     u.layerFar = p.UniformLocation("layerFar");
     u.layerDark = p.UniformLocation("layerDark");
     u.layerLight = p.UniformLocation("layerLight");
