@@ -140,11 +140,7 @@ std::string StreamingSteps::GroundProblem(engine::Engine& engine)
         return "no object is tagged \"Vehicle\"";
     if (!Veldra::TerrainLoaderManager::HasDynamicLoadedTerrains())
         return "the world is not streamed";
-    // The origin shifts after the physics step: until the next step the wheels' contact points
-    // are still those of the old origin, so on the frame of a shift the axles stand in for them.
-    const bool shifted = Veldra::TerrainLoaderManager::GetInstanceWithoutCreation()->LastShiftFrame() ==
-                         engine.Time().frameCount;
-    for (const engine::Vector3& wheel : shifted ? AxleMiddles(*truck) : WheelGroundPoints(*truck))
+    for (const engine::Vector3& wheel : WheelGroundPoints(*truck))
     {
         const Veldra::TerrainScene* tile = TileAt(wheel);
         if (!tile)

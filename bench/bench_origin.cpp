@@ -1,7 +1,9 @@
 // The floating origin's shift against a plain loop subtracting the same offset from the same data:
-//   BM_ShiftMembers/N: moving N enrolled objects (weak references resolved, positions widened to
-//   double and back) against a loop over the same nodes' positions (goals: ratio <= 3 at 100,000,
-//   <= 2 at 1,000,000);
+//   BM_ShiftMembers/N: the manager's shift of N enrolled members (each list entry's weak
+//   references to the member and its object resolved, destroyed ones dropped, the object moved in
+//   world space, its position widened to double, shifted and rounded back) against a loop that
+//   subtracts the offset in floats from the same objects' local positions through raw node
+//   pointers (goals: ratio <= 3 at 100,000, <= 2 at 1,000,000);
 //   BM_ShiftParticles/N: moving N live particles of world-space systems (each paused and played
 //   again) against a loop over the same particles (goal: ratio <= 2 at 100,000).
 // `ratio` = shift / plain loop, from the fastest round of each: other work only ever adds time.

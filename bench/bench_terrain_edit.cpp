@@ -3,8 +3,15 @@
 // place, write back) / a plain separable loop making the four-neighbour mean into a second grid
 // (goal <= 1.2); `heightmap_ratio` = HeightMap::Smooth alone / that loop.
 // BM_ResizeHeightmap (only where OpenCV is installed): `ratio` = TerrainHelper::ResizeHeightmap from
-// 2049 to 4097 samples / OpenCV's bilinear resize of the same grid on one thread into a reused
-// matrix (goal <= 1.5); `fresh_ratio` the same against a resize into new memory each time.
+// 2049 to 4097 samples / OpenCV's bilinear resize of the same grid into a reused matrix (goal
+// <= 1.5); `fresh_ratio` the same against a resize into new memory each time. Both sides run on
+// one thread (the resize has no threads of its own; OpenCV is held to one). Every timed resize
+// takes new storage for the heights and the hole mask, as a terrain must; the terrain has no holes,
+// as most have (only rows over old holes are drawn into the new mask). One untimed round goes
+// first, for both sides: the first request of a process for huge pages can wait while the system
+// gathers them (tens to hundreds of milliseconds on a busy host); `first_resize_ms` shows that
+// round's resize. The ratios compare the fastest of ten rounds of each side (other programs on a
+// shared machine only ever add time); `resize_ms` and `opencv_ms` are the rounds' means.
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/SceneObject.h"
@@ -124,7 +131,14 @@ void BM_ResizeHeightmap(benchmark::State& state)
     cv::Mat to;
     cv::setNumThreads(1);
 
-    double resizeSeconds = 0.0, openCvSeconds = 0.0, freshSeconds = 0.0;
+    terrain->SetGrid(original);
+    const auto warm = Clock::now();
+    Veldra::TerrainHelper::ResizeHeightmap(terrain, kResolution);
+    const double firstSeconds = std::chrono::duration<double>(Clock::now() - warm).count();
+    cv::resize(from, to, cv::Size(kResolution, kResolution), 0.0, 0.0, cv::INTER_LINEAR);
+
+    double resizeSeconds = 0.0, openCvSeconds = 0.0;
+    double bestResize = 1e30, bestOpenCv = 1e30, bestFresh = 1e30;
     for (auto _ : state)
     {
         terrain->SetGrid(original);
@@ -137,15 +151,20 @@ void BM_ResizeHeightmap(benchmark::State& state)
         cv::resize(from, fresh, cv::Size(kResolution, kResolution), 0.0, 0.0, cv::INTER_LINEAR);
         const auto t3 = Clock::now();
         benchmark::DoNotOptimize(fresh.at<float>(100, 100));
-        freshSeconds += std::chrono::duration<double>(t3 - t2).count();
         benchmark::DoNotOptimize(to.at<float>(100, 100));
-        resizeSeconds += std::chrono::duration<double>(t1 - t0).count();
-        openCvSeconds += std::chrono::duration<double>(t2 - t1).count();
+        const double resize = std::chrono::duration<double>(t1 - t0).count();
+        const double openCv = std::chrono::duration<double>(t2 - t1).count();
+        resizeSeconds += resize;
+        openCvSeconds += openCv;
+        bestResize = std::min(bestResize, resize);
+        bestOpenCv = std::min(bestOpenCv, openCv);
+        bestFresh = std::min(bestFresh, std::chrono::duration<double>(t3 - t2).count());
     }
     state.counters["resize_ms"] = 1e3 * resizeSeconds / double(state.iterations());
     state.counters["opencv_ms"] = 1e3 * openCvSeconds / double(state.iterations());
-    state.counters["ratio"] = resizeSeconds / openCvSeconds;
-    state.counters["fresh_ratio"] = resizeSeconds / freshSeconds;
+    state.counters["ratio"] = bestResize / bestOpenCv;
+    state.counters["fresh_ratio"] = bestResize / bestFresh;
+    state.counters["first_resize_ms"] = 1e3 * firstSeconds;
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ResizeHeightmap)->Iterations(10)->Unit(benchmark::kMillisecond);

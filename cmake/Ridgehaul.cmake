@@ -9,11 +9,27 @@ if(RIDGEHAUL_PCH)
   add_library(ridgehaul_pch STATIC ${pch_source})
   target_include_directories(ridgehaul_pch PRIVATE ${CMAKE_SOURCE_DIR})
   target_precompile_headers(ridgehaul_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeader.h)
+
+  # The tests' own: the same headers and the test framework's, which every test file includes and
+  # which took about a second of each test file's compile time.
+  set(test_pch_source ${CMAKE_BINARY_DIR}/ridgehaul_test_pch.cpp)
+  if(NOT EXISTS ${test_pch_source})
+    file(WRITE ${test_pch_source} "// Compiles the tests' precompiled header.\n")
+  endif()
+  add_library(ridgehaul_test_pch STATIC ${test_pch_source})
+  target_include_directories(ridgehaul_test_pch PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(ridgehaul_test_pch PRIVATE GTest::gtest GTest::gmock)
+  target_precompile_headers(ridgehaul_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeader.h
+                            <gtest/gtest.h> <gmock/gmock.h>)
 endif()
 
-# ridgehaul_use_pch(<target>): compiles <target> with the shared precompiled header.
+# ridgehaul_use_pch(<target> [TESTS]): compiles <target> with the shared precompiled header, or
+# with the tests' one (TESTS: the target links the test framework).
 function(ridgehaul_use_pch target)
-  if(RIDGEHAUL_PCH)
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(RIDGEHAUL_PCH AND ARG_TESTS)
+    target_precompile_headers(${target} REUSE_FROM ridgehaul_test_pch)
+  elseif(RIDGEHAUL_PCH)
     target_precompile_headers(${target} REUSE_FROM ridgehaul_pch)
   endif()
 endfunction()
@@ -45,9 +61,21 @@ function(ridgehaul_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # Compiled eight files at a time (a unity build): the test framework's and the engine's templates
+  # are then instantiated once per batch, not once per file, which took a fifth off the whole
+  # build's processor time. So two test files of one folder must not define the same name in
+  # their anonymous namespaces. GCC's warning about types from such a namespace in an included file
+  # is about headers and does not apply.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
-  ridgehaul_use_pch(${name})
+  ridgehaul_use_pch(${name} TESTS)
+  # Test files are assertions and set-up that run once: at -O1 they compile in three quarters of the
+  # time, and the code under test keeps the build's own optimisation.
+  if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   # Screenshots of the tests go to a documents folder of the build, never the user's own.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                        ENVIRONMENT "XDG_DOCUMENTS_DIR=${CMAKE_BINARY_DIR}/test-documents")

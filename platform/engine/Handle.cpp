@@ -7,24 +7,17 @@
 
 namespace engine
 {
+// The directory is constant-initialised (zero, in memory the process never touches until a
+// block is made) and blocks are never freed: things may still be released while the process
+// exits, and a block stays reachable from here.
+constinit std::array<std::atomic<detail::HandleSlot*>, detail::kHandleMaxBlocks> detail::g_handleBlocks{};
+
 namespace
 {
-struct Slot
-{
-    std::atomic<Trackable*> thing{nullptr};
-    std::atomic<std::uint32_t> generation{1};
-};
-
-// Slots live in blocks that never move once made, so a lookup needs no lock while another
-// thread's engine registers things and the table grows.
-constexpr std::uint32_t kBlockBits = 14;
-constexpr std::uint32_t kBlockSize = 1u << kBlockBits;
-constexpr std::size_t kMaxBlocks = std::size_t(1) << (32 - kBlockBits);
-
-// The directory of blocks is constant-initialised (zero, in memory the process never touches
-// until a block is made) and blocks are never freed: things may still be released while the
-// process exits, and a block stays reachable from here.
-constinit std::array<std::atomic<Slot*>, kMaxBlocks> g_blocks{};
+using detail::g_handleBlocks;
+using detail::kHandleBlockBits;
+using detail::kHandleBlockSize;
+using Slot = detail::HandleSlot;
 
 // Registration and release change the free list and make blocks: under the lock.
 struct Allocation
@@ -42,8 +35,8 @@ Allocation& Allocator()
 
 Slot* SlotAt(std::uint32_t index)
 {
-    Slot* block = g_blocks[index >> kBlockBits].load(std::memory_order_acquire);
-    return block ? &block[index & (kBlockSize - 1)] : nullptr;
+    Slot* block = g_handleBlocks[index >> kHandleBlockBits].load(std::memory_order_acquire);
+    return block ? &block[index & (kHandleBlockSize - 1)] : nullptr;
 }
 } // namespace
 
@@ -60,9 +53,9 @@ Handle HandleTable::Register(Trackable* thing)
     else
     {
         index = allocation.used++;
-        std::atomic<Slot*>& block = g_blocks[index >> kBlockBits];
+        std::atomic<Slot*>& block = g_handleBlocks[index >> kHandleBlockBits];
         if (!block.load(std::memory_order_relaxed))
-            block.store(new Slot[kBlockSize], std::memory_order_release);
+            block.store(new Slot[kHandleBlockSize], std::memory_order_release);
     }
     Slot& slot = *SlotAt(index);
     slot.thing.store(thing, std::memory_order_release);
@@ -81,14 +74,6 @@ void HandleTable::Release(Handle handle)
     slot->thing.store(nullptr, std::memory_order_release);
     slot->generation.fetch_add(1, std::memory_order_release);
     allocation.free.push_back(handle.index);
-}
-
-Trackable* HandleTable::Resolve(Handle handle)
-{
-    const Slot* slot = SlotAt(handle.index);
-    if (!slot || slot->generation.load(std::memory_order_acquire) != handle.generation)
-        return nullptr;
-    return slot->thing.load(std::memory_order_acquire);
 }
 
 } // namespace engine

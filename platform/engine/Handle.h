@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -17,6 +20,26 @@ struct Handle
 
 class Trackable;
 
+namespace detail
+{
+/// One slot of the handle table: the thing registered in it and the generation its handles carry.
+struct HandleSlot
+{
+    std::atomic<Trackable*> thing{nullptr};
+    std::atomic<std::uint32_t> generation{1};
+};
+
+// Slots live in blocks that never move once made, so a lookup needs no lock while another
+// thread's engine registers things and the table grows.
+inline constexpr std::uint32_t kHandleBlockBits = 14;
+inline constexpr std::uint32_t kHandleBlockSize = 1u << kHandleBlockBits;
+inline constexpr std::size_t kHandleMaxBlocks = std::size_t(1) << (32 - kHandleBlockBits);
+
+/// The directory of slot blocks (null where no block was made yet). Defined in Handle.cpp; visible
+/// here so that resolving a handle is inlined: a weak reference is read far more often than made.
+extern std::array<std::atomic<HandleSlot*>, kHandleMaxBlocks> g_handleBlocks;
+} // namespace detail
+
 /// Process-wide table from handles to live things. A slot's generation grows when its thing is
 /// destroyed, so every handle to it reads empty from then on. Handles are unique in the process,
 /// so a reference never reads another engine's thing. Engines on different threads may share it:
@@ -28,7 +51,17 @@ public:
     static Handle Register(Trackable* thing);
     static void Release(Handle handle);
     /// The live thing behind `handle`, or null once it was destroyed.
-    static Trackable* Resolve(Handle handle);
+    static Trackable* Resolve(Handle handle)
+    {
+        const detail::HandleSlot* block =
+            detail::g_handleBlocks[handle.index >> detail::kHandleBlockBits].load(std::memory_order_acquire);
+        if (!block)
+            return nullptr;
+        const detail::HandleSlot& slot = block[handle.index & (detail::kHandleBlockSize - 1)];
+        if (slot.generation.load(std::memory_order_acquire) != handle.generation)
+            return nullptr;
+        return slot.thing.load(std::memory_order_acquire);
+    }
 };
 
 /// Base of everything a weak reference can point at. Registers itself for its whole lifetime.

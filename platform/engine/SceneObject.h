@@ -150,12 +150,14 @@ private:
     int m_layer = 0;
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
-    bool m_live = false; ///< part of a scene (not a template copy under construction)
+    bool m_live = false;             ///< part of a scene (not a template copy under construction)
     bool m_destroyRequested = false; ///< queued itself, or under an object that is
     bool m_destroyQueued = false;    ///< its own destruction was requested
-    bool m_keepRequested = false; ///< keep across loads once live
-    SceneNode m_node;
+    bool m_keepRequested = false;    ///< keep across loads once live
+    /// Right before the node: a walk over many objects' positions (the floating origin's shift)
+    /// asks for both, and side by side they mostly share one cache line.
     SceneObject* m_parent = nullptr;
+    SceneNode m_node;
     Scene* m_scene = nullptr; ///< set on roots only
     std::vector<std::unique_ptr<SceneObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;

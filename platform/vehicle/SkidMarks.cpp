@@ -63,7 +63,8 @@ void SkidMarks::OnPhysicsStep()
         // Traces are kept in the container's space, so moving the container (the world shifting
         // back to the origin) carries the marks and the traces being laid with it.
         const Vector3 normal = wheels.WheelContactNormal(wheel);
-        const Vector3 point = container->Node().InverseTransformPoint(wheels.WheelContactPoint(wheel) + normal * kLift);
+        const Vector3 point =
+            container->Node().InverseTransformPoint(wheels.WheelContactPoint(wheel) + normal * kLift);
         if (!m_marking[i])
         {
             m_marking[i] = true;

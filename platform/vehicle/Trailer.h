@@ -71,6 +71,8 @@ public:
     int WheelsInContact() const { return m_wheels.WheelsInContact(); }
     /// 1 upright, 0 on its side, -1 upside down.
     float Uprightness() const { return m_wheels.Uprightness(); }
+    /// The world was moved by `offset`, the body with it: the wheels' contacts follow.
+    void ShiftWorldState(Vector3 offset) { m_wheels.ShiftWorldState(offset); }
 
 private:
     PhysicsWorld& m_world;

@@ -44,6 +44,12 @@ int TrailerModule::WheelsInContact()
     return trailer ? trailer->WheelsInContact() : 0;
 }
 
+void TrailerModule::ShiftWorldState(Vector3 offset)
+{
+    if (m_model)
+        m_model->ShiftWorldState(offset);
+}
+
 void TrailerModule::OnPhysicsStep()
 {
     if (Trailer* trailer = Model())

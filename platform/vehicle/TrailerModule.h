@@ -32,6 +32,9 @@ public:
     Vector3 HitchWorldPoint();
     /// Wheels on the ground after the last step.
     int WheelsInContact();
+    /// The world, this trailer with it, was moved by `offset` between two steps: its wheels'
+    /// contacts follow at once.
+    void ShiftWorldState(Vector3 offset);
 
 protected:
     void OnCreated() override;

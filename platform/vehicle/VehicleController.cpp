@@ -49,6 +49,12 @@ int VehicleController::WheelsInContact() const
     return m_model ? m_model->WheelsInContact() : 0;
 }
 
+void VehicleController::ShiftWorldState(Vector3 offset)
+{
+    if (m_model)
+        m_model->ShiftWorldState(offset);
+}
+
 void VehicleController::OnCreated()
 {
     m_system = &PhysicsSystem::Of(GetEngine());

@@ -23,6 +23,9 @@ class VehicleInputHandler;
 class VehicleController : public Component
 {
 public:
+    /// Per-frame code lists the enabled ones through Engine::Live<VehicleController>().
+    using LiveKind = VehicleController;
+
     explicit VehicleController(const VehicleSettings& settings = {});
     ~VehicleController() override;
 
@@ -47,6 +50,10 @@ public:
     float DistanceTravelled() const;
     /// Wheels touching the ground after the last step.
     int WheelsInContact() const;
+
+    /// The world, this truck with it, was moved by `offset` between two steps: what the driving
+    /// model keeps in world space follows at once (see VehicleModel::ShiftWorldState).
+    void ShiftWorldState(Vector3 offset);
 
 protected:
     void OnCreated() override;

@@ -185,4 +185,10 @@ float VehicleModel::MeasureDistance(float dt)
     return metres;
 }
 
+void VehicleModel::ShiftWorldState(Vector3 offset)
+{
+    m_wheels.ShiftWorldState(offset);
+    m_lastPosition += offset;
+}
+
 } // namespace engine::vehicle

@@ -97,6 +97,9 @@ public:
     Vector3 HitchPoint() const { return m_settings.hitchPoint; }
     /// The wheels and chassis, for callers that need per-wheel detail.
     const WheeledBody& Wheels() const { return m_wheels; }
+    /// The world was moved by `offset`, the chassis with it: the wheels' contacts and the odometer's
+    /// last position follow, so neither the readers nor the distance see a jump.
+    void ShiftWorldState(Vector3 offset);
 
 private:
     /// The pedals turned into forces for this step: total drive over the driven wheels (newtons,

@@ -256,4 +256,20 @@ float WheeledBody::Uprightness() const
     return (Rotation() * Vector3::Up()).y;
 }
 
+void WheeledBody::ShiftWorldState(Vector3 offset)
+{
+    if (!m_vehicle)
+        return;
+    // Each step recomputes all of these from the chassis and fresh rays: only readers in between
+    // see them, and directions do not change with a move.
+    const btVector3 by = ToBullet(offset);
+    for (int i = 0; i < m_vehicle->getNumWheels(); ++i)
+    {
+        btWheelInfo& wheel = m_vehicle->getWheelInfo(i);
+        wheel.m_raycastInfo.m_contactPointWS += by;
+        wheel.m_raycastInfo.m_hardPointWS += by;
+        wheel.m_worldTransform.getOrigin() += by;
+    }
+}
+
 } // namespace engine::vehicle

@@ -106,6 +106,11 @@ public:
     /// How far the chassis' up axis is from the world's: 1 upright, 0 on its side, -1 upside down.
     float Uprightness() const;
 
+    /// The world was moved by `offset` (the chassis with it, through its node): moves what the
+    /// wheels keep in world space between steps (hubs, spring mounts, where the rays met the
+    /// ground) by as much, so until the next step they read where the ground now is.
+    void ShiftWorldState(Vector3 offset);
+
 private:
     bool CheckWheel(int wheel) const;
     void AddWheels(Vector3 centerOfMass, const WheelSettings& wheels, const std::vector<AxleSettings>& axles,

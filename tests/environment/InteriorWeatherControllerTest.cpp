@@ -16,7 +16,7 @@ namespace
 using engine::AudioReverbPreset;
 using engine::Vector3;
 
-constexpr Vector3 kOutside{0, 0, 100};
+constexpr Vector3 kOutdoors{0, 0, 100};
 constexpr Vector3 kInside{0, 0, 0};
 
 class InteriorWeatherControllerTest : public testing_support::EngineTest
@@ -27,7 +27,7 @@ protected:
     {
         engine::SceneObject* object = Make("Main Camera", parent);
         object->SetTag("MainCamera");
-        object->Node().SetPosition(kOutside);
+        object->Node().SetPosition(kOutdoors);
         auto* camera = object->AddComponent<engine::Camera>();
         WeatherCameraBody::Attach(*camera);
         return camera;
@@ -75,7 +75,7 @@ TEST_F(InteriorWeatherControllerTest, EnteringAndLeavingSwitchTheCamerasReverb)
         MoveTo(camera->Object(), kInside);
         EXPECT_EQ(PresetOf(*camera), c.interior);
         EXPECT_EQ(engine::AudioSystem::Of(E()).Reverb(), c.heardInside);
-        MoveTo(camera->Object(), kOutside);
+        MoveTo(camera->Object(), kOutdoors);
         EXPECT_EQ(PresetOf(*camera), c.exterior);
         EXPECT_EQ(engine::AudioSystem::Of(E()).Reverb(), c.heardOutside);
     }
@@ -137,7 +137,7 @@ TEST_F(InteriorWeatherControllerTest, AnotherObjectWithTheCamerasTagChangesNothi
     engine::SceneObject* stranger = Make("Stranger");
     stranger->SetTag("MainCamera");
     stranger->SetLayer(WeatherCameraBody::kLayer);
-    stranger->Node().SetPosition(kOutside);
+    stranger->Node().SetPosition(kOutdoors);
     stranger->AddComponent<engine::RigidBody>()->SetIsKinematic(true);
     stranger->AddComponent<engine::SphereCollider>();
     MoveTo(*stranger, kInside);
@@ -148,7 +148,7 @@ TEST_F(InteriorWeatherControllerTest, TheObjectCarryingTheCameraCountsAsTheCamer
 {
     engine::SceneObject* cab = Make("Cab");
     cab->SetLayer(WeatherCameraBody::kLayer);
-    cab->Node().SetPosition(kOutside);
+    cab->Node().SetPosition(kOutdoors);
     cab->AddComponent<engine::RigidBody>()->SetIsKinematic(true);
     cab->AddComponent<engine::BoxCollider>();
     engine::SceneObject* object = Make("Main Camera", cab);
@@ -164,12 +164,12 @@ TEST_F(InteriorWeatherControllerTest, WithoutACameraEveryTriggerEventReportsTheM
     MakeZone();
     engine::SceneObject* mover = Make("Mover");
     mover->SetLayer(WeatherCameraBody::kLayer);
-    mover->Node().SetPosition(kOutside);
+    mover->Node().SetPosition(kOutdoors);
     mover->AddComponent<engine::RigidBody>()->SetIsKinematic(true);
     mover->AddComponent<engine::SphereCollider>();
     E().Step();
     MoveTo(*mover, kInside);
-    MoveTo(*mover, kOutside);
+    MoveTo(*mover, kOutdoors);
     EXPECT_EQ(m_log.Count(engine::LogLevel::Error, "Player was not found"), 2);
 }
 

@@ -7,6 +7,7 @@
 #include "world/streaming/TerrainEvaluationSet.h"
 #include "world/streaming/TerrainScene.h"
 #include "world/streaming/TerrainSceneStorage.h"
+#include "world/streaming/origin/EnrolledMember.h"
 
 #include <array>
 #include <cstdint>
@@ -77,7 +78,7 @@ public:
     BoundsDoubleRef m_sceneViewCameraLoadingBounds;
     Veldra::CenterSceneViewLoadingOn m_centerSceneViewLoadingOn = CenterSceneViewLoadingOn::WorldOrigin;
     /// Objects moved with every shift of the origin (FloatingPointFixMember enrols them).
-    std::vector<engine::Ref<FloatingPointFixMember>> m_allFloatingPointFixMembers;
+    std::vector<EnrolledMember> m_allFloatingPointFixMembers;
     /// World-space particle systems whose live particles move with every shift.
     std::vector<engine::Ref<engine::ParticleSystem>> m_allWorldSpaceParticleSystems;
     engine::Ref<VeldraLoadingScreen> m_loadingScreen;
@@ -175,9 +176,6 @@ public:
     /// enrolled object and world-space particle by the difference, then every loaded tile placed
     /// anew and the tiles around the new origin evaluated. Also shifts when the origin is unchanged.
     void SetOrigin(const Vector3Double& newOrigin);
-    /// The engine frame in which the origin last shifted (0: never), for readers of physics state
-    /// that the next step refreshes.
-    std::uint64_t LastShiftFrame() const { return m_lastShiftFrame; }
     /// Moves the origin to the centre of the tile whose path names "Terrain_{tileX}_{tileZ}"
     /// (-99: `m_originTargetTileX` / `m_originTargetTileZ`); warns and keeps the origin when none does.
     void SetOriginByTargetTile(int tileX, int tileZ);
@@ -267,7 +265,6 @@ private:
     /// the tile list, hence mutable.
     mutable TerrainEvaluationSet m_evaluationSet;
     Vector3Double m_previousEvaluationOrigin;
-    std::uint64_t m_lastShiftFrame = 0;
     static engine::Ref<TerrainLoaderManager> instance;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/engine/physics/HeightGrid.h"
 
+#include "platform/engine/LargeBuffer.h"
 #include "platform/engine/Log.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ HeightGrid::HeightGrid(int resolution, Vector3 size, Vector3 position) : m_posit
         return;
     m_resolution = resolution;
     m_size = size;
-    m_heights.assign(static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution), 0.0f);
+    AssignLarge(m_heights, static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution), 0.0f);
 }
 
 HeightGrid HeightGrid::FromHeights(int resolution, Vector3 size, std::vector<float> normalised)

@@ -1,11 +1,13 @@
 #include "platform/engine/physics/Terrain.h"
 
+#include "platform/engine/LargeBuffer.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneNode.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/physics/HeightFieldCollider.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine
 {
@@ -22,20 +24,38 @@ void Terrain::FitHolesToGrid()
 {
     const std::size_t cells = static_cast<std::size_t>(HolesResolution()) * HolesResolution();
     if (m_surface.solid.size() != cells)
-        m_surface.solid.assign(cells, 1);
+        AssignLarge(m_surface.solid, cells, std::uint8_t{1});
 }
 
 bool Terrain::SetHeightmapResolution(int resolution, std::vector<float> heights)
 {
     if (resolution < 2)
         return false;
-    m_grid = heights.empty() ? HeightGrid(resolution, m_grid.Size())
-                             : HeightGrid::FromHeights(resolution, m_grid.Size(), std::move(heights));
-    m_surface.solid.clear();
-    FitHolesToGrid();
+    if (heights.empty())
+        ReplaceHeightmap(resolution);
+    else
+    {
+        m_grid = HeightGrid::FromHeights(resolution, m_grid.Size(), std::move(heights));
+        m_surface.solid.clear();
+        FitHolesToGrid();
+    }
     MarkChanged();
     Flush();
     return true;
+}
+
+Terrain::ReplacedHeightmap Terrain::ReplaceHeightmap(int resolution)
+{
+    ReplacedHeightmap old;
+    if (resolution < 2)
+        return old;
+    // The old grid and mask move out whole: nothing is copied.
+    old.grid = std::exchange(m_grid, HeightGrid());
+    old.solid = std::move(m_surface.solid);
+    m_surface.solid.clear();
+    m_grid = HeightGrid(resolution, old.grid.Size());
+    FitHolesToGrid();
+    return old;
 }
 
 int Terrain::HolesResolution() const
@@ -58,8 +78,8 @@ SplatMap FreshSplatMap(int resolution, bool first)
 {
     SplatMap map;
     map.resolution = resolution;
-    map.weights.assign(static_cast<std::size_t>(resolution) * resolution,
-                       {first ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f});
+    AssignLarge(map.weights, static_cast<std::size_t>(resolution) * resolution,
+                {first ? 1.0f : 0.0f, 0.0f, 0.0f, 0.0f});
     return map;
 }
 } // namespace

@@ -68,6 +68,18 @@ public:
     /// nothing, for a resolution below 2.
     bool SetHeightmapResolution(int resolution, std::vector<float> heights = {});
 
+    /// The grid and hole mask a resolution change replaced.
+    struct ReplacedHeightmap
+    {
+        HeightGrid grid; ///< empty when nothing was replaced
+        std::vector<std::uint8_t> solid;
+    };
+    /// Sets a new heightmap resolution (>= 2) keeping the world size, flat and all ground, and hands
+    /// back the old grid and mask without copying them, for a resampler that writes the new content
+    /// in place (MutableGrid(), MutableSurface().solid) and then calls MarkChanged() and Flush():
+    /// until then neither the collider nor the renderer is told. Below 2 nothing changes.
+    ReplacedHeightmap ReplaceHeightmap(int resolution);
+
     /// Holes, texture layers with splat maps, details, trees, material template and draw switches.
     const TerrainSurface& Surface() const { return m_surface; }
     /// The surface for editing in place; call Flush() afterwards. Keep the hole mask's size.

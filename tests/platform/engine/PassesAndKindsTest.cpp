@@ -7,7 +7,7 @@ using namespace engine;
 
 namespace
 {
-class Ticker : public Component
+class FrameCounter : public Component
 {
 public:
     int frames = 0;
@@ -17,22 +17,22 @@ protected:
 };
 
 /// Calls the base handler from its override, which must not take it out of the pass.
-class CallsBase : public Ticker
+class CallsBase : public FrameCounter
 {
 protected:
     void OnFrame() override
     {
         Component::OnFrame();
-        Ticker::OnFrame();
+        FrameCounter::OnFrame();
     }
 };
 
-class Marker : public Component
+class KindMarker : public Component
 {
 public:
-    using LiveKind = Marker;
+    using LiveKind = KindMarker;
 };
-class SpecialMarker : public Marker
+class SpecialKindMarker : public KindMarker
 {
 };
 class Plain : public Component
@@ -41,16 +41,16 @@ class Plain : public Component
 
 using PassesAndKindsTest = testing_support::EngineTest;
 
-std::vector<Marker*> Listed(Engine& e)
+std::vector<KindMarker*> Listed(Engine& e)
 {
-    return e.Live<Marker>().ToVector();
+    return e.Live<KindMarker>().ToVector();
 }
 } // namespace
 
 TEST_F(PassesAndKindsTest, PassMembershipIsReadFromTheClass)
 {
     EXPECT_EQ(ComponentClassOf::Get<Plain>().passes, 0);
-    EXPECT_EQ(ComponentClassOf::Get<Ticker>().passes, 1u << int(FramePass::Frame));
+    EXPECT_EQ(ComponentClassOf::Get<FrameCounter>().passes, 1u << int(FramePass::Frame));
     EXPECT_EQ(ComponentClassOf::Get<CallsBase>().passes, 1u << int(FramePass::Frame))
         << "inherited overrides count";
 
@@ -61,24 +61,24 @@ TEST_F(PassesAndKindsTest, PassMembershipIsReadFromTheClass)
 
 TEST_F(PassesAndKindsTest, KindListsFollowEnableDisableAndDestructionInCreationOrder)
 {
-    auto* a = Make("a")->AddComponent<Marker>();
+    auto* a = Make("a")->AddComponent<KindMarker>();
     SceneObject* bObject = Make("b");
-    auto* b = bObject->AddComponent<SpecialMarker>();
-    auto* c = Make("c")->AddComponent<Marker>();
+    auto* b = bObject->AddComponent<SpecialKindMarker>();
+    auto* c = Make("c")->AddComponent<KindMarker>();
     Make("plain")->AddComponent<Plain>();
-    EXPECT_EQ(Listed(E()), (std::vector<Marker*>{a, b, c})) << "subclasses join their base's kind";
+    EXPECT_EQ(Listed(E()), (std::vector<KindMarker*>{a, b, c})) << "subclasses join their base's kind";
 
     b->SetEnabled(false);
-    EXPECT_EQ(Listed(E()), (std::vector<Marker*>{a, c}));
+    EXPECT_EQ(Listed(E()), (std::vector<KindMarker*>{a, c}));
     b->SetEnabled(true);
-    EXPECT_EQ(Listed(E()), (std::vector<Marker*>{a, b, c})) << "re-enabled components keep creation order";
+    EXPECT_EQ(Listed(E()), (std::vector<KindMarker*>{a, b, c})) << "re-enabled components keep creation order";
 
     bObject->SetActive(false);
-    EXPECT_EQ(Listed(E()), (std::vector<Marker*>{a, c})) << "an inactive object's components are not listed";
+    EXPECT_EQ(Listed(E()), (std::vector<KindMarker*>{a, c})) << "an inactive object's components are not listed";
     bObject->SetActive(true);
     E().Destroy(&a->Object());
     E().Step();
-    EXPECT_EQ(Listed(E()), (std::vector<Marker*>{b, c}));
-    EXPECT_EQ(E().Live<Marker>().First(), b);
+    EXPECT_EQ(Listed(E()), (std::vector<KindMarker*>{b, c}));
+    EXPECT_EQ(E().Live<KindMarker>().First(), b);
     EXPECT_EQ(E().Validate(), 0);
 }

@@ -31,7 +31,7 @@ out vec4 fragment;
 void main() { fragment = color; }
 )";
 
-bool Near(const Color& a, const Color& b, float tolerance)
+bool SameColor(const Color& a, const Color& b, float tolerance)
 {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
@@ -108,15 +108,15 @@ TEST_F(OffscreenTest, ClearedTargetWithTriangleReadsBackTopDown)
     ASSERT_EQ(image.Height(), 128);
     const float byte = 1.0f / 255.0f;
     for (auto [x, y] : {std::pair{0, 0}, {255, 0}, {0, 127}, {255, 127}})
-        EXPECT_TRUE(Near(image.GetPixel(x, y), clear, byte)) << x << "," << y;
+        EXPECT_TRUE(SameColor(image.GetPixel(x, y), clear, byte)) << x << "," << y;
     // Centroid at NDC (0, 0.37): column 128, row 40 from the top.
-    EXPECT_TRUE(Near(image.GetPixel(128, 40), triangle, byte));
-    EXPECT_TRUE(Near(image.GetPixel(128, 128 - 40), clear, byte));
+    EXPECT_TRUE(SameColor(image.GetPixel(128, 40), triangle, byte));
+    EXPECT_TRUE(SameColor(image.GetPixel(128, 128 - 40), clear, byte));
     // Tip near the top edge (row 6.4), base just above the middle (row 57.6).
-    EXPECT_TRUE(Near(image.GetPixel(128, 9), triangle, byte));
-    EXPECT_TRUE(Near(image.GetPixel(128, 3), clear, byte));
-    EXPECT_TRUE(Near(image.GetPixel(128, 56), triangle, byte));
-    EXPECT_TRUE(Near(image.GetPixel(128, 60), clear, byte));
+    EXPECT_TRUE(SameColor(image.GetPixel(128, 9), triangle, byte));
+    EXPECT_TRUE(SameColor(image.GetPixel(128, 3), clear, byte));
+    EXPECT_TRUE(SameColor(image.GetPixel(128, 56), triangle, byte));
+    EXPECT_TRUE(SameColor(image.GetPixel(128, 60), clear, byte));
 }
 
 struct Readback
@@ -145,7 +145,7 @@ TEST_P(OffscreenReadbackTest, ReadsEveryPixelInTheRequestedFormat)
     ASSERT_EQ(image.Height(), 5);
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x)
-            ASSERT_TRUE(Near(image.GetPixel(x, y), c.expected, c.tolerance)) << x << "," << y;
+            ASSERT_TRUE(SameColor(image.GetPixel(x, y), c.expected, c.tolerance)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(

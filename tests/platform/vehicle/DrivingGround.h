@@ -26,7 +26,7 @@ struct DrivingGround
                 heights.push_back(static_cast<float>(z) * 4.0f * slope / range);
         grid.SetHeights(heights);
         world = std::make_unique<PhysicsWorld>();
-        world->AddBody(grid.ColliderDesc());
+        groundBody = world->AddBody(grid.ColliderDesc());
     }
 
     /// Facing +z, pitched to the slope.
@@ -41,6 +41,7 @@ struct DrivingGround
     float grade;
     HeightGrid grid;
     std::unique_ptr<PhysicsWorld> world;
+    BodyId groundBody;
 };
 
 /// Resting height of the default truck's and trailer's box centre above the ground, in metres.

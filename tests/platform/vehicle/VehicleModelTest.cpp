@@ -191,6 +191,42 @@ TEST(VehicleModelTest, SameInputsGiveTheSameTrajectory)
         ASSERT_EQ(first[i], second[i]) << "step " << i;
 }
 
+TEST(VehicleModelTest, ShiftingTheWorldMovesTheWheelContactsBeforeTheNextStep)
+{
+    Drive drive(0.1f);
+    drive.Set(0.6f, 0.0f, 0.0f);
+    drive.Run(2.0f);
+    const WheeledBody& wheels = drive.truck.Wheels();
+    ASSERT_EQ(wheels.WheelsInContact(), wheels.WheelCount());
+    std::vector<Vector3> contacts, hubs;
+    for (int i = 0; i < wheels.WheelCount(); ++i)
+    {
+        contacts.push_back(wheels.WheelContactPoint(i));
+        hubs.push_back(wheels.WheelPosition(i));
+    }
+    const float distance = drive.truck.DistanceTravelled();
+
+    // What a floating origin does: the ground and the chassis move back, then the truck is told.
+    const Vector3 offset{-800.0f, 0.0f, -700.0f};
+    PhysicsWorld& world = *drive.ground.world;
+    world.SetPosition(drive.ground.groundBody, world.GetPosition(drive.ground.groundBody) + offset);
+    world.SetPosition(drive.truck.Body(), drive.truck.Position() + offset);
+    drive.truck.ShiftWorldState(offset);
+    for (int i = 0; i < wheels.WheelCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_LT(Vector3::Distance(wheels.WheelContactPoint(i), contacts[i] + offset), 1e-3f);
+        EXPECT_LT(Vector3::Distance(wheels.WheelPosition(i), hubs[i] + offset), 1e-3f);
+    }
+
+    // The next step finds the ground where the shifted contacts said, and the odometer sees no jump.
+    drive.Run(kStep);
+    const float rolled = std::abs(drive.truck.SpeedKmh()) / 3.6f * kStep;
+    for (int i = 0; i < wheels.WheelCount(); ++i)
+        EXPECT_LT(Vector3::Distance(wheels.WheelContactPoint(i), contacts[i] + offset), rolled + 0.05f) << i;
+    EXPECT_NEAR(drive.truck.DistanceTravelled() - distance, rolled, 0.05f);
+}
+
 TEST(VehicleModelTest, InputsAreClampedToTheirRanges)
 {
     Drive drive(0.0f);

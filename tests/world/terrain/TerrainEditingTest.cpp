@@ -5,6 +5,7 @@
 #include "world/terrain/TerrainHelper.h"
 #include "world/terrain/WorldCreationSettings.h"
 
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <random>
@@ -258,7 +259,10 @@ TEST_F(TerrainEditingTest, ResizeHeightmapCarriesHolesAndRefusesBadInput)
 {
     Terrain* terrain = AddTerrain("T", 33);
     terrain->MutableSurface().solid[static_cast<std::size_t>(20) * 32 + 4] = 0; // cell (4, 20)
+    const std::uint64_t revision = terrain->Revision(), surfaceRevision = terrain->SurfaceRevision();
     TerrainHelper::ResizeHeightmap(terrain, 65);
+    EXPECT_GT(terrain->Revision(), revision) << "the collider and the renderer are told";
+    EXPECT_GT(terrain->SurfaceRevision(), surfaceRevision);
     ASSERT_EQ(terrain->HolesResolution(), 64);
     EXPECT_FALSE(terrain->IsSolid(8, 40));
     EXPECT_FALSE(terrain->IsSolid(9, 41));
@@ -317,6 +321,23 @@ TEST_F(TerrainEditingTest, ResizedSplatWeightsStillSumToOneAndKeepTheirCorners)
             EXPECT_NEAR(resized[0].At(last, 0)[c], old.At(oldLast, 0)[c], 1e-5f);
         }
     }
+}
+
+TEST_F(TerrainEditingTest, SplatMapsResizedToOneTexelTakeTheMiddleOfTheOldMap)
+{
+    // The corner-pinning scale divides by zero for a one-texel map.
+    Terrain* terrain = AddTerrain("T", 33);
+    terrain->SetLayers(std::vector<engine::TerrainLayer>(2, engine::TerrainLayer{"layer"}));
+    terrain->SetSplatResolution(4);
+    auto& weights = terrain->MutableSurface().splatMaps[0].weights;
+    for (std::size_t t = 0; t < weights.size(); ++t)
+        weights[t] = {t % 4 < 2 ? 1.0f : 0.0f, t % 4 < 2 ? 0.0f : 1.0f, 0.0f, 0.0f}; // west half layer 0
+
+    TerrainHelper::ResizeSplatmaps(terrain, 1);
+    ASSERT_EQ(terrain->Surface().splatResolution, 1);
+    const std::array<float, 4> middle = terrain->Surface().splatMaps[0].At(0, 0);
+    EXPECT_FLOAT_EQ(middle[0], 0.5f);
+    EXPECT_FLOAT_EQ(middle[1], 0.5f);
 }
 
 TEST_F(TerrainEditingTest, ResizedDetailsKeepTheirDensities)

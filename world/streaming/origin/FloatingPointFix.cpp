@@ -83,7 +83,7 @@ void FloatingPointFix::RemoveMember(FloatingPointFixMember* member)
     if (at + 1 != list.size())
     {
         list[at] = std::move(list.back());
-        if (FloatingPointFixMember* moved = list[at].Get())
+        if (FloatingPointFixMember* moved = list[at].member.Get())
             moved->m_listIndex = at;
     }
     list.pop_back();

@@ -44,8 +44,8 @@ void TerrainLoaderManager::SetOrigin(const Vector3Double& newOrigin)
 {
     // Against the origin everything was placed with, so a member's unshifted position stays put.
     const Vector3Double delta = newOrigin - GetOrigin();
-    m_lastShiftFrame = GetEngine().Time().frameCount;
     OriginShift::MoveMembers(m_allFloatingPointFixMembers, delta);
+    OriginShift::MoveVehicles(GetEngine(), delta);
     OriginShift::MoveParticles(m_allWorldSpaceParticleSystems, delta);
     m_sceneViewOriginLoadingBounds->center(newOrigin);
     if (FloatingPointFix::IsActive())
