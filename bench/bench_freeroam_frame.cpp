@@ -10,11 +10,14 @@
 #include "platform/engine/Log.h"
 #include "platform/render/OffscreenSurface.h"
 #include "platform/render/SceneRenderer.h"
+#include "shell/GameMenu.h"
+#include "shell/LevelLoader.h"
 #include "world/streaming/TerrainLoaderManager.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,7 +62,9 @@ void BM_FreeRoamFrame(benchmark::State& state)
         content::GameBuildList::AddTo(engine.Scenes());
         engine.Scenes().Load(1); // the menus and the ads facade
         engine.Step();
-        engine.Scenes().Load("FreeRoam");
+        // As the menu's free-roam button does: the menus give way to the driving screen.
+        Quillmar::UI::LevelLoader::LoadFreeRoamLevel();
+        Quillmar::UI::GameMenu::Open();
         // Until the ground is in and the loading screen has faded (at most 60 simulated seconds).
         for (int i = 0; i < 3600 && !WorldSettled(); ++i)
         {
@@ -73,6 +78,7 @@ void BM_FreeRoamFrame(benchmark::State& state)
             return;
         }
         times.clear();
+        const std::clock_t cpuStart = std::clock();
         for (int f = 0; f < kFrames; ++f)
         {
             const auto start = std::chrono::steady_clock::now();
@@ -81,6 +87,9 @@ void BM_FreeRoamFrame(benchmark::State& state)
             times.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
+        // Processor time per frame summed over every thread (the software rasteriser's included):
+        // the frame's work, beside the wall-clock times a shared machine stretches.
+        state.counters["cpu_ms"] = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames;
         state.counters["loaded_scenes"] = double(engine.Scenes().LoadedScenes().size());
         // Where the time goes: each pass's median over a few profiled frames, ms_<pass>.
         std::map<std::string, std::vector<double>> passes;

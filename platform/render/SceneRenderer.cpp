@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -34,13 +35,19 @@ constexpr float TerrainCellPixels = 24.0f;
 
 // Shadow map tile sizes of the quality settings' resolutions.
 constexpr int ShadowTileSizes[] = {512, 1024, 2048, 4096};
-// Metres of the grid the shadow casters' eye is snapped to (their detail and reach).
-constexpr float ShadowEyeStep = 2.0f;
+// Metres of the grid the shadow casters' eye is snapped to (their detail and reach): coarse, as
+// the slices' own steps are, so a driving eye does not make the ground's tiles be drawn every frame.
+constexpr float ShadowEyeStep = 8.0f;
 
 Vector3 SnappedToGrid(Vector3 v, float step)
 {
     return {std::round(v.x / step) * step, std::round(v.y / step) * step, std::round(v.z / step) * step};
 }
+// Metres from the eye over which a painted terrain's grain fades to its mean colours; terrains
+// wholly beyond the end are drawn with the far variant, which has no grain to look up.
+constexpr float GrainFadeStart = 350.0f;
+constexpr float GrainFadeEnd = 700.0f;
+
 // Colour of steep terrain: bare rock shows where slopes are too steep for grass.
 constexpr Color RockTint{0.42f, 0.38f, 0.34f, 0.85f};
 
@@ -170,8 +177,10 @@ void SceneRenderer::RenderFrame()
     m_profile.BeginFrame(m_surface.Gl());
     DropStaleResources();
     // Probe pictures first: every camera of the frame may reflect them.
+    m_drawingProbes = true;
     m_probes->Update(m_engine, [this](Camera& camera, GLuint framebuffer, int size, bool hdr)
                      { RenderCamera(camera, framebuffer, size, size, hdr); });
+    m_drawingProbes = false;
     m_profile.EndPass(m_surface.Gl(), "Probes");
     const std::vector<Camera*> cameras = Camera::AllByDepth(m_engine);
     // Texture cameras first, so screen cameras of the same frame could show their pictures.
@@ -444,7 +453,9 @@ SurfacePrograms::Shadows SceneRenderer::ShadowKind() const
 void SceneRenderer::DrawShadows(const Camera& camera)
 {
     m_shadowsDrawn = false;
-    if (ShadowKind() == SurfacePrograms::Shadows::None)
+    // A probe's small cube faces cannot show shadows worth a draw of their own, and fitting the
+    // slices to them would throw away the eye's kept tiles every frame a probe refreshes.
+    if (m_drawingProbes || ShadowKind() == SurfacePrograms::Shadows::None)
         return;
     const GlFunctions& gl = m_surface.Gl();
     const QualitySettings& quality = m_engine.App().Quality();
@@ -549,18 +560,27 @@ void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascades)
     key.Add(m_cameraPosition);
     key.Add(m_pixelAngle);
     key.Add(m_engine.App().Quality().lodBias);
-    const auto addTerrain =
-        [&](const Component& owner, const HeightGrid& grid, Vector3 origin, std::uint64_t revision)
+    const auto addTerrain = [&](const Component& owner, const HeightGrid& grid, Vector3 origin,
+                                std::uint64_t revision, std::uint64_t surfaceRevision)
     {
+        // A terrain no slice reaches draws nothing into the tiles: one arriving or leaving at the
+        // horizon keeps them.
+        bool reached = false;
+        for (int i = 0; i < cascades && !reached; ++i)
+            reached = !BoxOutsideView(m_shadowMap->LightViewProjection(i), origin, origin + grid.Size());
+        if (!reached)
+            return;
         key.Add(owner.GetHandle(), revision);
+        key.Add(owner.GetHandle(), surfaceRevision); // its trees
         key.Add(origin);
         const float distance = DistanceToBox(m_cameraPosition, origin, origin + grid.Size());
         m_groundInputs.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
     };
     for (const HeightGridShape* shape : m_engine.Live<HeightGridShape>())
-        addTerrain(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision());
+        addTerrain(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision(), 0);
     for (const Terrain* terrain : m_engine.Live<Terrain>())
-        addTerrain(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision());
+        addTerrain(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+                   terrain->SurfaceRevision());
 }
 
 void SceneRenderer::GatherCasterInputs()
@@ -594,6 +614,10 @@ void SceneRenderer::DrawShadowGround(const Camera& camera, int cascades)
         m_surface.Gl().UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, lightViewProjection.m.data());
         m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
         DrawTerrains(camera);
+        // Trees stand still with their terrain: they cast into its tile, drawn once with it.
+        m_vegetation->DrawTreeDepth(m_engine, camera, lightViewProjection, m_cameraPosition,
+                                    m_engine.App().Quality().shadowDistance);
+        m_programs->DepthProgram()->Use();
     }
     m_viewProjection = eyeViewProjection;
 }
@@ -628,14 +652,16 @@ void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
     }
 }
 
-void SceneRenderer::UseSurfaceProgram(bool splat)
+void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowed)
 {
     const RenderSettings& s = *m_lighting->settings;
     const int fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
-    const SurfacePrograms::Shadows shadows = m_shadowsDrawn ? ShadowKind() : SurfacePrograms::Shadows::None;
+    const SurfacePrograms::Shadows shadows =
+        m_shadowsDrawn && shadowed ? ShadowKind() : SurfacePrograms::Shadows::None;
     const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
-    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1, splat);
-    m_painting = splat && m_lit != nullptr;
+    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1, paint);
+    m_paint = m_lit != nullptr ? paint : SurfacePrograms::Paint::None;
+    m_litShadowed = shadowed;
     if (m_lit == nullptr)
         return;
     const GlFunctions& gl = m_surface.Gl();
@@ -653,10 +679,11 @@ void SceneRenderer::UseSurfaceProgram(bool splat)
     gl.Uniform1f(u.fogStart, s.fogStartDistance);
     gl.Uniform1f(u.fogEnd, s.fogEndDistance);
     gl.Uniform1f(u.maxValue, m_maxValue);
-    if (splat)
+    if (paint != SurfacePrograms::Paint::None)
     {
         gl.Uniform1i(u.splatMap, 2);
         gl.Uniform1i(u.grain, 3);
+        gl.Uniform2f(u.grainFade, GrainFadeStart, 1.0f / (GrainFadeEnd - GrainFadeStart));
     }
     if (shadows == SurfacePrograms::Shadows::None)
         return;
@@ -715,30 +742,73 @@ bool IsPainted(const Terrain& terrain)
 }
 } // namespace
 
+float SceneRenderer::NearestDepth(Vector3 lo, Vector3 hi) const
+{
+    float nearest = std::numeric_limits<float>::max();
+    for (int corner = 0; corner < 8; ++corner)
+    {
+        const Vector3 p{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        nearest = std::min(nearest, Vector3::Dot(p - m_cameraPosition, m_cameraForward));
+    }
+    return nearest;
+}
+
 void SceneRenderer::DrawTerrains(const Camera& camera)
 {
+    // Terrains of the physics world draw in the default terrain colour (painted ones in their
+    // layers); their node places them.
+    m_terrainOrder.clear();
+    const auto add = [&](const TerrainSource& source, bool painted)
+    {
+        const Vector3 lo = source.origin;
+        const Vector3 hi = lo + source.grid->Size();
+        const float distance = DistanceToBox(m_cameraPosition, lo, hi);
+        if (camera.IsCulled(source.owner->Object().Layer(), distance))
+        {
+            m_counts.terrainsCulled += m_drawingShadows ? 0 : 1;
+            return;
+        }
+        TerrainItem item{source, distance, {}};
+        if (m_drawingShadows)
+        {
+            m_terrainOrder.push_back(item);
+            return;
+        }
+        // Wholly past the grain's fade the far paint shows the same colours; wholly past the
+        // shadows' end (they fade out before it) no lookup would find one.
+        if (painted)
+            item.look.paint =
+                distance >= GrainFadeEnd ? SurfacePrograms::Paint::SplatFar : SurfacePrograms::Paint::Splat;
+        item.look.shadowed =
+            m_shadowsDrawn && NearestDepth(lo, hi) < m_shadowMap->CascadeEnds()[m_shadowMap->Cascades() - 1];
+        m_terrainOrder.push_back(item);
+    };
     for (HeightGridShape* shape : m_engine.Live<HeightGridShape>())
-        DrawTerrain(camera,
-                    {shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(), shape->GetColor()});
-    // Terrains of the physics world draw in the default terrain colour; their node places them.
-    // Painted ones follow with the splat variant (shadows need no paint).
-    m_paintedTerrains.clear();
+        add({shape, &shape->Grid(), shape->Grid().Position(), shape->Revision(), shape->GetColor()}, false);
     for (Terrain* terrain : m_engine.Live<Terrain>())
     {
-        if (!m_drawingShadows && IsPainted(*terrain))
-            m_paintedTerrains.push_back(terrain);
-        else
-            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                                 HeightGridShape::DefaultColor});
+        const bool painted = !m_drawingShadows && IsPainted(*terrain);
+        add({terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+             painted ? Color{1.0f, 1.0f, 1.0f, 1.0f} : HeightGridShape::DefaultColor},
+            painted);
     }
-    if (m_paintedTerrains.empty())
-        return;
-    UseSurfaceProgram(true);
-    if (m_painting)
-        for (Terrain* terrain : m_paintedTerrains)
-            DrawTerrain(camera, {terrain, &terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                                 Color{1.0f, 1.0f, 1.0f, 1.0f}});
-    UseSurfaceProgram(false);
+    // Nearest first, across terrains as within each: the near slopes hide the far ones' pixels
+    // before those are shaded.
+    std::sort(m_terrainOrder.begin(), m_terrainOrder.end(),
+              [](const TerrainItem& a, const TerrainItem& b) { return a.distance < b.distance; });
+    for (const TerrainItem& item : m_terrainOrder)
+    {
+        if (!m_drawingShadows &&
+            (m_lit == nullptr || item.look.paint != m_paint || item.look.shadowed != m_litShadowed))
+        {
+            UseSurfaceProgram(item.look.paint, item.look.shadowed);
+            if (m_lit == nullptr)
+                continue; // a variant that does not build leaves its terrains out
+        }
+        DrawTerrain(item.source);
+    }
+    if (!m_drawingShadows && (m_paint != SurfacePrograms::Paint::None || !m_litShadowed || m_lit == nullptr))
+        UseSurfaceProgram();
 }
 
 void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
@@ -753,16 +823,22 @@ void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
     const SurfacePrograms::Uniforms& u = m_lit->uniforms;
     // The first map paints up to four layers; a missing layer has no weight, so any colour does.
     std::array<std::string, 4> names;
-    std::array<float, 12> dark{}, light{};
+    std::array<float, 12> dark{}, light{}, far{};
     float tileSize = 0.0f;
+    for (std::size_t i = 0; i < 4; ++i)
+        names[i] = surface.layers[std::min(i, surface.layers.size() - 1)].texture;
+    const std::array<float, 4> mean = m_terrainTextures->MeanGrain(names);
     for (std::size_t i = 0; i < 4; ++i)
     {
         const TerrainLayer& layer = surface.layers[std::min(i, surface.layers.size() - 1)];
-        names[i] = layer.texture;
         std::array<float, 3> d{}, l{};
         TerrainTextures::Colours(layer.texture, d, l);
-        std::copy(d.begin(), d.end(), dark.begin() + static_cast<std::ptrdiff_t>(3 * i));
-        std::copy(l.begin(), l.end(), light.begin() + static_cast<std::ptrdiff_t>(3 * i));
+        for (std::size_t c = 0; c < 3; ++c)
+        {
+            dark[3 * i + c] = d[c];
+            light[3 * i + c] = l[c];
+            far[3 * i + c] = d[c] + (l[c] - d[c]) * mean[i];
+        }
         tileSize += 0.25f * std::max(0.5f * (layer.tileSizeX + layer.tileSizeZ), 1e-3f);
     }
     gl.ActiveTexture(GL_TEXTURE2);
@@ -775,6 +851,8 @@ void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
     gl.Uniform2f(u.grainTiling, 1.0f / tileSize, 1.0f / tileSize);
     gl.Uniform3fv(u.layerDark, 4, dark.data());
     gl.Uniform3fv(u.layerLight, 4, light.data());
+    gl.Uniform3fv(u.layerFar, 4, far.data());
+    gl.Uniform4f(u.grainMean, mean[0], mean[1], mean[2], mean[3]);
 }
 
 void SceneRenderer::DrawVegetation(const Camera& camera)
@@ -798,23 +876,18 @@ void SceneRenderer::DrawVegetation(const Camera& camera)
     m_counts.grassTuftsDrawn += m_vegetation->LastTuftCount();
 }
 
-void SceneRenderer::DrawTerrain(const Camera& camera, const TerrainSource& source)
+void SceneRenderer::DrawTerrain(const TerrainSource& source)
 {
     const HeightGrid& grid = *source.grid;
     if (grid.Resolution() < 2)
         return;
     const Vector3 lo = source.origin;
-    const float distance = DistanceToBox(m_cameraPosition, lo, lo + grid.Size());
-    if (camera.IsCulled(source.owner->Object().Layer(), distance))
-    {
-        m_counts.terrainsCulled += m_drawingShadows ? 0 : 1;
-        return;
-    }
     TerrainEntry* entry = TerrainMeshFor(source);
     if (entry == nullptr)
         return;
     SetModel(Matrix4::FromTransform(lo, Quaternion::Identity(), Vector3::One()), source.color, RockTint);
-    const auto* painted = m_painting ? dynamic_cast<const Terrain*>(source.owner) : nullptr;
+    const auto* painted =
+        m_paint != SurfacePrograms::Paint::None ? dynamic_cast<const Terrain*>(source.owner) : nullptr;
     if (painted)
         BindPaint(*entry, *painted);
     // Keep a grid cell at most about TerrainCellPixels on screen: it covers spacing / (d x angle)

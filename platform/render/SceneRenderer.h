@@ -159,7 +159,9 @@ private:
     };
     void ClearView(const Camera& camera);
     void DrawTerrains(const Camera& camera);
-    void DrawTerrain(const Camera& camera, const TerrainSource& source);
+    void DrawTerrain(const TerrainSource& source);
+    /// Metres along the eye's forward axis to the nearest corner of the box from `lo` to `hi`.
+    float NearestDepth(Vector3 lo, Vector3 hi) const;
     /// Draws the solid shapes and collects the see-through ones.
     void DrawOpaqueShapes(const Camera& camera);
     void DrawTransparentShapes();
@@ -169,9 +171,9 @@ private:
     WaterRenderer::Ground GroundUnder(Vector3 position);
     bool OutsideView(const MeshShape& shape) const;
     void DrawShape(const MeshShape& shape);
-    /// Makes the surface variant of the camera's fog, shadows and lights (`splat` for painted
-    /// terrains) the one in use, with the frame's uniforms.
-    void UseSurfaceProgram(bool splat = false);
+    /// Makes the surface variant of the camera's fog, shadows (none unless `shadowed`) and lights,
+    /// painting as `paint` says, the one in use, with the frame's uniforms.
+    void UseSurfaceProgram(SurfacePrograms::Paint paint = SurfacePrograms::Paint::None, bool shadowed = true);
     /// Binds a painted terrain's splat map and layer pictures and sets its tiling.
     void BindPaint(TerrainEntry& entry, const Terrain& terrain);
     void DrawVegetation(const Camera& camera);
@@ -201,6 +203,7 @@ private:
     int m_maxSamples = -1;     ///< the driver's, asked once
     bool m_warnedSamples = false;
     bool m_shadowsDrawn = false;
+    bool m_drawingProbes = false; ///< reflection probes' pictures are being drawn (no shadows)
     GLint m_depthModel = -1;
     GLint m_depthViewProjection = -1;
     bool m_drawingShadows = false;
@@ -221,8 +224,21 @@ private:
     std::unique_ptr<BillboardRenderer> m_billboards;
     std::unique_ptr<TerrainTextures> m_terrainTextures;
     std::unique_ptr<VegetationRenderer> m_vegetation;
-    std::vector<Terrain*> m_paintedTerrains; ///< kept between frames
-    bool m_painting = false;                 ///< the splat variant is in use
+    /// How a terrain is drawn: its paint and whether it looks its shadows up.
+    struct TerrainLook
+    {
+        SurfacePrograms::Paint paint = SurfacePrograms::Paint::None;
+        bool shadowed = true;
+    };
+    struct TerrainItem
+    {
+        TerrainSource source;
+        float distance; ///< metres from the eye to its box
+        TerrainLook look;
+    };
+    std::vector<TerrainItem> m_terrainOrder;                       ///< kept between frames
+    SurfacePrograms::Paint m_paint = SurfacePrograms::Paint::None; ///< of the variant in use
+    bool m_litShadowed = true;                                     ///< the variant in use looks shadows up
     DrawCounts m_counts;
     std::vector<Terrain::HeightChange> m_terrainChanges; ///< reused by TerrainMeshFor
     Vector3 m_cameraPosition;

@@ -14,6 +14,8 @@ namespace
 constexpr float CasterReach = 400.0f;
 // Mix of logarithmic (1) and even (0) slice ends: near slices small, far ones not too coarse.
 constexpr float SplitBlend = 0.75f;
+// Steps a slice's tile moves in across its own width as the eye moves (a divisor of every tile size).
+constexpr int StepsAcross = 16;
 
 float SliceEnd(int index, int count, float nearPlane, float distance)
 {
@@ -100,17 +102,21 @@ void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
         const Vector3 farCorner =
             eye.position + eye.forward * sliceEnd + eye.right * halfWidth + eye.up * halfHeight;
         const float radius = std::ceil(Vector3::Distance(centre, farCorner));
-        const float texel = 2.0f * radius / static_cast<float>(m_tileSize);
+        // The tile moves in steps of a sixteenth of its width (whole texels), not every texel,
+        // and is that much wider than the slice's sphere so the sphere stays inside between steps:
+        // a moving eye makes the ground's tiles be drawn again once per step, not every frame.
+        const float half = radius / (1.0f - 1.0f / static_cast<float>(StepsAcross));
+        const float texel = 2.0f * half / static_cast<float>(m_tileSize);
+        const float step = 2.0f * half / static_cast<float>(StepsAcross);
         m_texelSize[index] = texel;
         Vector3 c = turn.TransformPoint(centre);
-        // Whole texels in every direction, depth too: a slice that follows the eye in steps draws
-        // the same picture until it steps, so still casters' tiles can be kept.
-        c.x = std::floor(c.x / texel) * texel;
-        c.y = std::floor(c.y / texel) * texel;
-        c.z = std::floor(c.z / texel) * texel;
-        const Matrix4 projection =
-            Matrix4::Orthographic(c.x - radius, c.x + radius, c.y - radius, c.y + radius,
-                                  -(c.z + radius + texel + CasterReach), -(c.z - radius));
+        // In every direction, depth too: a slice that follows the eye in steps draws the same
+        // picture until it steps, so still casters' tiles can be kept.
+        c.x = std::round(c.x / step) * step;
+        c.y = std::round(c.y / step) * step;
+        c.z = std::round(c.z / step) * step;
+        const Matrix4 projection = Matrix4::Orthographic(c.x - half, c.x + half, c.y - half, c.y + half,
+                                                         -(c.z + half + texel + CasterReach), -(c.z - half));
         m_lightViewProjection[index] = projection * turn;
         // Clip space to this tile's texture coordinates and depth in 0..1.
         Matrix4 toTexture;

@@ -42,7 +42,8 @@ public:
     int Cascades() const { return m_cascades; }
 
     /// Fits the cascades to `eye` up to `distance` metres for light travelling along `direction`.
-    /// Each tile moves in whole texels, so still shadows do not shimmer as the eye moves.
+    /// Each tile moves in steps of a sixteenth of its width (whole texels, so still shadows do not
+    /// shimmer as the eye moves) and covers its slice with that much to spare.
     void Fit(const Eye& eye, float distance, Vector3 direction);
     /// World to the light's clip space of cascade `index`, for drawing it.
     const Matrix4& LightViewProjection(int index) const

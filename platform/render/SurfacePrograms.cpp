@@ -17,6 +17,11 @@ out vec3 worldNormal;
 #if SPLAT
 out vec2 groundPosition;
 #endif
+#if SPLAT && !SPLAT_FAR
+uniform vec3 cameraPosition;
+uniform vec2 grainFade; // metres where the grain starts fading, 1 / metres it fades over
+out float grainFaded;
+#endif
 #if SHADOW_CASCADES > 0
 uniform mat4 shadowMatrix[SHADOW_CASCADES];
 uniform float shadowOffset[SHADOW_CASCADES];
@@ -29,6 +34,10 @@ void main()
     worldNormal = mat3(normalMatrix) * normal;
 #if SPLAT
     groundPosition = position.xz;
+#endif
+#if SPLAT && !SPLAT_FAR
+    // Per vertex: the fade is smooth, and every vertex of a terrain the far variant draws is faded.
+    grainFaded = clamp((length(world.xyz - cameraPosition) - grainFade.x) * grainFade.y, 0.0, 1.0);
 #endif
 #if SHADOW_CASCADES > 0
     // Looked up a little off the surface, along its normal, so it does not shadow itself.
@@ -58,22 +67,34 @@ uniform float maxValue;
 out vec4 fragment;
 #if SPLAT
 // A terrain's texture layers, blended by the four weights of its splat map (terrain-wide uv):
-// each layer runs between two colours by its channel of one shared grain picture.
+// each layer runs between two colours by its channel of one shared grain picture. The grain fades
+// to its mean with distance, so the far variant, which has the layers' colours at that mean alone,
+// joins the near one without a seam.
 in vec2 groundPosition;
 uniform sampler2D splatMap;
-uniform sampler2D grain;
 uniform vec2 terrainSize;
+#if SPLAT_FAR
+uniform vec3 layerFar[4];
+#else
+in float grainFaded;
+uniform sampler2D grain;
 uniform vec2 grainTiling; // repeats per metre
+uniform vec4 grainMean;
 uniform vec3 layerDark[4];
 uniform vec3 layerLight[4];
+#endif
 
 vec3 Ground()
 {
     vec2 p = groundPosition;
     vec4 w = texture(splatMap, p / terrainSize);
-    vec4 g = texture(grain, p * grainTiling);
+#if SPLAT_FAR
+    vec3 c = w.x * layerFar[0] + w.y * layerFar[1] + w.z * layerFar[2] + w.w * layerFar[3];
+#else
+    vec4 g = mix(texture(grain, p * grainTiling), grainMean, grainFaded);
     vec3 c = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
              w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
+#endif
     return c / max(w.x + w.y + w.z + w.w, 1e-3);
 }
 #endif
@@ -95,9 +116,11 @@ float Lit(float depth)
     c = depth > cascadeEnds.z ? shadowCoord[3] : c;
 #endif
 #if SOFT_SHADOWS
+    // Two filtered comparisons a texel apart on the diagonal: each blends four texels, so the edge
+    // is smoothed across both axes at half the lookups of a square of four (a fifth of the frame's
+    // work on the software rasteriser).
     vec2 o = shadowTexel * 0.5;
-    float s = 0.25 * (texture(shadowMap, c + vec3(-o.x, -o.y, 0.0)) + texture(shadowMap, c + vec3(o.x, -o.y, 0.0)) +
-                      texture(shadowMap, c + vec3(-o.x, o.y, 0.0)) + texture(shadowMap, c + vec3(o.x, o.y, 0.0)));
+    float s = 0.5 * (texture(shadowMap, c + vec3(-o.x, -o.y, 0.0)) + texture(shadowMap, c + vec3(o.x, o.y, 0.0)));
 #else
     float s = texture(shadowMap, c);
 #endif
@@ -192,6 +215,9 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
     u.grain = p.UniformLocation("grain");
     u.terrainSize = p.UniformLocation("terrainSize");
     u.grainTiling = p.UniformLocation("grainTiling");
+    u.grainFade = p.UniformLocation("grainFade");
+    u.grainMean = p.UniformLocation("grainMean");
+    u.layerFar = p.UniformLocation("layerFar");
     u.layerDark = p.UniformLocation("layerDark");
     u.layerLight = p.UniformLocation("layerLight");
     return u;
@@ -199,11 +225,12 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
 } // namespace
 
 const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadows, int cascades,
-                                                     bool extraLights, bool splat)
+                                                     bool extraLights, Paint paint)
 {
     const int slot = shadows == Shadows::None ? 0 : CascadeSlot(cascades);
-    Variant& variant = m_variants[static_cast<std::size_t>(fogMode & 3)][static_cast<std::size_t>(shadows)]
-                                 [static_cast<std::size_t>(slot)][extraLights ? 1 : 0][splat ? 1 : 0];
+    Variant& variant =
+        m_variants[static_cast<std::size_t>(fogMode & 3)][static_cast<std::size_t>(shadows)]
+                  [static_cast<std::size_t>(slot)][extraLights ? 1 : 0][static_cast<std::size_t>(paint)];
     if (variant.program)
         return &variant;
     if (variant.failed)
@@ -213,7 +240,8 @@ const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadow
                                 "\n#define SHADOW_CASCADES " + std::to_string(cascadeCount) +
                                 "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") +
                                 "\n#define EXTRA_LIGHTS " + (extraLights ? "1" : "0") + "\n#define SPLAT " +
-                                (splat ? "1" : "0") + "\n";
+                                (paint != Paint::None ? "1" : "0") + "\n#define SPLAT_FAR " +
+                                (paint == Paint::SplatFar ? "1" : "0") + "\n";
     variant.program = ShaderProgram::Create(*m_gl, defines + VertexBody, defines + FragmentBody);
     if (!variant.program)
     {

@@ -75,8 +75,8 @@ std::vector<std::uint8_t> MakeGrain(const std::array<std::string, 4>& names)
 
 TerrainTextures::~TerrainTextures()
 {
-    for (const auto& [name, texture] : m_textures)
-        m_gl->DeleteTextures(1, &texture);
+    for (const auto& [name, picture] : m_textures)
+        m_gl->DeleteTextures(1, &picture.texture);
 }
 
 void TerrainTextures::Colours(const std::string& name, std::array<float, 3>& dark,
@@ -88,6 +88,16 @@ void TerrainTextures::Colours(const std::string& name, std::array<float, 3>& dar
 }
 
 GLuint TerrainTextures::Grain(const std::array<std::string, 4>& names)
+{
+    return PictureOf(names).texture;
+}
+
+std::array<float, 4> TerrainTextures::MeanGrain(const std::array<std::string, 4>& names)
+{
+    return PictureOf(names).mean;
+}
+
+const TerrainTextures::Picture& TerrainTextures::PictureOf(const std::array<std::string, 4>& names)
 {
     const std::string key = names[0] + '\n' + names[1] + '\n' + names[2] + '\n' + names[3];
     if (const auto found = m_textures.find(key); found != m_textures.end())
@@ -105,8 +115,12 @@ GLuint TerrainTextures::Grain(const std::array<std::string, 4>& names)
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     gl.BindTexture(GL_TEXTURE_2D, 0);
-    m_textures.emplace(key, texture);
-    return texture;
+    Picture picture{texture, {}};
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        picture.mean[i % 4] += static_cast<float>(pixels[i]);
+    for (float& mean : picture.mean)
+        mean /= 255.0f * static_cast<float>(pixels.size() / 4);
+    return m_textures.emplace(key, picture).first->second;
 }
 
 std::unique_ptr<SplatTexture> SplatTexture::Create(const GlFunctions& gl, const SplatMap& map)

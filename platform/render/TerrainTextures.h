@@ -30,12 +30,22 @@ public:
     /// The grain picture of four layers' texture names (channel i for layer i), made the first time
     /// they are asked for together.
     GLuint Grain(const std::array<std::string, 4>& names);
+    /// Each channel's mean over that picture: the grain a layer fades to far away, where the
+    /// mipmaps have averaged it.
+    std::array<float, 4> MeanGrain(const std::array<std::string, 4>& names);
     /// The colours a layer's grain runs between.
     static void Colours(const std::string& name, std::array<float, 3>& dark, std::array<float, 3>& light);
 
 private:
+    struct Picture
+    {
+        GLuint texture = 0;
+        std::array<float, 4> mean{};
+    };
+    const Picture& PictureOf(const std::array<std::string, 4>& names);
+
     const GlFunctions* m_gl;
-    std::unordered_map<std::string, GLuint> m_textures;
+    std::unordered_map<std::string, Picture> m_textures;
 };
 
 /// A terrain's first splat map on the GPU: four 8-bit weights per texel, filtered between texels.

@@ -60,6 +60,24 @@ void main()
 }
 )";
 
+// The trees' depth alone, for the shadow slices.
+constexpr const char* DepthVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 3) in vec4 placement;
+layout(location = 4) in float widthScale;
+uniform mat4 viewProjection;
+void main()
+{
+    gl_Position = viewProjection * vec4(placement.xyz + position * vec3(widthScale, placement.w, widthScale), 1.0);
+}
+)";
+
+constexpr const char* DepthFragmentSource = R"(#version 330 core
+void main()
+{
+}
+)";
+
 constexpr int kSides = 7;
 constexpr float kTau = 6.2831853f;
 
@@ -153,8 +171,10 @@ std::unique_ptr<VegetationRenderer> VegetationRenderer::Create(const GlFunctions
 {
     std::unique_ptr<VegetationRenderer> renderer(new VegetationRenderer(gl));
     renderer->m_program = ShaderProgram::Create(gl, VertexSource, FragmentSource);
-    if (!renderer->m_program)
+    renderer->m_depthProgram = ShaderProgram::Create(gl, DepthVertexSource, DepthFragmentSource);
+    if (!renderer->m_program || !renderer->m_depthProgram)
         return nullptr;
+    renderer->m_depthViewProjection = renderer->m_depthProgram->UniformLocation("viewProjection");
     const ShaderProgram& p = *renderer->m_program;
     renderer->m_viewProjection = p.UniformLocation("viewProjection");
     renderer->m_cameraPosition = p.UniformLocation("cameraPosition");
@@ -225,10 +245,9 @@ void VegetationRenderer::Build(Kind& kind, const std::vector<Vertex>& vertices,
     gl.BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
-void VegetationRenderer::GatherTrees(const Terrain& terrain, const Frame& frame)
+void VegetationRenderer::GatherTrees(const Terrain& terrain, const Frame& frame, float reach)
 {
     const TerrainSurface& surface = terrain.Surface();
-    const float reach = terrain.Draw().treeDistance;
     const Vector3 corner = terrain.Position(), size = terrain.Size();
     if (!surface.draw.trees || surface.trees.empty() ||
         DistanceToBox(frame.eye, corner, corner + size) > reach)
@@ -304,7 +323,7 @@ void VegetationRenderer::Draw(const Engine& engine, const Camera& camera, const 
         if (camera.IsCulled(terrain->Object().Layer(),
                             DistanceToBox(frame.eye, corner, corner + terrain->Size())))
             continue;
-        GatherTrees(*terrain, frame);
+        GatherTrees(*terrain, frame, terrain->Draw().treeDistance);
         GatherTufts(*terrain, frame);
     }
     m_lastTrees = static_cast<int>(m_trees.instances.size() / 5);
@@ -329,6 +348,27 @@ void VegetationRenderer::Draw(const Engine& engine, const Camera& camera, const 
     DrawKind(m_trees, m_lastTrees);
     gl.Disable(GL_CULL_FACE);
     DrawKind(m_tufts, m_lastTufts);
+}
+
+void VegetationRenderer::DrawTreeDepth(const Engine& engine, const Camera& camera,
+                                       const Matrix4& viewProjection, Vector3 eye, float reach)
+{
+    m_trees.instances.clear();
+    Frame frame;
+    frame.viewProjection = viewProjection;
+    frame.eye = eye;
+    for (const Terrain* terrain : engine.Live<Terrain>())
+    {
+        const Vector3 corner = terrain->Position();
+        if (!camera.IsCulled(terrain->Object().Layer(), DistanceToBox(eye, corner, corner + terrain->Size())))
+            GatherTrees(*terrain, frame, std::min(reach, terrain->Draw().treeDistance));
+    }
+    const int count = static_cast<int>(m_trees.instances.size() / 5);
+    if (count == 0)
+        return;
+    m_depthProgram->Use();
+    m_gl->UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, viewProjection.m.data());
+    DrawKind(m_trees, count);
 }
 
 void VegetationRenderer::DrawKind(Kind& kind, int count) const

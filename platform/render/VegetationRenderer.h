@@ -20,8 +20,9 @@ class Terrain;
 /// Draws what grows on terrains: every terrain's tree instances within its tree distance, and
 /// grass tufts from its detail layers' densities within its detail distance of the eye, each kind
 /// as one instanced draw call of a small mesh made in code (a trunk with two cones of needles; two
-/// crossed blades). Lit by the main light and fogged like the ground, casting no shadows. Created,
-/// used and destroyed while the context of `gl` is current.
+/// crossed blades). Lit by the main light and fogged like the ground; the trees also cast shadows
+/// (drawn into the shadow slices' ground tiles with the terrains), the grass none. Created, used
+/// and destroyed while the context of `gl` is current.
 class VegetationRenderer
 {
 public:
@@ -45,6 +46,11 @@ public:
     /// Draws the trees and grass of the live terrains `camera` sees (its culling decides by layer
     /// and distance), seen from `frame`'s eye.
     void Draw(const Engine& engine, const Camera& camera, const Frame& frame);
+    /// Draws the depth of the trees of the live terrains `camera` sees within `reach` metres of
+    /// `eye` (and their tree distance) through `viewProjection`, a shadow slice's, into the bound
+    /// depth target. Leaves its own program in use.
+    void DrawTreeDepth(const Engine& engine, const Camera& camera, const Matrix4& viewProjection, Vector3 eye,
+                       float reach);
     int LastTreeCount() const { return m_lastTrees; }
     int LastTuftCount() const { return m_lastTufts; }
     /// Grass tufts a detail texel of density 1 holds.
@@ -64,11 +70,13 @@ private:
     using Vertex = std::array<float, 9>;
     void Build(Kind& kind, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
     void DrawKind(Kind& kind, int count) const;
-    void GatherTrees(const Terrain& terrain, const Frame& frame);
+    void GatherTrees(const Terrain& terrain, const Frame& frame, float reach);
     void GatherTufts(const Terrain& terrain, const Frame& frame);
 
     const GlFunctions* m_gl;
     std::unique_ptr<ShaderProgram> m_program;
+    std::unique_ptr<ShaderProgram> m_depthProgram;
+    GLint m_depthViewProjection = -1;
     GLint m_viewProjection = -1, m_cameraPosition = -1, m_ambient = -1, m_lightDirection = -1,
           m_lightColor = -1, m_fogColor = -1, m_fogMode = -1, m_fogDensity = -1, m_fogStart = -1,
           m_fogEnd = -1, m_maxValue = -1;

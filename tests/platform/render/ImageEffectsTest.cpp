@@ -1,7 +1,9 @@
+#include "platform/engine/physics/Terrain.h"
 #include "platform/engine/render/Camera.h"
 #include "platform/engine/render/HeightGridShape.h"
 #include "platform/engine/render/Light.h"
 #include "platform/engine/render/MeshShape.h"
+#include "platform/engine/render/ReflectionProbe.h"
 #include "platform/postfx/PostProcessLayer.h"
 #include "platform/render/ResolutionScaler.h"
 #include "platform/render/WaterRenderer.h"
@@ -131,6 +133,39 @@ TEST_F(ImageEffectsTest, ShadowedPatchIsDarkerThanItsLitNeighbourAndFollowsTheQu
 }
 
 // Still casters under a still eye keep their shadow tiles; a caster that moves is drawn again.
+TEST_F(ImageEffectsTest, TreesCastShadowsOnTheGround)
+{
+    // A tree on flat ground with the sun low ahead of the eye: its shadow falls towards the eye,
+    // on ground in plain view.
+    MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
+    SceneObject* ground = Make("Ground");
+    ground->Node().SetPosition({-200, 0, -100});
+    Terrain* terrain = ground->AddComponent<Terrain>();
+    terrain->SetGrid(HeightGrid(33, {400, 20, 400}));
+    terrain->MutableSurface().trees.push_back({{0.5f, 0.0f, 0.25f}, 0, 1.5f, 1.0f}); // at (0, 0, 0)
+    terrain->Flush();
+    MakeSun(Quaternion::Euler(45, 180, 0));
+    const Image shadowed = Frame();
+    E().App().Quality().shadows = ShadowQuality::Disable;
+    const Image unshadowed = Frame();
+    E().App().Quality().shadows = ShadowQuality::All;
+    int darkest = -1;
+    float ratio = 1.0f;
+    for (int y = 380; y < 720; ++y)
+    {
+        const float r =
+            Brightness(shadowed.GetPixel(640, y)) / std::max(Brightness(unshadowed.GetPixel(640, y)), 1e-3f);
+        if (r < ratio)
+            ratio = r, darkest = y;
+    }
+    ASSERT_LT(ratio, 0.6f) << "the ground before the tree lies in its shadow";
+    terrain->MutableSurface().draw.trees = false;
+    terrain->Flush();
+    EXPECT_NEAR(Brightness(Frame().GetPixel(640, darkest)), Brightness(unshadowed.GetPixel(640, darkest)),
+                0.03f)
+        << "without its tree the ground there is lit";
+}
+
 TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACasterDoes)
 {
     MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
@@ -149,6 +184,23 @@ TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACaste
     const Image kept = Frame();
     EXPECT_EQ(shadowDraws(), 0) << "nothing moved: the tiles are kept";
     EXPECT_LT(Brightness(kept.GetPixel(640, 462)), lit * 0.5f) << "and still hold the slab's shadow";
+
+    // A terrain arriving far beyond every slice draws nothing into them: the tiles stay.
+    HeightGrid far(3, {6, 1, 6}, {0, 0, 2000});
+    Make("Far")->AddComponent<HeightGridShape>()->SetGrid(far);
+    Frame();
+    EXPECT_EQ(shadowDraws(), 0) << "a terrain at the horizon leaves the tiles as they were";
+
+    // A probe that draws its picture every frame sees the scene from elsewhere: the eye's tiles stay.
+    auto* probe = Make("Probe")->AddComponent<ReflectionProbe>();
+    probe->Node().SetPosition({0, 8, 10});
+    probe->mode = ReflectionProbeMode::Realtime;
+    probe->refreshMode = ReflectionProbeRefreshMode::EveryFrame;
+    probe->resolution = 16;
+    Frame();
+    const Image withProbe = Frame();
+    EXPECT_EQ(shadowDraws(), 0) << "a probe's pictures leave the eye's tiles as they were";
+    EXPECT_LT(Brightness(withProbe.GetPixel(640, 462)), lit * 0.5f);
 
     slab->Node().SetPosition({12, 3, 0});
     const Image moved = Frame();

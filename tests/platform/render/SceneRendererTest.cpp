@@ -286,6 +286,51 @@ TEST_F(SceneRendererTest, CamerasDrawInDepthOrderAndTexturesFollowTheirSize)
     EXPECT_EQ(m_renderer->ReadTexture(texture).Height(), 24);
 }
 
+TEST_F(SceneRendererTest, PaintedTerrainsJoinWhereTheFarPaintBegins)
+{
+    // Two flat rock-painted terrains one after the other from high above: the near one is drawn
+    // with the grain (faded out by its far edge), the one wholly beyond the fade without it.
+    SceneObject* eye = Make("Main Camera");
+    eye->Node().SetPosition({0, 200, 0});
+    eye->Node().SetRotation(Quaternion::Euler(15, 0, 0));
+    eye->AddComponent<Camera>()->SetFarClipPlane(2000.0f);
+    Make("Sun")->AddComponent<Light>()->SetShadows(LightShadows::None);
+    const auto painted = [&](const char* name, float z0, float length)
+    {
+        SceneObject* object = Make(name);
+        object->Node().SetPosition({-300, 0, z0});
+        Terrain* terrain = object->AddComponent<Terrain>();
+        terrain->SetGrid(HeightGrid(33, {600, 1, length}));
+        terrain->SetLayers({{"rock", 10.0f, 10.0f}});
+        terrain->SetSplatResolution(4);
+        return object;
+    };
+    painted("Near", 10.0f, 690.0f);
+    SceneObject* far = painted("Far", 700.5f, 700.0f);
+    const auto meanOfRows = [](const Image& image, int y0, int y1)
+    {
+        Color sum{0, 0, 0, 0};
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 560; x <= 720; x += 4, ++n)
+                sum = {sum.r + image.GetPixel(x, y).r, sum.g + image.GetPixel(x, y).g,
+                       sum.b + image.GetPixel(x, y).b, 0};
+        return Color{sum.r / n, sum.g / n, sum.b / n, 1};
+    };
+    // The seam at 700 m lies near row 370: rows 362-366 show about 735 m, rows 374-378 about 680 m.
+    const Image both = Frame();
+    far->SetActive(false);
+    const Image nearOnly = Frame();
+    const Color beyond = meanOfRows(both, 362, 366), before = meanOfRows(both, 374, 378);
+    ASSERT_GT(std::fabs(meanOfRows(nearOnly, 362, 366).r - beyond.r) +
+                  std::fabs(meanOfRows(nearOnly, 362, 366).b - beyond.b),
+              0.05f)
+        << "the rows beyond the seam are the far terrain's";
+    EXPECT_NEAR(beyond.r, before.r, 0.02f);
+    EXPECT_NEAR(beyond.g, before.g, 0.02f);
+    EXPECT_NEAR(beyond.b, before.b, 0.02f);
+}
+
 TEST_F(SceneRendererTest, PhysicsTerrainIsDrawnWhereItsNodePutsItAndFollowsEdits)
 {
     Terrain* terrain = BuildSceneOnPhysicsTerrain();
