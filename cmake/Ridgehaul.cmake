@@ -1,26 +1,24 @@
-# The shared precompiled header (RIDGEHAUL_PCH): built once by a target of its own and reused by
-# every library and test, which must then be compiled with the same flags (they are: all flags are
-# global).
-if(RIDGEHAUL_PCH)
-  set(pch_source ${CMAKE_BINARY_DIR}/ridgehaul_pch.cpp)
-  if(NOT EXISTS ${pch_source})
-    file(WRITE ${pch_source} "// Compiles the shared precompiled header.\n")
+# ridgehaul_pch_target(<target> <headers>...): a target of its own that builds a precompiled
+# header from <headers> once, for others to reuse; they must then be compiled with the same flags
+# (they are: all flags are global).
+function(ridgehaul_pch_target target)
+  set(source ${CMAKE_BINARY_DIR}/${target}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Compiles a shared precompiled header.\n")
   endif()
-  add_library(ridgehaul_pch STATIC ${pch_source})
-  target_include_directories(ridgehaul_pch PRIVATE ${CMAKE_SOURCE_DIR})
-  target_precompile_headers(ridgehaul_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeader.h)
+  add_library(${target} STATIC ${source})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_precompile_headers(${target} PRIVATE ${ARGN})
+endfunction()
 
-  # The tests' own: the same headers and the test framework's, which every test file includes and
-  # which took about a second of each test file's compile time.
-  set(test_pch_source ${CMAKE_BINARY_DIR}/ridgehaul_test_pch.cpp)
-  if(NOT EXISTS ${test_pch_source})
-    file(WRITE ${test_pch_source} "// Compiles the tests' precompiled header.\n")
-  endif()
-  add_library(ridgehaul_test_pch STATIC ${test_pch_source})
-  target_include_directories(ridgehaul_test_pch PRIVATE ${CMAKE_SOURCE_DIR})
+# The shared precompiled header (RIDGEHAUL_PCH), reused by every library, and the tests' own: the
+# same headers and the test framework's, which every test file includes, parsed once instead of
+# once per test file.
+if(RIDGEHAUL_PCH)
+  ridgehaul_pch_target(ridgehaul_pch ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeader.h)
+  ridgehaul_pch_target(ridgehaul_test_pch ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeader.h
+                       <gtest/gtest.h> <gmock/gmock.h>)
   target_link_libraries(ridgehaul_test_pch PRIVATE GTest::gtest GTest::gmock)
-  target_precompile_headers(ridgehaul_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/PrecompiledHeader.h
-                            <gtest/gtest.h> <gmock/gmock.h>)
 endif()
 
 # ridgehaul_use_pch(<target> [TESTS]): compiles <target> with the shared precompiled header, or
