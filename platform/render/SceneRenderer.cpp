@@ -211,7 +211,7 @@ void SceneRenderer::RenderFrame()
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     m_canvas->Draw(m_engine, m_surface.Framebuffer(), width, height);
-    m_profile.EndPass(gl, "UI");
+    m_profile.EndPass(gl, "UI", m_canvas->LastStats().drawCalls);
     ServeCaptures();
     m_surface.Present();
     UpdateResolutionScale(frameStart);
