@@ -351,7 +351,8 @@ void BuildHelpers(engine::Engine& engine)
 
 void BuildCrossPromotion(engine::Engine& engine)
 {
-    engine::SceneObject* panel = Widgets::Canvas(engine, LevelScene::kCrossPromotion, nullptr, 5);
+    // Above the toolkit's window and help text (8), which its dim would otherwise leave bright.
+    engine::SceneObject* panel = Widgets::Canvas(engine, LevelScene::kCrossPromotion, nullptr, 9);
     Widgets::Backdrop(engine, "Backdrop", panel, {0.05f, 0.06f, 0.08f, 0.9f});
     Widgets::Label(engine, "Title", "Try our other game!", panel, {0.0f, 120.0f}, 48);
     auto* handler = panel->AddComponent<InGameAdHandler>();

@@ -1,7 +1,8 @@
 #include "LevelTest.h"
-#include "content/levels/StreamedWorld.h"
-#include "world/streaming/TerrainLoaderManager.h"
 #include "content/levels/ChaseCamera.h"
+#include "content/levels/GameControllerScreen.h"
+#include "content/levels/StreamedWorld.h"
+#include "content/levels/ToolkitCanvas.h"
 #include "gameplay/CheckIfFirstTime.h"
 #include "gameplay/ControllerManager.h"
 #include "gameplay/DestroySkids.h"
@@ -25,6 +26,7 @@
 #include "platform/vehicle/TrailerHitchModule.h"
 #include "platform/vehicle/TrailerModule.h"
 #include "platform/vehicle/VehicleInputHandler.h"
+#include "world/streaming/TerrainLoaderManager.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +95,8 @@ TEST_P(LevelScenesTest, HoldsTheGroundTheTruckAndTheHelpers)
         ASSERT_NE(terrain, nullptr);
         EXPECT_NE(On<engine::HeightFieldCollider>(LevelScene::kTerrain), nullptr);
         start = LevelScene::TerrainOf(*m_level).Start();
-        EXPECT_NEAR(terrain->SampleHeight(start.x, start.z), start.y, 0.01f) << "the terrain sits where it was made";
+        EXPECT_NEAR(terrain->SampleHeight(start.x, start.z), start.y, 0.01f)
+            << "the terrain sits where it was made";
     }
 
     auto* spawn = E().FindComponent<SpawnPlayer>();
@@ -177,6 +180,15 @@ TEST_P(LevelScenesTest, TheCrossPromotionPanelShowsOnTheFirstRunOnly)
     EXPECT_EQ(panel->Name(), LevelScene::kCrossPromotion);
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_EQ(E().Settings().GetInt("FirstTime", 0), 1);
+    // Its dim covers the driving screen and, in free roam, the toolkit's window and help text.
+    const int panelOrder = panel->GetComponent<engine::ui::Canvas>()->SortOrder();
+    for (const char* below : {content::GameControllerScreen::kName, content::ToolkitCanvas::kCanvas})
+    {
+        if (engine::SceneObject* other = Find(below))
+        {
+            EXPECT_GT(panelOrder, other->GetComponent<engine::ui::Canvas>()->SortOrder()) << below;
+        }
+    }
 
     E().Scenes().Load(m_level->sceneName);
     E().Step();
