@@ -118,12 +118,16 @@ std::shared_ptr<const TerrainMesh::Layout> TerrainMesh::MakeLayout(int r)
                         indices.insert(indices.end(), {a, c, b, c, d, b});
                     }
                 chunk.counts.push_back(static_cast<int>(indices.size() - chunk.offsets.back()));
-                // A skirt along each edge: each edge segment drops a quad to the lowered copy.
-                // Both windings: the side that faces the eye differs from seam to seam.
-                auto skirtEdge = [&](std::uint32_t p, std::uint32_t q)
+                // A skirt along each edge: each edge segment drops a quad to the lowered copy,
+                // facing out of the chunk. A gap at a seam shows only where the far side's edge is
+                // the higher one, and that side hangs a skirt of its own facing the eye: the side
+                // of a skirt that faces into its chunk is never needed. Wound p, q, q', p' (q
+                // following p along +x or +z) the quad faces +z or -x, reversed the other way.
+                auto skirtEdge = [&](std::uint32_t p, std::uint32_t q, bool reversed)
                 {
+                    if (reversed)
+                        std::swap(p, q);
                     indices.insert(indices.end(), {p, q, q + lowered, p, q + lowered, p + lowered});
-                    indices.insert(indices.end(), {q, p, q + lowered, q + lowered, p, p + lowered});
                 };
                 std::array<std::size_t, 4> skirtOffsets{};
                 std::array<int, 4> skirtCounts{};
@@ -137,25 +141,25 @@ std::shared_ptr<const TerrainMesh::Layout> TerrainMesh::MakeLayout(int r)
                       [&]
                       {
                           for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-                              skirtEdge(at(xs[i], z0), at(xs[i + 1], z0));
+                              skirtEdge(at(xs[i], z0), at(xs[i + 1], z0), true);
                       });
                 skirt(HighZ,
                       [&]
                       {
                           for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-                              skirtEdge(at(xs[i], z1), at(xs[i + 1], z1));
+                              skirtEdge(at(xs[i], z1), at(xs[i + 1], z1), false);
                       });
                 skirt(LowX,
                       [&]
                       {
                           for (std::size_t j = 0; j + 1 < zs.size(); ++j)
-                              skirtEdge(at(x0, zs[j]), at(x0, zs[j + 1]));
+                              skirtEdge(at(x0, zs[j]), at(x0, zs[j + 1]), false);
                       });
                 skirt(HighX,
                       [&]
                       {
                           for (std::size_t j = 0; j + 1 < zs.size(); ++j)
-                              skirtEdge(at(x1, zs[j]), at(x1, zs[j + 1]));
+                              skirtEdge(at(x1, zs[j]), at(x1, zs[j + 1]), true);
                       });
                 chunk.skirtOffsets.push_back(skirtOffsets);
                 chunk.skirtCounts.push_back(skirtCounts);

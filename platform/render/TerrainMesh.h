@@ -20,7 +20,8 @@ class HeightGrid;
 /// grid ends, where another tile may), its edge carries a short skirt hanging down, so the seam
 /// shows no gap; edges between chunks of the same detail share their samples and need none. The chosen chunks
 /// go out nearest first in one draw call, so near hills hide the pixels of far ones before they are shaded.
-/// Surfaces face up (counter-clockwise seen from above), skirts face both ways: back faces may be culled.
+/// Surfaces face up (counter-clockwise seen from above), skirts face out of their chunk: back faces
+/// may be culled.
 /// Created, drawn and destroyed while the context of `gl` is current.
 class TerrainMesh
 {
