@@ -813,7 +813,8 @@ void SceneRenderer::DrawTerrains(const Camera& camera)
         }
         DrawTerrain(item.source);
     }
-    gl.Disable(GL_CULL_FACE);
+    if (!m_drawingShadows)
+        gl.Disable(GL_CULL_FACE);
     if (!m_drawingShadows && (m_paint != SurfacePrograms::Paint::None || !m_litShadowed || m_lit == nullptr))
         UseSurfaceProgram();
 }
