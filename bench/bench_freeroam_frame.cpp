@@ -43,7 +43,8 @@ bool WorldSettled()
     return true;
 }
 
-void BM_FreeRoamFrame(benchmark::State& state)
+/// `dynamicResolution`: the scene is drawn below the screen size while frames run over budget.
+void MeasureFreeRoam(benchmark::State& state, bool dynamicResolution)
 {
     LogCapture quiet;
     std::unique_ptr<OffscreenSurface> surface = OffscreenSurface::Create();
@@ -77,7 +78,12 @@ void BM_FreeRoamFrame(benchmark::State& state)
             state.SkipWithError("the streamed world did not settle");
             return;
         }
+        engine.App().Quality().dynamicResolution = dynamicResolution;
         times.clear();
+        // Tiles go on arriving one at a time (loads are spaced out) after the check above passes:
+        // the frames up to the last arrival or departure are counted as streaming_frames.
+        std::size_t scenes = engine.Scenes().LoadedScenes().size();
+        int streamingFrames = 0;
         const std::clock_t cpuStart = std::clock();
         for (int f = 0; f < kFrames; ++f)
         {
@@ -86,7 +92,13 @@ void BM_FreeRoamFrame(benchmark::State& state)
             surface->Gl().Finish();
             times.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (engine.Scenes().LoadedScenes().size() != scenes)
+            {
+                scenes = engine.Scenes().LoadedScenes().size();
+                streamingFrames = f + 1;
+            }
         }
+        state.counters["streaming_frames"] = streamingFrames;
         // Processor time per frame summed over every thread (the software rasteriser's included):
         // the frame's work, beside the wall-clock times a shared machine stretches.
         state.counters["cpu_ms"] = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC / kFrames;
@@ -118,7 +130,19 @@ void BM_FreeRoamFrame(benchmark::State& state)
     state.counters["max_ms"] = times.back();
     state.counters["ratio"] = p99 / kBudgetMs;
 }
+
+void BM_FreeRoamFrame(benchmark::State& state)
+{
+    MeasureFreeRoam(state, false);
+}
+
+// The same with dynamic resolution on (off by default in the game): what it buys on this machine.
+void BM_FreeRoamFrameDynamicResolution(benchmark::State& state)
+{
+    MeasureFreeRoam(state, true);
+}
 } // namespace
 
 BENCHMARK(BM_FreeRoamFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FreeRoamFrameDynamicResolution)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -796,6 +796,12 @@ void SceneRenderer::DrawTerrains(const Camera& camera)
     // before those are shaded.
     std::sort(m_terrainOrder.begin(), m_terrainOrder.end(),
               [](const TerrainItem& a, const TerrainItem& b) { return a.distance < b.distance; });
+    // The surface faces up; the far sides of hills are never seen, so they are not rasterised.
+    // Shadows cast from both faces: a hill's far side may be what stands between the light and a
+    // valley. Set once for all terrains: a change of this state between draws is not free.
+    const GlFunctions& gl = m_surface.Gl();
+    if (!m_drawingShadows)
+        gl.Enable(GL_CULL_FACE);
     for (const TerrainItem& item : m_terrainOrder)
     {
         if (!m_drawingShadows &&
@@ -807,6 +813,8 @@ void SceneRenderer::DrawTerrains(const Camera& camera)
         }
         DrawTerrain(item.source);
     }
+    if (!m_drawingShadows)
+        gl.Disable(GL_CULL_FACE);
     if (!m_drawingShadows && (m_paint != SurfacePrograms::Paint::None || !m_litShadowed || m_lit == nullptr))
         UseSurfaceProgram();
 }
@@ -901,15 +909,10 @@ void SceneRenderer::DrawTerrain(const TerrainSource& source)
                                  m_engine.App().Quality().lodBias * (m_drawingShadows ? 0.5f : 1.0f);
     if (m_drawingShadows)
     {
-        // Both faces cast: a hill's far side may be what stands between the light and a valley.
         entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance, 1 + m_shadowCascade);
         return;
     }
-    // The surface faces up; the far sides of hills are never seen, so they are not rasterised.
-    const GlFunctions& gl = m_surface.Gl();
-    gl.Enable(GL_CULL_FACE);
     entry->mesh->Draw(m_viewProjection, lo, m_cameraPosition, detailDistance);
-    gl.Disable(GL_CULL_FACE);
     m_counts.terrainTriangles += entry->mesh->LastTriangleCount();
     ++m_counts.terrainsDrawn;
     m_counts.terrainsPainted += painted ? 1 : 0;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <mutex>
 
 namespace engine
 {
@@ -27,7 +29,7 @@ std::vector<int> Samples(int start, int end, int step)
 
 } // namespace
 
-void TerrainMesh::FitBounds(Chunk& chunk, const HeightGrid& grid, float skirt)
+TerrainMesh::Bounds TerrainMesh::FitBounds(const ChunkRanges& chunk, const HeightGrid& grid, float skirt)
 {
     const Vector3 spacing = grid.Spacing();
     float low = grid.Size().y;
@@ -39,9 +41,8 @@ void TerrainMesh::FitBounds(Chunk& chunk, const HeightGrid& grid, float skirt)
             low = std::min(low, h);
             high = std::max(high, h);
         }
-    chunk.lo = {static_cast<float>(chunk.x0) * spacing.x, low - skirt,
-                static_cast<float>(chunk.z0) * spacing.z};
-    chunk.hi = {static_cast<float>(chunk.x1) * spacing.x, high, static_cast<float>(chunk.z1) * spacing.z};
+    return {{static_cast<float>(chunk.x0) * spacing.x, low - skirt, static_cast<float>(chunk.z0) * spacing.z},
+            {static_cast<float>(chunk.x1) * spacing.x, high, static_cast<float>(chunk.z1) * spacing.z}};
 }
 
 void TerrainMesh::UpdateHeights(const HeightGrid& grid, int x, int z, int width, int height)
@@ -63,46 +64,47 @@ void TerrainMesh::UpdateHeights(const HeightGrid& grid, int x, int z, int width,
             v.position.y -= m_skirt;
         m_buffer->ReplaceVertices(static_cast<std::size_t>(r) * r + first, row.data(), row.size());
     }
-    for (Chunk& chunk : m_chunks)
+    for (std::size_t i = 0; i < m_layout->chunks.size(); ++i)
+    {
+        const ChunkRanges& chunk = m_layout->chunks[i];
         if (chunk.x0 <= x1 && chunk.x1 >= x0 && chunk.z0 <= z1 && chunk.z1 >= z0)
-            FitBounds(chunk, grid, m_skirt);
+            m_bounds[i] = FitBounds(chunk, grid, m_skirt);
+    }
 }
 
-std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const HeightGrid& grid)
+std::shared_ptr<const TerrainMesh::Layout> TerrainMesh::LayoutFor(int resolution)
 {
-    const MeshData surface = MeshData::FromHeightGrid(grid);
-    if (surface.vertices.empty())
+    // Tiles of a streamed world come and go in a few resolutions; each layout lives while a mesh
+    // holds it. Renderers on other threads may ask at the same time.
+    static std::mutex guard;
+    static std::map<int, std::weak_ptr<const Layout>> layouts;
+    const std::lock_guard lock(guard);
+    std::weak_ptr<const Layout>& slot = layouts[resolution];
+    std::shared_ptr<const Layout> layout = slot.lock();
+    if (!layout)
     {
-        Log::Error("Cannot draw an empty height grid");
-        return nullptr;
+        layout = MakeLayout(resolution);
+        slot = layout;
     }
-    const int r = grid.Resolution();
-    const Vector3 spacing = grid.Spacing();
-    // Vertices: the surface, then the same samples lowered, which the skirts hang down to.
-    const float skirt = std::max(spacing.x, spacing.z) * 2.0f + grid.Size().y * 0.02f;
-    std::vector<MeshData::Vertex> vertices = surface.vertices;
-    const auto lowered = static_cast<std::uint32_t>(vertices.size());
-    for (const MeshData::Vertex& v : surface.vertices)
-        vertices.push_back({v.position - Vector3{0, skirt, 0}, v.normal});
+    return layout;
+}
 
-    std::unique_ptr<TerrainMesh> mesh(new TerrainMesh());
-    mesh->m_spacing = spacing.x;
-    mesh->m_skirt = skirt;
-    mesh->m_resolution = r;
-    std::vector<std::uint32_t> indices;
+std::shared_ptr<const TerrainMesh::Layout> TerrainMesh::MakeLayout(int r)
+{
+    // Indices refer to the surface's samples, row by row, then to the same samples lowered, which
+    // the skirts hang down to.
+    auto layout = std::make_shared<Layout>();
+    layout->resolution = r;
+    layout->chunksAcross = (r - 2) / ChunkCells + 1;
+    std::vector<std::uint32_t>& indices = layout->indices;
+    const auto lowered = static_cast<std::uint32_t>(r * r);
     const auto at = [r](int x, int z) { return static_cast<std::uint32_t>(z * r + x); };
-    mesh->m_chunksAcross = (r - 2) / ChunkCells + 1;
     for (int z0 = 0; z0 < r - 1; z0 += ChunkCells)
         for (int x0 = 0; x0 < r - 1; x0 += ChunkCells)
         {
             const int x1 = std::min(x0 + ChunkCells, r - 1);
             const int z1 = std::min(z0 + ChunkCells, r - 1);
-            Chunk chunk;
-            chunk.x0 = x0;
-            chunk.z0 = z0;
-            chunk.x1 = x1;
-            chunk.z1 = z1;
-            FitBounds(chunk, grid, skirt);
+            ChunkRanges chunk{x0, z0, x1, z1, {}, {}, {}, {}};
             for (int level = 0; level < LevelCount; ++level)
             {
                 chunk.offsets.push_back(indices.size());
@@ -116,12 +118,16 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
                         indices.insert(indices.end(), {a, c, b, c, d, b});
                     }
                 chunk.counts.push_back(static_cast<int>(indices.size() - chunk.offsets.back()));
-                // A skirt along each edge: each edge segment drops a quad to the lowered copy.
-                // Both windings: the side that faces the eye differs from seam to seam.
-                auto skirtEdge = [&](std::uint32_t p, std::uint32_t q)
+                // A skirt along each edge: each edge segment drops a quad to the lowered copy,
+                // facing out of the chunk. A gap at a seam shows only where the far side's edge is
+                // the higher one, and that side hangs a skirt of its own facing the eye: the side
+                // of a skirt that faces into its chunk is never needed. Wound p, q, q', p' (q
+                // following p along +x or +z) the quad faces +z or -x, reversed the other way.
+                auto skirtEdge = [&](std::uint32_t p, std::uint32_t q, bool reversed)
                 {
+                    if (reversed)
+                        std::swap(p, q);
                     indices.insert(indices.end(), {p, q, q + lowered, p, q + lowered, p + lowered});
-                    indices.insert(indices.end(), {q, p, q + lowered, q + lowered, p, p + lowered});
                 };
                 std::array<std::size_t, 4> skirtOffsets{};
                 std::array<int, 4> skirtCounts{};
@@ -135,38 +141,73 @@ std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const He
                       [&]
                       {
                           for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-                              skirtEdge(at(xs[i], z0), at(xs[i + 1], z0));
+                              skirtEdge(at(xs[i], z0), at(xs[i + 1], z0), true);
                       });
                 skirt(HighZ,
                       [&]
                       {
                           for (std::size_t i = 0; i + 1 < xs.size(); ++i)
-                              skirtEdge(at(xs[i], z1), at(xs[i + 1], z1));
+                              skirtEdge(at(xs[i], z1), at(xs[i + 1], z1), false);
                       });
                 skirt(LowX,
                       [&]
                       {
                           for (std::size_t j = 0; j + 1 < zs.size(); ++j)
-                              skirtEdge(at(x0, zs[j]), at(x0, zs[j + 1]));
+                              skirtEdge(at(x0, zs[j]), at(x0, zs[j + 1]), false);
                       });
                 skirt(HighX,
                       [&]
                       {
                           for (std::size_t j = 0; j + 1 < zs.size(); ++j)
-                              skirtEdge(at(x1, zs[j]), at(x1, zs[j + 1]));
+                              skirtEdge(at(x1, zs[j]), at(x1, zs[j + 1]), true);
                       });
                 chunk.skirtOffsets.push_back(skirtOffsets);
                 chunk.skirtCounts.push_back(skirtCounts);
             }
-            mesh->m_chunks.push_back(std::move(chunk));
+            layout->chunks.push_back(std::move(chunk));
         }
+    return layout;
+}
 
-    mesh->m_buffer = MeshBuffer::Create(gl, MeshData{std::move(vertices), indices});
+std::unique_ptr<TerrainMesh> TerrainMesh::Create(const GlFunctions& gl, const HeightGrid& grid)
+{
+    const int r = grid.Resolution();
+    if (r < 2)
+    {
+        Log::Error("Cannot draw an empty height grid");
+        return nullptr;
+    }
+    const Vector3 spacing = grid.Spacing();
+    // Vertices: the surface, then the same samples lowered, which the skirts hang down to.
+    const float skirt = std::max(spacing.x, spacing.z) * 2.0f + grid.Size().y * 0.02f;
+    const auto samples = static_cast<std::size_t>(r) * static_cast<std::size_t>(r);
+    MeshData data;
+    data.vertices.resize(2 * samples);
+    for (int z = 0; z < r; ++z)
+        for (int x = 0; x < r; ++x)
+        {
+            const auto at =
+                static_cast<std::size_t>(z) * static_cast<std::size_t>(r) + static_cast<std::size_t>(x);
+            data.vertices[at] = MeshData::HeightGridVertex(grid, x, z);
+            data.vertices[samples + at] = {data.vertices[at].position - Vector3{0, skirt, 0},
+                                           data.vertices[at].normal};
+        }
+    // The index sets are filled by Draw with the chunks it picks; until then one empty triangle
+    // stands in, so the buffer has an index list to replace.
+    data.indices = {0, 0, 0};
+
+    std::unique_ptr<TerrainMesh> mesh(new TerrainMesh());
+    mesh->m_spacing = spacing.x;
+    mesh->m_skirt = skirt;
+    mesh->m_resolution = r;
+    mesh->m_layout = LayoutFor(r);
+    mesh->m_bounds.reserve(mesh->m_layout->chunks.size());
+    for (const ChunkRanges& chunk : mesh->m_layout->chunks)
+        mesh->m_bounds.push_back(FitBounds(chunk, grid, skirt));
+    mesh->m_buffer = MeshBuffer::Create(gl, data);
     if (!mesh->m_buffer)
         return nullptr;
-    mesh->m_allIndices = std::move(indices);
-    // The buffer was made with every level of every chunk; a first Draw that picks nothing (the
-    // grid out of view) must draw nothing, not all of them.
+    // A first Draw that picks nothing (the grid out of view) must draw nothing.
     mesh->m_buffer->ReplaceIndices(nullptr, 0);
     return mesh;
 }
@@ -175,8 +216,8 @@ TerrainMesh::~TerrainMesh() = default;
 
 int TerrainMesh::Neighbour(std::size_t index, Edge edge) const
 {
-    const int across = m_chunksAcross;
-    const int down = static_cast<int>(m_chunks.size()) / across;
+    const int across = m_layout->chunksAcross;
+    const int down = static_cast<int>(m_layout->chunks.size()) / across;
     const int x = static_cast<int>(index) % across;
     const int z = static_cast<int>(index) / across;
     switch (edge)
@@ -198,10 +239,10 @@ void TerrainMesh::Draw(const Matrix4& viewProjection, Vector3 origin, Vector3 ey
 {
     const auto set = static_cast<std::size_t>(std::clamp(slot, 0, Slots - 1));
     m_picks.clear();
-    for (std::size_t i = 0; i < m_chunks.size(); ++i)
+    for (std::size_t i = 0; i < m_bounds.size(); ++i)
     {
-        const Vector3 lo = origin + m_chunks[i].lo;
-        const Vector3 hi = origin + m_chunks[i].hi;
+        const Vector3 lo = origin + m_bounds[i].lo;
+        const Vector3 hi = origin + m_bounds[i].hi;
         if (BoxOutsideView(viewProjection, lo, hi))
             continue;
         const float distance = DistanceToBox(eye, lo, hi);
@@ -234,18 +275,18 @@ void TerrainMesh::Upload(const std::vector<Pick>& picks, std::size_t slot) const
         return;
     uploaded.clear();
     m_drawIndices.clear();
-    m_pickedLevels.assign(m_chunks.size(), -1);
+    m_pickedLevels.assign(m_layout->chunks.size(), -1);
     for (const Pick& pick : picks)
         m_pickedLevels[pick.key / LevelCount] = static_cast<int>(pick.key % LevelCount);
     const auto append = [this](std::size_t offset, int count)
     {
-        const auto first = m_allIndices.begin() + static_cast<std::ptrdiff_t>(offset);
+        const auto first = m_layout->indices.begin() + static_cast<std::ptrdiff_t>(offset);
         m_drawIndices.insert(m_drawIndices.end(), first, first + count);
     };
     for (const Pick& pick : picks)
     {
         const std::size_t index = pick.key / LevelCount;
-        const Chunk& chunk = m_chunks[index];
+        const ChunkRanges& chunk = m_layout->chunks[index];
         const std::size_t level = pick.key % LevelCount;
         append(chunk.offsets[level], chunk.counts[level]);
         // Skirts only where the samples along the edge differ from the neighbour's, or where the

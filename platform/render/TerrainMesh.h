@@ -20,7 +20,8 @@ class HeightGrid;
 /// grid ends, where another tile may), its edge carries a short skirt hanging down, so the seam
 /// shows no gap; edges between chunks of the same detail share their samples and need none. The chosen chunks
 /// go out nearest first in one draw call, so near hills hide the pixels of far ones before they are shaded.
-/// Surfaces face up (counter-clockwise seen from above), skirts face both ways: back faces may be culled.
+/// Surfaces face up (counter-clockwise seen from above), skirts face out of their chunk: back faces
+/// may be culled.
 /// Created, drawn and destroyed while the context of `gl` is current.
 class TerrainMesh
 {
@@ -57,17 +58,35 @@ public:
 private:
     TerrainMesh() = default;
 
-    struct Chunk
+    /// A chunk's place in the grid and its triangles at every level, as offsets into the
+    /// layout's index list.
+    struct ChunkRanges
     {
         int x0, z0, x1, z1;               ///< first and last sample along x and z
-        Vector3 lo, hi;                   ///< bounds relative to the grid origin
         std::vector<std::size_t> offsets; ///< per level: first index of the surface, in indices
         std::vector<int> counts;          ///< per level: number of the surface's indices
         /// Per level and edge (Edge order): first index and number of indices of its skirt.
         std::vector<std::array<std::size_t, 4>> skirtOffsets;
         std::vector<std::array<int, 4>> skirtCounts;
     };
-    /// A chunk's sides, in the order of Chunk's skirts.
+    /// Every chunk at every level of a grid of one resolution. It depends on nothing but the
+    /// resolution, so all tiles of one resolution share it: a tile arriving builds only its vertices.
+    struct Layout
+    {
+        int resolution = 0;
+        int chunksAcross = 0; ///< chunks along x; they are stored row by row
+        std::vector<ChunkRanges> chunks;
+        std::vector<std::uint32_t> indices;
+    };
+    /// The layout for `resolution`, made on first use and kept while a mesh uses it.
+    static std::shared_ptr<const Layout> LayoutFor(int resolution);
+    static std::shared_ptr<const Layout> MakeLayout(int resolution);
+    /// A chunk's box relative to the grid origin, from its heights.
+    struct Bounds
+    {
+        Vector3 lo, hi;
+    };
+    /// A chunk's sides, in the order of ChunkRanges' skirts.
     enum Edge
     {
         LowZ,
@@ -85,16 +104,15 @@ private:
     void Upload(const std::vector<Pick>& picks, std::size_t slot) const;
     /// The chunk across `edge` of chunk `index`; -1 past the grid's border.
     int Neighbour(std::size_t index, Edge edge) const;
-    /// Sets the chunk's box from the grid's heights of its samples.
-    static void FitBounds(Chunk& chunk, const HeightGrid& grid, float skirt);
+    /// The chunk's box from the grid's heights of its samples.
+    static Bounds FitBounds(const ChunkRanges& chunk, const HeightGrid& grid, float skirt);
 
     std::unique_ptr<MeshBuffer> m_buffer;
-    std::vector<Chunk> m_chunks;
-    std::vector<std::uint32_t> m_allIndices; ///< every chunk at every level, as Chunk's offsets say
-    float m_spacing = 1.0f;                  ///< metres between samples
-    float m_skirt = 0.0f;                    ///< metres the skirts hang below the surface
+    std::shared_ptr<const Layout> m_layout;
+    std::vector<Bounds> m_bounds; ///< per chunk of the layout
+    float m_spacing = 1.0f;       ///< metres between samples
+    float m_skirt = 0.0f;         ///< metres the skirts hang below the surface
     int m_resolution = 0;
-    int m_chunksAcross = 0; ///< chunks along x; they are stored row by row
     // What the GPU's index buffer holds now: rebuilt only when the choice of chunks or their order
     // changes, which a slowly moving eye does every few frames.
     mutable std::array<std::vector<std::uint32_t>, Slots> m_uploadedKeys; ///< per slot

@@ -410,7 +410,7 @@ TEST_F(SceneRendererTest, SkirtsHangOnlyWhereDetailChangesAndNoSeamShowsAGap)
     ground->SetGrid(HeightGrid(65, {64, 20, 64}, {-32, 0, -32}));
     E().Step();
     constexpr int Surface = 64 * 64 * 2;
-    constexpr int BorderSkirts = 4 * 64 * 4; // each border segment: two triangles, both windings
+    constexpr int BorderSkirts = 4 * 64 * 2; // each border segment: two triangles facing out
     EXPECT_EQ(m_renderer->LastCameraCounts().terrainTriangles, Surface + BorderSkirts);
 
     // Rolling hills seen at a slant: many chunks at several levels of detail.
