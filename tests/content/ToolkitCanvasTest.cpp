@@ -21,6 +21,8 @@ class ToolkitCanvasTest : public content_test::LevelTest
 protected:
     void SetUp() override
     {
+        // Not the first run: the cross-promotion panel would cover the toolkit's window.
+        E().Settings().SetInt("FirstTime", 1);
         LoadLevel("FreeRoam");
         Quillmar::UI::GameMenu::Open(); // as the loading screen does once the scene is in
         E().Step();
