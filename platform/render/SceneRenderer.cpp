@@ -485,12 +485,19 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     const Vector3 eyePosition = m_cameraPosition;
     m_cameraPosition = SnappedToGrid(eyePosition, ShadowEyeStep);
     // A still eye over still ground draws the same ground again, still shapes the same shapes over
-    // it: keep what is the same.
-    GatherGroundInputs(camera, cascades);
+    // it: keep what is the same. A slice that steps draws its own ground again, the others keep
+    // theirs.
+    ShadowCascadeSet groundDrawn{};
+    bool anyGroundDrawn = false;
+    for (int i = 0; i < cascades; ++i)
+    {
+        GatherGroundInputs(camera, i);
+        groundDrawn[static_cast<std::size_t>(i)] = !m_shadowMap->GroundUnchanged(i, m_groundInputs);
+        anyGroundDrawn = anyGroundDrawn || groundDrawn[static_cast<std::size_t>(i)];
+    }
     GatherCasterInputs();
-    const bool groundKept = m_shadowMap->GroundUnchanged(m_groundInputs);
     const bool castersKept = m_shadowMap->CastersUnchanged(m_casterInputs);
-    if (groundKept && castersKept)
+    if (!anyGroundDrawn && castersKept)
     {
         m_cameraPosition = eyePosition;
         m_shadowsDrawn = true;
@@ -506,15 +513,14 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(1.5f, 3.0f);
-    if (!groundKept)
-        DrawShadowGround(camera, cascades);
-    DrawShadowShapes(cascades, !groundKept);
+    const int groundDraws = DrawShadowGround(camera, cascades, groundDrawn);
+    const int casterDraws = DrawShadowShapes(cascades, groundDrawn, castersKept);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_cameraPosition = eyePosition;
     m_drawingShadows = false;
     m_shadowsDrawn = true;
-    m_profile.EndPass(gl, "Shadows", groundKept ? cascades : 2 * cascades);
+    m_profile.EndPass(gl, "Shadows", groundDraws + casterDraws);
 }
 
 bool SceneRenderer::CastsShadow(const MeshShape& shape) const
@@ -549,13 +555,13 @@ struct KeyWriter
 };
 } // namespace
 
-void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascades)
+void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascade)
 {
     m_groundInputs.clear();
     KeyWriter key{m_groundInputs};
-    for (int i = 0; i < cascades; ++i)
-        for (float v : m_shadowMap->LightViewProjection(i).m)
-            key.Add(v);
+    const Matrix4& lightViewProjection = m_shadowMap->LightViewProjection(cascade);
+    for (float v : lightViewProjection.m)
+        key.Add(v);
     // The terrain's detail and which casters are near enough follow the eye.
     key.Add(m_cameraPosition);
     key.Add(m_pixelAngle);
@@ -563,12 +569,9 @@ void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascades)
     const auto addTerrain = [&](const Component& owner, const HeightGrid& grid, Vector3 origin,
                                 std::uint64_t revision, std::uint64_t surfaceRevision)
     {
-        // A terrain no slice reaches draws nothing into the tiles: one arriving or leaving at the
-        // horizon keeps them.
-        bool reached = false;
-        for (int i = 0; i < cascades && !reached; ++i)
-            reached = !BoxOutsideView(m_shadowMap->LightViewProjection(i), origin, origin + grid.Size());
-        if (!reached)
+        // A terrain the slice does not reach draws nothing into its tile: one arriving or leaving
+        // at the horizon keeps it.
+        if (BoxOutsideView(lightViewProjection, origin, origin + grid.Size()))
             return;
         key.Add(owner.GetHandle(), revision);
         key.Add(owner.GetHandle(), surfaceRevision); // its trees
@@ -603,11 +606,14 @@ void SceneRenderer::GatherCasterInputs()
     }
 }
 
-void SceneRenderer::DrawShadowGround(const Camera& camera, int cascades)
+int SceneRenderer::DrawShadowGround(const Camera& camera, int cascades, const ShadowCascadeSet& which)
 {
     const Matrix4 eyeViewProjection = m_viewProjection;
+    int drawn = 0;
     for (int i = 0; i < cascades; ++i)
     {
+        if (!which[static_cast<std::size_t>(i)])
+            continue;
         m_shadowMap->BeginGround(i);
         m_shadowCascade = i;
         const Matrix4& lightViewProjection = m_shadowMap->LightViewProjection(i);
@@ -618,19 +624,25 @@ void SceneRenderer::DrawShadowGround(const Camera& camera, int cascades)
         m_vegetation->DrawTreeDepth(m_engine, camera, lightViewProjection, m_cameraPosition,
                                     m_engine.App().Quality().shadowDistance);
         m_programs->DepthProgram()->Use();
+        ++drawn;
     }
     m_viewProjection = eyeViewProjection;
+    return drawn;
 }
 
-void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
+int SceneRenderer::DrawShadowShapes(int cascades, const ShadowCascadeSet& groundDrawn, bool castersKept)
 {
     const GlFunctions& gl = m_surface.Gl();
     m_shadowShapes.clear();
     for (const MeshShape* shape : m_engine.Live<MeshShape>())
         if (CastsShadow(*shape))
             m_shadowShapes.push_back(shape);
+    int drawn = 0;
     for (int i = 0; i < cascades; ++i)
     {
+        const bool groundNew = groundDrawn[static_cast<std::size_t>(i)];
+        if (castersKept && !groundNew)
+            continue; // the tile holds this very picture
         // Only where the casters were and are is the ground put back.
         ShadowMap::TexelRect footprint;
         for (const MeshShape* shape : m_shadowShapes)
@@ -639,7 +651,7 @@ void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
             const Vector3 at = shape->Node().Position();
             footprint.Include(m_shadowMap->Footprint(i, at - extent, at + extent));
         }
-        m_shadowMap->LayGround(i, footprint, groundDrawn);
+        m_shadowMap->LayGround(i, footprint, groundNew);
         m_shadowMap->BeginCasters(i);
         gl.UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, m_shadowMap->LightViewProjection(i).m.data());
         for (const MeshShape* shape : m_shadowShapes)
@@ -649,7 +661,9 @@ void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
             gl.UniformMatrix4fv(m_depthModel, 1, GL_FALSE, model.m.data());
             ShapeMesh(*shape).Draw();
         }
+        ++drawn;
     }
+    return drawn;
 }
 
 void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowed)

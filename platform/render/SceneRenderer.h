@@ -138,17 +138,20 @@ private:
     void UpdateResolutionScale(std::chrono::steady_clock::time_point frameStart);
     void SetView(const Camera& camera, int width, int height, const ViewPart* part);
     void DrawShadows(const Camera& camera);
-    /// The terrains into each ground tile, when what they depend on changed.
-    void DrawShadowGround(const Camera& camera, int cascades);
-    /// The casting shapes over the ground in each tile; `groundDrawn` when the ground tiles are new.
-    void DrawShadowShapes(int cascades, bool groundDrawn);
+    /// Per cascade: whether it is drawn again this frame.
+    using ShadowCascadeSet = std::array<bool, ShadowMap::MaxCascades>;
+    /// The terrains into the ground tiles of the cascades in `which`; gives how many it drew.
+    int DrawShadowGround(const Camera& camera, int cascades, const ShadowCascadeSet& which);
+    /// The casting shapes over the ground in each tile whose ground is new (`groundDrawn`) or all
+    /// when the casters changed; gives how many tiles it drew.
+    int DrawShadowShapes(int cascades, const ShadowCascadeSet& groundDrawn, bool castersKept);
     /// Radius of a sphere round the shape's solid (the unit solids scaled by the node).
     static float UnitSolidRadius(const MeshShape& shape);
     /// True for a solid shape near enough to the eye to cast (its layer's distance or the quality's).
     bool CastsShadow(const MeshShape& shape) const;
-    /// Everything the ground tiles' pictures depend on (the fit, the eye, the terrains), into
-    /// m_groundInputs; and what the casting shapes' depend on, into m_casterInputs.
-    void GatherGroundInputs(const Camera& camera, int cascades);
+    /// Everything the ground tile of `cascade` depends on (its fit, the eye, the terrains it
+    /// reaches), into m_groundInputs; and what the casting shapes' depend on, into m_casterInputs.
+    void GatherGroundInputs(const Camera& camera, int cascade);
     void GatherCasterInputs();
     SurfacePrograms::Shadows ShadowKind() const;
     void DrawSky(const Camera& camera);

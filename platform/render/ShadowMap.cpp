@@ -35,8 +35,10 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(const GlFunctions& gl, int tileSize
     {
     }
     const int width = tileSize * map->m_cascades;
-    const bool made = map->MakeTarget(width, tileSize, true, map->m_depthTexture, map->m_framebuffer) &&
-                      map->MakeTarget(width, tileSize, false, map->m_groundTexture, map->m_groundFramebuffer);
+    bool made = map->MakeTarget(width, tileSize, true, map->m_depthTexture, map->m_framebuffer);
+    for (std::size_t i = 0; made && i < static_cast<std::size_t>(map->m_cascades); ++i)
+        made = map->MakeTarget(tileSize, tileSize, false, map->m_groundTextures[i],
+                               map->m_groundFramebuffers[i]);
     if (!made || gl.GetError() != GL_NO_ERROR)
     {
         Log::Error("Shadow map of " + std::to_string(tileSize) + " texels could not be created");
@@ -75,12 +77,16 @@ bool ShadowMap::MakeTarget(int width, int height, bool compared, GLuint& texture
 
 ShadowMap::~ShadowMap()
 {
-    for (GLuint framebuffer : {m_framebuffer, m_groundFramebuffer})
+    const auto drop = [this](GLuint framebuffer, GLuint texture)
+    {
         if (framebuffer != 0)
             m_gl->DeleteFramebuffers(1, &framebuffer);
-    for (GLuint texture : {m_depthTexture, m_groundTexture})
         if (texture != 0)
             m_gl->DeleteTextures(1, &texture);
+    };
+    drop(m_framebuffer, m_depthTexture);
+    for (std::size_t i = 0; i < MaxCascades; ++i)
+        drop(m_groundFramebuffers[i], m_groundTextures[i]);
 }
 
 void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
@@ -131,24 +137,23 @@ void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
     }
 }
 
-bool ShadowMap::Unchanged(std::vector<std::uint32_t>& inputs, std::vector<std::uint32_t>& drawnFrom)
+bool ShadowMap::DrawnFrom::Unchanged(std::vector<std::uint32_t>& next)
 {
-    const bool same = !drawnFrom.empty() && inputs == drawnFrom;
-    std::swap(inputs, drawnFrom);
+    const bool same = drawn && next == inputs;
+    std::swap(next, inputs);
+    drawn = true;
     return same;
 }
 
 void ShadowMap::BeginGround(int index) const
 {
     const GlFunctions& gl = *m_gl;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_groundFramebuffer);
-    gl.Viewport(index * m_tileSize, 0, m_tileSize, m_tileSize);
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(index * m_tileSize, 0, m_tileSize, m_tileSize);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_groundFramebuffers[static_cast<std::size_t>(index)]);
+    gl.Viewport(0, 0, m_tileSize, m_tileSize);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
     gl.ClearDepth(1.0);
     gl.Clear(GL_DEPTH_BUFFER_BIT);
-    gl.Disable(GL_SCISSOR_TEST);
 }
 
 void ShadowMap::TexelRect::Include(const TexelRect& other)
@@ -195,10 +200,10 @@ void ShadowMap::LayGround(int index, const TexelRect& casters, bool whole)
         return;
     const GlFunctions& gl = *m_gl;
     const int offset = index * m_tileSize;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_groundFramebuffer);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_groundFramebuffers[static_cast<std::size_t>(index)]);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
-    gl.BlitFramebuffer(offset + copied.x0, copied.y0, offset + copied.x1, copied.y1, offset + copied.x0,
-                       copied.y0, offset + copied.x1, copied.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    gl.BlitFramebuffer(copied.x0, copied.y0, copied.x1, copied.y1, offset + copied.x0, copied.y0,
+                       offset + copied.x1, copied.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 

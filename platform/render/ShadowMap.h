@@ -57,14 +57,20 @@ public:
     /// Metres one texel of cascade `index` covers.
     float TexelSize(int index) const { return m_texelSize[static_cast<std::size_t>(index)]; }
 
-    /// True when the ground's inputs (whatever its pictures depend on: the fit, the eye, the
-    /// terrains and their places) are those the ground tiles were last drawn from, so they can be
-    /// kept. Keeps `inputs` for the next frame either way.
-    bool GroundUnchanged(std::vector<std::uint32_t>& inputs) { return Unchanged(inputs, m_groundFrom); }
+    /// True when the inputs of cascade `index`'s ground (whatever its picture depends on: the fit,
+    /// the eye, the terrains and their places) are those its ground tile was last drawn from, so it
+    /// can be kept. Keeps `inputs` for the next frame either way. Each cascade has its own: a slice
+    /// that steps draws its own ground again, not every slice's.
+    bool GroundUnchanged(int index, std::vector<std::uint32_t>& inputs)
+    {
+        return m_groundFrom[static_cast<std::size_t>(index)].Unchanged(inputs);
+    }
     /// The same for the shapes that cast (which, where and how turned), drawn over the ground.
-    bool CastersUnchanged(std::vector<std::uint32_t>& inputs) { return Unchanged(inputs, m_castersFrom); }
-    /// Binds the ground's depth target with the viewport on the tile of cascade `index`, clearing it.
-    /// The terrains are drawn there, apart, so a moving truck does not make them draw again.
+    bool CastersUnchanged(std::vector<std::uint32_t>& inputs) { return m_castersFrom.Unchanged(inputs); }
+    /// Binds the ground's depth target of cascade `index` with the viewport on all of it, clearing it.
+    /// The terrains are drawn there, apart, so a moving truck does not make them draw again. Each
+    /// cascade's ground has a target of its own, so the clear is of a whole target, which costs the
+    /// rasteriser next to nothing, where a clear cut to a tile would fill every texel.
     void BeginGround(int index) const;
     /// Texels of one tile, [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
     struct TexelRect
@@ -89,22 +95,29 @@ private:
     /// A depth texture of `width` x `height` and a framebuffer drawing into it; `compared` sets it
     /// up for comparison lookups. False when the framebuffer is not complete.
     bool MakeTarget(int width, int height, bool compared, GLuint& texture, GLuint& framebuffer) const;
-    static bool Unchanged(std::vector<std::uint32_t>& inputs, std::vector<std::uint32_t>& drawnFrom);
+    /// The inputs a picture was last drawn from; none before the first draw (even empty inputs,
+    /// as of no casters at all, are then kept).
+    struct DrawnFrom
+    {
+        std::vector<std::uint32_t> inputs;
+        bool drawn = false;
+        bool Unchanged(std::vector<std::uint32_t>& next);
+    };
 
     const GlFunctions* m_gl;
     int m_tileSize = 0;
     int m_cascades = 1;
     GLuint m_framebuffer = 0;
     GLuint m_depthTexture = 0;
-    GLuint m_groundFramebuffer = 0;
-    GLuint m_groundTexture = 0;
+    std::array<GLuint, MaxCascades> m_groundFramebuffers{};
+    std::array<GLuint, MaxCascades> m_groundTextures{};
     std::array<Matrix4, MaxCascades> m_lightViewProjection{};
     std::array<Matrix4, MaxCascades> m_textureMatrix{};
     std::array<float, MaxCascades> m_ends{};
     std::array<float, MaxCascades> m_texelSize{};
     std::array<TexelRect, MaxCascades> m_castersDrawn{};
-    std::vector<std::uint32_t> m_groundFrom;
-    std::vector<std::uint32_t> m_castersFrom;
+    std::array<DrawnFrom, MaxCascades> m_groundFrom;
+    DrawnFrom m_castersFrom;
 };
 
 } // namespace engine
