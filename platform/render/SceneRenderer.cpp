@@ -495,6 +495,13 @@ void SceneRenderer::DrawShadows(const Camera& camera)
         groundDrawn[static_cast<std::size_t>(i)] = !m_shadowMap->GroundUnchanged(i, m_groundInputs);
         anyGroundDrawn = anyGroundDrawn || groundDrawn[static_cast<std::size_t>(i)];
     }
+    // Slices that only moved can show last frame's tiles a frame longer; a terrain that changed
+    // (edited, its trees, arrived or left) is drawn at once wherever it shows.
+    GatherTerrainInputs(camera);
+    if (m_shadowMap->TerrainsUnchanged(m_terrainInputs))
+        SpreadGroundRedraws(cascades, groundDrawn);
+    else
+        m_groundHeld = {}; // and the frame's other pictures hold none either
     GatherCasterInputs();
     const bool castersKept = m_shadowMap->CastersUnchanged(m_casterInputs);
     if (!anyGroundDrawn && castersKept)
@@ -521,6 +528,44 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     m_drawingShadows = false;
     m_shadowsDrawn = true;
     m_profile.EndPass(gl, "Shadows", groundDraws + casterDraws);
+}
+
+void SceneRenderer::SpreadGroundRedraws(int cascades, ShadowCascadeSet& groundDrawn)
+{
+    const std::uint64_t frame = m_engine.Time().frameCount;
+    if (frame == m_groundHeldFrame)
+    {
+        // Another picture of the same frame (a capture, a piece of a large one): the slices held
+        // back stay so, and every picture of the frame shows the same shadows.
+        for (int i = 0; i < cascades; ++i)
+        {
+            const auto index = static_cast<std::size_t>(i);
+            if (groundDrawn[index] && m_groundHeld[index] && m_shadowMap->Hold(i))
+                groundDrawn[index] = false;
+        }
+        return;
+    }
+    m_groundHeldFrame = frame;
+    // One slice is drawn now: one held back last frame first (it is due), else the nearest, whose
+    // shadows show most.
+    int first = -1;
+    for (int i = 0; i < cascades; ++i)
+        if (groundDrawn[static_cast<std::size_t>(i)] &&
+            (first < 0 ||
+             (m_groundHeld[static_cast<std::size_t>(i)] && !m_groundHeld[static_cast<std::size_t>(first)])))
+            first = i;
+    // The others keep last frame's tiles where those still cover their slices.
+    ShadowCascadeSet held{};
+    for (int i = 0; i < cascades; ++i)
+    {
+        const auto index = static_cast<std::size_t>(i);
+        if (groundDrawn[index] && i != first && m_shadowMap->Hold(i))
+        {
+            groundDrawn[index] = false;
+            held[index] = true;
+        }
+    }
+    m_groundHeld = held;
 }
 
 bool SceneRenderer::CastsShadow(const MeshShape& shape) const
@@ -566,24 +611,37 @@ void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascade)
     key.Add(m_cameraPosition);
     key.Add(m_pixelAngle);
     key.Add(m_engine.App().Quality().lodBias);
-    const auto addTerrain = [&](const Component& owner, const HeightGrid& grid, Vector3 origin,
-                                std::uint64_t revision, std::uint64_t surfaceRevision)
+    // A terrain the slice does not reach draws nothing into its tile: one arriving or leaving at
+    // the horizon keeps it.
+    AddTerrainInputs(camera, m_groundInputs, &lightViewProjection);
+}
+
+void SceneRenderer::GatherTerrainInputs(const Camera& camera)
+{
+    m_terrainInputs.clear();
+    AddTerrainInputs(camera, m_terrainInputs, nullptr);
+}
+
+void SceneRenderer::AddTerrainInputs(const Camera& camera, std::vector<std::uint32_t>& inputs,
+                                     const Matrix4* reaching) const
+{
+    KeyWriter key{inputs};
+    const auto add = [&](const Component& owner, const HeightGrid& grid, Vector3 origin,
+                         std::uint64_t revision, std::uint64_t surfaceRevision)
     {
-        // A terrain the slice does not reach draws nothing into its tile: one arriving or leaving
-        // at the horizon keeps it.
-        if (BoxOutsideView(lightViewProjection, origin, origin + grid.Size()))
+        if (reaching != nullptr && BoxOutsideView(*reaching, origin, origin + grid.Size()))
             return;
         key.Add(owner.GetHandle(), revision);
         key.Add(owner.GetHandle(), surfaceRevision); // its trees
         key.Add(origin);
         const float distance = DistanceToBox(m_cameraPosition, origin, origin + grid.Size());
-        m_groundInputs.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
+        inputs.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
     };
     for (const HeightGridShape* shape : m_engine.Live<HeightGridShape>())
-        addTerrain(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision(), 0);
+        add(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision(), 0);
     for (const Terrain* terrain : m_engine.Live<Terrain>())
-        addTerrain(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                   terrain->SurfaceRevision());
+        add(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+            terrain->SurfaceRevision());
 }
 
 void SceneRenderer::GatherCasterInputs()
