@@ -83,7 +83,7 @@ public:
     /// Binds the ground's depth target of cascade `index` with the viewport on all of it, clearing it.
     /// The terrains are drawn there, apart, so a moving truck does not make them draw again. Each
     /// cascade's ground has a target of its own, so the clear is of a whole target, which costs the
-    /// rasteriser next to nothing, where a clear cut to a tile would fill every texel.
+    /// software rasteriser about half of what a clear cut to a tile does.
     void BeginGround(int index) const;
     /// Texels of one tile, [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
     struct TexelRect
