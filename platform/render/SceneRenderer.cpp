@@ -485,12 +485,26 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     const Vector3 eyePosition = m_cameraPosition;
     m_cameraPosition = SnappedToGrid(eyePosition, ShadowEyeStep);
     // A still eye over still ground draws the same ground again, still shapes the same shapes over
-    // it: keep what is the same.
-    GatherGroundInputs(camera, cascades);
+    // it: keep what is the same. A slice that steps draws its own ground again, the others keep
+    // theirs.
+    ShadowCascadeSet groundDrawn{};
+    bool anyGroundDrawn = false;
+    for (int i = 0; i < cascades; ++i)
+    {
+        GatherGroundInputs(camera, i);
+        groundDrawn[static_cast<std::size_t>(i)] = !m_shadowMap->GroundUnchanged(i, m_groundInputs);
+        anyGroundDrawn = anyGroundDrawn || groundDrawn[static_cast<std::size_t>(i)];
+    }
+    // Slices that only moved can show last frame's tiles a frame longer; a terrain that changed
+    // (edited, its trees, arrived or left) is drawn at once wherever it shows.
+    GatherTerrainInputs(camera);
+    if (m_shadowMap->TerrainsUnchanged(m_terrainInputs))
+        SpreadGroundRedraws(cascades, groundDrawn);
+    else
+        m_groundHeld = {}; // and the frame's other pictures hold none either
     GatherCasterInputs();
-    const bool groundKept = m_shadowMap->GroundUnchanged(m_groundInputs);
     const bool castersKept = m_shadowMap->CastersUnchanged(m_casterInputs);
-    if (groundKept && castersKept)
+    if (!anyGroundDrawn && castersKept)
     {
         m_cameraPosition = eyePosition;
         m_shadowsDrawn = true;
@@ -506,15 +520,52 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(1.5f, 3.0f);
-    if (!groundKept)
-        DrawShadowGround(camera, cascades);
-    DrawShadowShapes(cascades, !groundKept);
+    const int groundDraws = DrawShadowGround(camera, cascades, groundDrawn);
+    const int casterDraws = DrawShadowShapes(cascades, groundDrawn, castersKept);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_cameraPosition = eyePosition;
     m_drawingShadows = false;
     m_shadowsDrawn = true;
-    m_profile.EndPass(gl, "Shadows", groundKept ? cascades : 2 * cascades);
+    m_profile.EndPass(gl, "Shadows", groundDraws + casterDraws);
+}
+
+void SceneRenderer::SpreadGroundRedraws(int cascades, ShadowCascadeSet& groundDrawn)
+{
+    const std::uint64_t frame = m_engine.Time().frameCount;
+    if (frame == m_groundHeldFrame)
+    {
+        // Another picture of the same frame (a capture, a piece of a large one): the slices held
+        // back stay so, and every picture of the frame shows the same shadows.
+        for (int i = 0; i < cascades; ++i)
+        {
+            const auto index = static_cast<std::size_t>(i);
+            if (groundDrawn[index] && m_groundHeld[index] && m_shadowMap->Hold(i))
+                groundDrawn[index] = false;
+        }
+        return;
+    }
+    m_groundHeldFrame = frame;
+    // One slice is drawn now: one held back last frame first (it is due), else the nearest, whose
+    // shadows show most.
+    int first = -1;
+    for (int i = 0; i < cascades; ++i)
+        if (groundDrawn[static_cast<std::size_t>(i)] &&
+            (first < 0 ||
+             (m_groundHeld[static_cast<std::size_t>(i)] && !m_groundHeld[static_cast<std::size_t>(first)])))
+            first = i;
+    // The others keep last frame's tiles where those still cover their slices.
+    ShadowCascadeSet held{};
+    for (int i = 0; i < cascades; ++i)
+    {
+        const auto index = static_cast<std::size_t>(i);
+        if (groundDrawn[index] && i != first && m_shadowMap->Hold(i))
+        {
+            groundDrawn[index] = false;
+            held[index] = true;
+        }
+    }
+    m_groundHeld = held;
 }
 
 bool SceneRenderer::CastsShadow(const MeshShape& shape) const
@@ -549,38 +600,48 @@ struct KeyWriter
 };
 } // namespace
 
-void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascades)
+void SceneRenderer::GatherGroundInputs(const Camera& camera, int cascade)
 {
     m_groundInputs.clear();
     KeyWriter key{m_groundInputs};
-    for (int i = 0; i < cascades; ++i)
-        for (float v : m_shadowMap->LightViewProjection(i).m)
-            key.Add(v);
+    const Matrix4& lightViewProjection = m_shadowMap->LightViewProjection(cascade);
+    for (float v : lightViewProjection.m)
+        key.Add(v);
     // The terrain's detail and which casters are near enough follow the eye.
     key.Add(m_cameraPosition);
     key.Add(m_pixelAngle);
     key.Add(m_engine.App().Quality().lodBias);
-    const auto addTerrain = [&](const Component& owner, const HeightGrid& grid, Vector3 origin,
-                                std::uint64_t revision, std::uint64_t surfaceRevision)
+    // A terrain the slice does not reach draws nothing into its tile: one arriving or leaving at
+    // the horizon keeps it.
+    AddTerrainInputs(camera, m_groundInputs, &lightViewProjection);
+}
+
+void SceneRenderer::GatherTerrainInputs(const Camera& camera)
+{
+    m_terrainInputs.clear();
+    AddTerrainInputs(camera, m_terrainInputs, nullptr);
+}
+
+void SceneRenderer::AddTerrainInputs(const Camera& camera, std::vector<std::uint32_t>& inputs,
+                                     const Matrix4* reaching) const
+{
+    KeyWriter key{inputs};
+    const auto add = [&](const Component& owner, const HeightGrid& grid, Vector3 origin,
+                         std::uint64_t revision, std::uint64_t surfaceRevision)
     {
-        // A terrain no slice reaches draws nothing into the tiles: one arriving or leaving at the
-        // horizon keeps them.
-        bool reached = false;
-        for (int i = 0; i < cascades && !reached; ++i)
-            reached = !BoxOutsideView(m_shadowMap->LightViewProjection(i), origin, origin + grid.Size());
-        if (!reached)
+        if (reaching != nullptr && BoxOutsideView(*reaching, origin, origin + grid.Size()))
             return;
         key.Add(owner.GetHandle(), revision);
         key.Add(owner.GetHandle(), surfaceRevision); // its trees
         key.Add(origin);
         const float distance = DistanceToBox(m_cameraPosition, origin, origin + grid.Size());
-        m_groundInputs.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
+        inputs.push_back(camera.IsCulled(owner.Object().Layer(), distance) ? 1u : 0u);
     };
     for (const HeightGridShape* shape : m_engine.Live<HeightGridShape>())
-        addTerrain(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision(), 0);
+        add(*shape, shape->Grid(), shape->Grid().Position(), shape->Revision(), 0);
     for (const Terrain* terrain : m_engine.Live<Terrain>())
-        addTerrain(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
-                   terrain->SurfaceRevision());
+        add(*terrain, terrain->Grid(), terrain->Node().Position(), terrain->Revision(),
+            terrain->SurfaceRevision());
 }
 
 void SceneRenderer::GatherCasterInputs()
@@ -603,11 +664,14 @@ void SceneRenderer::GatherCasterInputs()
     }
 }
 
-void SceneRenderer::DrawShadowGround(const Camera& camera, int cascades)
+int SceneRenderer::DrawShadowGround(const Camera& camera, int cascades, const ShadowCascadeSet& which)
 {
     const Matrix4 eyeViewProjection = m_viewProjection;
+    int drawn = 0;
     for (int i = 0; i < cascades; ++i)
     {
+        if (!which[static_cast<std::size_t>(i)])
+            continue;
         m_shadowMap->BeginGround(i);
         m_shadowCascade = i;
         const Matrix4& lightViewProjection = m_shadowMap->LightViewProjection(i);
@@ -618,19 +682,25 @@ void SceneRenderer::DrawShadowGround(const Camera& camera, int cascades)
         m_vegetation->DrawTreeDepth(m_engine, camera, lightViewProjection, m_cameraPosition,
                                     m_engine.App().Quality().shadowDistance);
         m_programs->DepthProgram()->Use();
+        ++drawn;
     }
     m_viewProjection = eyeViewProjection;
+    return drawn;
 }
 
-void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
+int SceneRenderer::DrawShadowShapes(int cascades, const ShadowCascadeSet& groundDrawn, bool castersKept)
 {
     const GlFunctions& gl = m_surface.Gl();
     m_shadowShapes.clear();
     for (const MeshShape* shape : m_engine.Live<MeshShape>())
         if (CastsShadow(*shape))
             m_shadowShapes.push_back(shape);
+    int drawn = 0;
     for (int i = 0; i < cascades; ++i)
     {
+        const bool groundNew = groundDrawn[static_cast<std::size_t>(i)];
+        if (castersKept && !groundNew)
+            continue; // the tile holds this very picture
         // Only where the casters were and are is the ground put back.
         ShadowMap::TexelRect footprint;
         for (const MeshShape* shape : m_shadowShapes)
@@ -639,7 +709,7 @@ void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
             const Vector3 at = shape->Node().Position();
             footprint.Include(m_shadowMap->Footprint(i, at - extent, at + extent));
         }
-        m_shadowMap->LayGround(i, footprint, groundDrawn);
+        m_shadowMap->LayGround(i, footprint, groundNew);
         m_shadowMap->BeginCasters(i);
         gl.UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, m_shadowMap->LightViewProjection(i).m.data());
         for (const MeshShape* shape : m_shadowShapes)
@@ -649,7 +719,9 @@ void SceneRenderer::DrawShadowShapes(int cascades, bool groundDrawn)
             gl.UniformMatrix4fv(m_depthModel, 1, GL_FALSE, model.m.data());
             ShapeMesh(*shape).Draw();
         }
+        ++drawn;
     }
+    return drawn;
 }
 
 void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowed)

@@ -138,18 +138,31 @@ private:
     void UpdateResolutionScale(std::chrono::steady_clock::time_point frameStart);
     void SetView(const Camera& camera, int width, int height, const ViewPart* part);
     void DrawShadows(const Camera& camera);
-    /// The terrains into each ground tile, when what they depend on changed.
-    void DrawShadowGround(const Camera& camera, int cascades);
-    /// The casting shapes over the ground in each tile; `groundDrawn` when the ground tiles are new.
-    void DrawShadowShapes(int cascades, bool groundDrawn);
+    /// Per cascade: whether it is drawn again this frame.
+    using ShadowCascadeSet = std::array<bool, ShadowMap::MaxCascades>;
+    /// Of the cascades whose ground changed, draws one now and holds back the others that can
+    /// keep last frame's tiles a frame longer (ShadowMap::Hold): several slices stepping at once
+    /// do not add up to one slow frame.
+    void SpreadGroundRedraws(int cascades, ShadowCascadeSet& groundDrawn);
+    /// The terrains into the ground tiles of the cascades in `which`; gives how many it drew.
+    int DrawShadowGround(const Camera& camera, int cascades, const ShadowCascadeSet& which);
+    /// The casting shapes over the ground in each tile whose ground is new (`groundDrawn`) or all
+    /// when the casters changed; gives how many tiles it drew.
+    int DrawShadowShapes(int cascades, const ShadowCascadeSet& groundDrawn, bool castersKept);
     /// Radius of a sphere round the shape's solid (the unit solids scaled by the node).
     static float UnitSolidRadius(const MeshShape& shape);
     /// True for a solid shape near enough to the eye to cast (its layer's distance or the quality's).
     bool CastsShadow(const MeshShape& shape) const;
-    /// Everything the ground tiles' pictures depend on (the fit, the eye, the terrains), into
-    /// m_groundInputs; and what the casting shapes' depend on, into m_casterInputs.
-    void GatherGroundInputs(const Camera& camera, int cascades);
+    /// Everything the ground tile of `cascade` depends on (its fit, the eye, the terrains it
+    /// reaches), into m_groundInputs; and what the casting shapes' depend on, into m_casterInputs.
+    void GatherGroundInputs(const Camera& camera, int cascade);
     void GatherCasterInputs();
+    /// Every terrain's inputs, reached by a slice or not, into m_terrainInputs: whether anything
+    /// but the eye changed the ground.
+    void GatherTerrainInputs(const Camera& camera);
+    /// Appends the inputs of each terrain (of those inside `reaching`'s view when given).
+    void AddTerrainInputs(const Camera& camera, std::vector<std::uint32_t>& inputs,
+                          const Matrix4* reaching) const;
     SurfacePrograms::Shadows ShadowKind() const;
     void DrawSky(const Camera& camera);
     struct ShapeItem
@@ -196,7 +209,10 @@ private:
     std::unique_ptr<ShadowMap> m_shadowMap;
     std::vector<std::uint32_t> m_groundInputs;
     std::vector<std::uint32_t> m_casterInputs;
-    std::vector<const MeshShape*> m_shadowShapes; ///< this frame's casters, kept for its storage
+    std::vector<std::uint32_t> m_terrainInputs;
+    std::vector<const MeshShape*> m_shadowShapes;            ///< this frame's casters, kept for its storage
+    std::array<bool, ShadowMap::MaxCascades> m_groundHeld{}; ///< cascades held back ...
+    std::uint64_t m_groundHeldFrame = ~std::uint64_t{0};     ///< ... in this frame of the engine's
     std::unique_ptr<PostProcessStack> m_post;
     ResolutionScaler m_scaler;
     float m_sceneScale = 1.0f; ///< of the camera being drawn

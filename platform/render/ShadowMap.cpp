@@ -16,6 +16,10 @@ constexpr float CasterReach = 400.0f;
 constexpr float SplitBlend = 0.75f;
 // Steps a slice's tile moves in across its own width as the eye moves (a divisor of every tile size).
 constexpr int StepsAcross = 16;
+// Steps of room the tile has round the slice's sphere: one for the half step either way the
+// sphere's centre may lie off the step grid, and half a step more, so a tile held at its last
+// place one frame longer still covers its slice.
+constexpr float StepsSpare = 1.5f;
 
 float SliceEnd(int index, int count, float nearPlane, float distance)
 {
@@ -35,8 +39,10 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(const GlFunctions& gl, int tileSize
     {
     }
     const int width = tileSize * map->m_cascades;
-    const bool made = map->MakeTarget(width, tileSize, true, map->m_depthTexture, map->m_framebuffer) &&
-                      map->MakeTarget(width, tileSize, false, map->m_groundTexture, map->m_groundFramebuffer);
+    bool made = map->MakeTarget(width, tileSize, true, map->m_depthTexture, map->m_framebuffer);
+    for (std::size_t i = 0; made && i < static_cast<std::size_t>(map->m_cascades); ++i)
+        made = map->MakeTarget(tileSize, tileSize, false, map->m_groundTextures[i],
+                               map->m_groundFramebuffers[i]);
     if (!made || gl.GetError() != GL_NO_ERROR)
     {
         Log::Error("Shadow map of " + std::to_string(tileSize) + " texels could not be created");
@@ -75,12 +81,16 @@ bool ShadowMap::MakeTarget(int width, int height, bool compared, GLuint& texture
 
 ShadowMap::~ShadowMap()
 {
-    for (GLuint framebuffer : {m_framebuffer, m_groundFramebuffer})
+    const auto drop = [this](GLuint framebuffer, GLuint texture)
+    {
         if (framebuffer != 0)
             m_gl->DeleteFramebuffers(1, &framebuffer);
-    for (GLuint texture : {m_depthTexture, m_groundTexture})
         if (texture != 0)
             m_gl->DeleteTextures(1, &texture);
+    };
+    drop(m_framebuffer, m_depthTexture);
+    for (std::size_t i = 0; i < MaxCascades; ++i)
+        drop(m_groundFramebuffers[i], m_groundTextures[i]);
 }
 
 void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
@@ -103,21 +113,27 @@ void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
             eye.position + eye.forward * sliceEnd + eye.right * halfWidth + eye.up * halfHeight;
         const float radius = std::ceil(Vector3::Distance(centre, farCorner));
         // The tile moves in steps of a sixteenth of its width (whole texels), not every texel,
-        // and is that much wider than the slice's sphere so the sphere stays inside between steps:
-        // a moving eye makes the ground's tiles be drawn again once per step, not every frame.
-        const float half = radius / (1.0f - 1.0f / static_cast<float>(StepsAcross));
+        // and is that much wider than the slice's sphere (with half a step more) so the sphere
+        // stays inside between steps: a moving eye makes the ground's tiles be drawn again once per
+        // step, not every frame.
+        const float half = radius / (1.0f - StepsSpare / static_cast<float>(StepsAcross));
         const float texel = 2.0f * half / static_cast<float>(m_tileSize);
         const float step = 2.0f * half / static_cast<float>(StepsAcross);
-        m_texelSize[index] = texel;
-        Vector3 c = turn.TransformPoint(centre);
+        const Vector3 exact = turn.TransformPoint(centre);
+        m_slices[index] = {exact, radius};
         // In every direction, depth too: a slice that follows the eye in steps draws the same
         // picture until it steps, so still casters' tiles can be kept.
-        c.x = std::round(c.x / step) * step;
-        c.y = std::round(c.y / step) * step;
-        c.z = std::round(c.z / step) * step;
+        const Vector3 c{std::round(exact.x / step) * step, std::round(exact.y / step) * step,
+                        std::round(exact.z / step) * step};
         const Matrix4 projection = Matrix4::Orthographic(c.x - half, c.x + half, c.y - half, c.y + half,
                                                          -(c.z + half + texel + CasterReach), -(c.z - half));
-        m_lightViewProjection[index] = projection * turn;
+        Placement& placed = m_placed[index];
+        m_previous[index] = placed;
+        placed.lightViewProjection = projection * turn;
+        placed.centre = c;
+        placed.direction = direction;
+        placed.half = half;
+        placed.texel = texel;
         // Clip space to this tile's texture coordinates and depth in 0..1.
         Matrix4 toTexture;
         toTexture.At(0, 0) = 0.5f * tileShare;
@@ -126,29 +142,47 @@ void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
         toTexture.At(1, 3) = 0.5f;
         toTexture.At(2, 2) = 0.5f;
         toTexture.At(2, 3) = 0.5f;
-        m_textureMatrix[index] = toTexture * m_lightViewProjection[index];
+        placed.textureMatrix = toTexture * placed.lightViewProjection;
         sliceStart = sliceEnd;
     }
 }
 
-bool ShadowMap::Unchanged(std::vector<std::uint32_t>& inputs, std::vector<std::uint32_t>& drawnFrom)
+bool ShadowMap::Hold(int index)
 {
-    const bool same = !drawnFrom.empty() && inputs == drawnFrom;
-    std::swap(inputs, drawnFrom);
+    const auto i = static_cast<std::size_t>(index);
+    const Placement& earlier = m_previous[i];
+    const Sphere& slice = m_slices[i];
+    // The same light and size of box; the box reaches past the sphere in every direction.
+    const bool same = earlier.half > 0.0f && earlier.half == m_placed[i].half &&
+                      earlier.direction.x == m_placed[i].direction.x &&
+                      earlier.direction.y == m_placed[i].direction.y &&
+                      earlier.direction.z == m_placed[i].direction.z;
+    const Vector3 off = slice.centre - earlier.centre;
+    const float room = earlier.half - slice.radius;
+    if (!same || std::abs(off.x) > room || std::abs(off.y) > room || std::abs(off.z) > room)
+        return false;
+    m_placed[i] = earlier;
+    m_groundFrom[i].drawn = false;
+    return true;
+}
+
+bool ShadowMap::DrawnFrom::Unchanged(std::vector<std::uint32_t>& next)
+{
+    const bool same = drawn && next == inputs;
+    std::swap(next, inputs);
+    drawn = true;
     return same;
 }
 
 void ShadowMap::BeginGround(int index) const
 {
     const GlFunctions& gl = *m_gl;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, m_groundFramebuffer);
-    gl.Viewport(index * m_tileSize, 0, m_tileSize, m_tileSize);
-    gl.Enable(GL_SCISSOR_TEST);
-    gl.Scissor(index * m_tileSize, 0, m_tileSize, m_tileSize);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_groundFramebuffers[static_cast<std::size_t>(index)]);
+    gl.Viewport(0, 0, m_tileSize, m_tileSize);
+    gl.Disable(GL_SCISSOR_TEST);
     gl.DepthMask(GL_TRUE);
     gl.ClearDepth(1.0);
     gl.Clear(GL_DEPTH_BUFFER_BIT);
-    gl.Disable(GL_SCISSOR_TEST);
 }
 
 void ShadowMap::TexelRect::Include(const TexelRect& other)
@@ -168,7 +202,7 @@ void ShadowMap::TexelRect::Include(const TexelRect& other)
 
 ShadowMap::TexelRect ShadowMap::Footprint(int index, Vector3 lo, Vector3 hi) const
 {
-    const Matrix4& toClip = m_lightViewProjection[static_cast<std::size_t>(index)];
+    const Matrix4& toClip = LightViewProjection(index);
     float xMin = 1.0f, yMin = 1.0f, xMax = -1.0f, yMax = -1.0f;
     for (int corner = 0; corner < 8; ++corner)
     {
@@ -195,10 +229,10 @@ void ShadowMap::LayGround(int index, const TexelRect& casters, bool whole)
         return;
     const GlFunctions& gl = *m_gl;
     const int offset = index * m_tileSize;
-    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_groundFramebuffer);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, m_groundFramebuffers[static_cast<std::size_t>(index)]);
     gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, m_framebuffer);
-    gl.BlitFramebuffer(offset + copied.x0, copied.y0, offset + copied.x1, copied.y1, offset + copied.x0,
-                       copied.y0, offset + copied.x1, copied.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    gl.BlitFramebuffer(copied.x0, copied.y0, copied.x1, copied.y1, offset + copied.x0, copied.y0,
+                       offset + copied.x1, copied.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
 }
 

@@ -43,28 +43,47 @@ public:
 
     /// Fits the cascades to `eye` up to `distance` metres for light travelling along `direction`.
     /// Each tile moves in steps of a sixteenth of its width (whole texels, so still shadows do not
-    /// shimmer as the eye moves) and covers its slice with that much to spare.
+    /// shimmer as the eye moves) and covers its slice with half a step more than that to spare.
     void Fit(const Eye& eye, float distance, Vector3 direction);
+    /// Puts cascade `index` back where it was before the last Fit, so its tile keeps the picture
+    /// drawn there one more frame instead of being drawn again now: the redraws of several slices
+    /// that step together are spread over frames. Refused (false, the new fit stays) unless the
+    /// earlier place of the same size and light still covers the slice as it is now, which the
+    /// spare half step allows for a few frames of driving. Once held, the cascade's ground counts
+    /// as changed, so it is drawn at its new place next frame.
+    bool Hold(int index);
     /// World to the light's clip space of cascade `index`, for drawing it.
     const Matrix4& LightViewProjection(int index) const
     {
-        return m_lightViewProjection[static_cast<std::size_t>(index)];
+        return m_placed[static_cast<std::size_t>(index)].lightViewProjection;
     }
     /// World to the depth texture's (u, v, depth) of cascade `index`, tile offset included.
-    const Matrix4& TextureMatrix(int index) const { return m_textureMatrix[static_cast<std::size_t>(index)]; }
+    const Matrix4& TextureMatrix(int index) const
+    {
+        return m_placed[static_cast<std::size_t>(index)].textureMatrix;
+    }
     /// Metres along the eye's forward axis where each cascade ends.
     const std::array<float, MaxCascades>& CascadeEnds() const { return m_ends; }
     /// Metres one texel of cascade `index` covers.
-    float TexelSize(int index) const { return m_texelSize[static_cast<std::size_t>(index)]; }
+    float TexelSize(int index) const { return m_placed[static_cast<std::size_t>(index)].texel; }
 
-    /// True when the ground's inputs (whatever its pictures depend on: the fit, the eye, the
-    /// terrains and their places) are those the ground tiles were last drawn from, so they can be
-    /// kept. Keeps `inputs` for the next frame either way.
-    bool GroundUnchanged(std::vector<std::uint32_t>& inputs) { return Unchanged(inputs, m_groundFrom); }
+    /// True when the inputs of cascade `index`'s ground (whatever its picture depends on: the fit,
+    /// the eye, the terrains and their places) are those its ground tile was last drawn from, so it
+    /// can be kept. Keeps `inputs` for the next frame either way. Each cascade has its own: a slice
+    /// that steps draws its own ground again, not every slice's.
+    bool GroundUnchanged(int index, std::vector<std::uint32_t>& inputs)
+    {
+        return m_groundFrom[static_cast<std::size_t>(index)].Unchanged(inputs);
+    }
+    /// True when every terrain's inputs, reached by a slice or not, are last frame's: only the eye
+    /// moved, so a held cascade's tile (Hold) still shows the ground as it is. Keeps `inputs`.
+    bool TerrainsUnchanged(std::vector<std::uint32_t>& inputs) { return m_terrainsFrom.Unchanged(inputs); }
     /// The same for the shapes that cast (which, where and how turned), drawn over the ground.
-    bool CastersUnchanged(std::vector<std::uint32_t>& inputs) { return Unchanged(inputs, m_castersFrom); }
-    /// Binds the ground's depth target with the viewport on the tile of cascade `index`, clearing it.
-    /// The terrains are drawn there, apart, so a moving truck does not make them draw again.
+    bool CastersUnchanged(std::vector<std::uint32_t>& inputs) { return m_castersFrom.Unchanged(inputs); }
+    /// Binds the ground's depth target of cascade `index` with the viewport on all of it, clearing it.
+    /// The terrains are drawn there, apart, so a moving truck does not make them draw again. Each
+    /// cascade's ground has a target of its own, so the clear is of a whole target, which costs the
+    /// software rasteriser about half of what a clear cut to a tile does.
     void BeginGround(int index) const;
     /// Texels of one tile, [x0, x1) x [y0, y1); empty when x0 >= x1 or y0 >= y1.
     struct TexelRect
@@ -89,22 +108,46 @@ private:
     /// A depth texture of `width` x `height` and a framebuffer drawing into it; `compared` sets it
     /// up for comparison lookups. False when the framebuffer is not complete.
     bool MakeTarget(int width, int height, bool compared, GLuint& texture, GLuint& framebuffer) const;
-    static bool Unchanged(std::vector<std::uint32_t>& inputs, std::vector<std::uint32_t>& drawnFrom);
+    /// The inputs a picture was last drawn from; none before the first draw (even empty inputs,
+    /// as of no casters at all, are then kept).
+    struct DrawnFrom
+    {
+        std::vector<std::uint32_t> inputs;
+        bool drawn = false;
+        bool Unchanged(std::vector<std::uint32_t>& next);
+    };
 
     const GlFunctions* m_gl;
     int m_tileSize = 0;
     int m_cascades = 1;
     GLuint m_framebuffer = 0;
     GLuint m_depthTexture = 0;
-    GLuint m_groundFramebuffer = 0;
-    GLuint m_groundTexture = 0;
-    std::array<Matrix4, MaxCascades> m_lightViewProjection{};
-    std::array<Matrix4, MaxCascades> m_textureMatrix{};
+    std::array<GLuint, MaxCascades> m_groundFramebuffers{};
+    std::array<GLuint, MaxCascades> m_groundTextures{};
+    /// Where a cascade's tile lies: the light's view of its box and the texels' size.
+    struct Placement
+    {
+        Matrix4 lightViewProjection;
+        Matrix4 textureMatrix;
+        Vector3 centre;     ///< of the box, in the light's turned frame (on its step grid)
+        Vector3 direction;  ///< of the light it was fitted for
+        float half = 0.0f;  ///< half the box's width, height and depth
+        float texel = 0.0f; ///< metres per texel
+    };
+    /// The slice's bounding sphere of the last Fit, in the light's turned frame.
+    struct Sphere
+    {
+        Vector3 centre;
+        float radius = 0.0f;
+    };
+    std::array<Placement, MaxCascades> m_placed{};   ///< in use
+    std::array<Placement, MaxCascades> m_previous{}; ///< in use before the last Fit
+    std::array<Sphere, MaxCascades> m_slices{};
     std::array<float, MaxCascades> m_ends{};
-    std::array<float, MaxCascades> m_texelSize{};
     std::array<TexelRect, MaxCascades> m_castersDrawn{};
-    std::vector<std::uint32_t> m_groundFrom;
-    std::vector<std::uint32_t> m_castersFrom;
+    std::array<DrawnFrom, MaxCascades> m_groundFrom;
+    DrawnFrom m_castersFrom;
+    DrawnFrom m_terrainsFrom;
 };
 
 } // namespace engine

@@ -234,6 +234,45 @@ TEST_F(ImageEffectsTest, ShadowsKeptInPartMatchShadowsDrawnWhole)
     EXPECT_LT(largest, 0.02f) << "the kept ground with the slab over it is the picture drawn afresh";
 }
 
+TEST_F(ImageEffectsTest, SlicesThatChangeTogetherAreDrawnOverTwoFramesAndMatchShadowsDrawnAtOnce)
+{
+    // The eye crosses a line of the grid the casters' eye snaps to (z = -20 on the 8 m grid):
+    // every slice's ground changes.
+    Camera* camera = MakeCamera({0, 30, -19.9f}, Quaternion::Euler(50, 0, 0));
+    MakeGround();
+    MakeBox("Slab", {0, 3, 0}, {6, 0.5f, 6}, Color::White());
+    MakeSun(Quaternion::Euler(80, 10, 0));
+    Frame();
+    m_renderer->Profile().SetEnabled(true);
+    const auto shadowDraws = [&]
+    {
+        for (const FrameProfile::Pass& pass : m_renderer->Profile().Passes())
+            if (pass.name == "Shadows")
+                return pass.drawCalls;
+        return -1;
+    };
+    camera->Node().SetPosition({0, 30, -20.1f});
+    const Image spread = Frame();
+    EXPECT_EQ(shadowDraws(), 2) << "one slice's ground and its casters now";
+    const Image next = Frame();
+    EXPECT_EQ(shadowDraws(), 2) << "the other slice's the frame after";
+    Frame();
+    EXPECT_EQ(shadowDraws(), 0) << "then all are kept";
+
+    m_renderer.reset();
+    m_renderer = SceneRenderer::Create(E(), *s_surface);
+    const Image whole = Frame();
+    float largest = 0.0f;
+    for (int y = 0; y < whole.Height(); y += 2)
+        for (int x = 0; x < whole.Width(); x += 2)
+            for (const Image* frame : {&spread, &next})
+                largest = std::max(
+                    largest, std::abs(Brightness(frame->GetPixel(x, y)) - Brightness(whole.GetPixel(x, y))));
+    EXPECT_LT(Brightness(whole.GetPixel(640, 462)), Brightness(whole.GetPixel(640, 600)) * 0.5f)
+        << "the slab's shadow is there";
+    EXPECT_LT(largest, 0.02f) << "a slice held back a frame shows the shadows drawn afresh";
+}
+
 TEST_F(ImageEffectsTest, ShadowsOfALayerEndAtItsShadowDistance)
 {
     MakeCamera({0, 30, -20}, Quaternion::Euler(50, 0, 0));
