@@ -679,7 +679,7 @@ void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowe
     gl.Uniform1f(u.fogStart, s.fogStartDistance);
     gl.Uniform1f(u.fogEnd, s.fogEndDistance);
     gl.Uniform1f(u.maxValue, m_maxValue);
-    if (paint != SurfacePrograms::Paint::None)
+    if (SurfacePrograms::IsSplat(paint))
     {
         gl.Uniform1i(u.splatMap, 2);
         gl.Uniform1i(u.grain, 3);
@@ -776,9 +776,9 @@ void SceneRenderer::DrawTerrains(const Camera& camera)
         }
         // Wholly past the grain's fade the far paint shows the same colours; wholly past the
         // shadows' end (they fade out before it) no lookup would find one.
-        if (painted)
-            item.look.paint =
-                distance >= GrainFadeEnd ? SurfacePrograms::Paint::SplatFar : SurfacePrograms::Paint::Splat;
+        item.look.paint = !painted                    ? SurfacePrograms::Paint::Plain
+                          : distance >= GrainFadeEnd ? SurfacePrograms::Paint::SplatFar
+                                                     : SurfacePrograms::Paint::Splat;
         item.look.shadowed =
             m_shadowsDrawn && NearestDepth(lo, hi) < m_shadowMap->CascadeEnds()[m_shadowMap->Cascades() - 1];
         m_terrainOrder.push_back(item);
@@ -887,7 +887,7 @@ void SceneRenderer::DrawTerrain(const TerrainSource& source)
         return;
     SetModel(Matrix4::FromTransform(lo, Quaternion::Identity(), Vector3::One()), source.color, RockTint);
     const auto* painted =
-        m_paint != SurfacePrograms::Paint::None ? dynamic_cast<const Terrain*>(source.owner) : nullptr;
+        SurfacePrograms::IsSplat(m_paint) ? dynamic_cast<const Terrain*>(source.owner) : nullptr;
     if (painted)
         BindPaint(*entry, *painted);
     // Keep a grid cell at most about TerrainCellPixels on screen: it covers spacing / (d x angle)
