@@ -2,6 +2,7 @@
 
 #include "platform/engine/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,11 @@ namespace engine
 {
 namespace
 {
+constexpr float Pi = 3.14159265f;
+// Past this reach the sun is shaded with the sky in one pass: a square about it would cover most
+// of the screen anyway.
+constexpr float WidestSeparateSun = 70.0f * Pi / 180.0f;
+
 // The far-plane point is affine in the screen position, so it is computed per vertex and
 // interpolated; each pixel only normalises it.
 constexpr const char* VertexSource = R"(#version 330 core
@@ -23,6 +29,50 @@ void main()
     // only normalises the interpolated direction.
     farPoint *= sign(farPoint.w);
     gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+// The sun's disk and glow, added over the gradient where they reach: a square about the sun, on the
+// plane that touches the unit sphere there, whose inscribed cone holds every pixel they brighten.
+// Pushed to the far plane, so only sky pixels take it; the direction across that plane, interpolated
+// with perspective, is exact at every pixel.
+constexpr const char* SunVertexSource = R"(#version 330 core
+uniform mat4 viewProjection; // the view without its translation
+uniform vec3 sunDirection;
+uniform vec3 reachRight; // half the square's sides, along two axes square to the sun's direction
+uniform vec3 reachUp;
+out vec3 direction;
+void main()
+{
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    direction = sunDirection + corner.x * reachRight + corner.y * reachUp;
+    gl_Position = (viewProjection * vec4(direction, 1.0)).xyww;
+}
+)";
+
+// The sun's share of the sky's colour, as the sky shader with the sun would add it: the same
+// tint, exposure and horizon fog scale it.
+constexpr const char* SunFragmentSource = R"(#version 330 core
+in vec3 direction;
+uniform vec3 tint;
+uniform float exposure;
+uniform float maxValue;
+uniform vec3 sunDirection;
+uniform vec3 sunColor;
+uniform vec2 sunEdge;
+uniform float sunConvergence;
+uniform float sunGlow;
+uniform float horizonFog;
+out vec4 fragment;
+void main()
+{
+    vec3 d = normalize(direction);
+    float c = dot(d, sunDirection);
+    float disk = smoothstep(sunEdge.x, sunEdge.y, c);
+    float glow = sunGlow * exp2(sunConvergence * (c - 1.0));
+    vec3 color = sunColor * (disk * 4.0 + glow) * step(-0.02, d.y) * tint * exposure;
+    float fog = horizonFog * (1.0 - smoothstep(0.0, 0.25, d.y));
+    fragment = vec4(min(color * (1.0 - fog), vec3(maxValue)), 0.0);
 }
 )";
 
@@ -63,10 +113,12 @@ void main()
     float up = pow(abs(d.y), 0.5 * atmosphere);
 #endif
     vec3 color = mix(horizonColor, d.y >= 0.0 ? skyColor : groundColor, up);
+#ifndef SEPARATE_SUN
     float c = dot(d, sunDirection);
     float disk = smoothstep(sunEdge.x, sunEdge.y, c);
     float glow = sunGlow * exp2(sunConvergence * (c - 1.0));
     color += sunColor * (disk * 4.0 + glow) * step(-0.02, d.y);
+#endif
 #endif
     color *= tint * exposure;
     float fog = horizonFog * (1.0 - smoothstep(0.0, 0.25, d.y));
@@ -78,6 +130,28 @@ void SetColor(const GlFunctions& gl, GLint location, Color c)
 {
     gl.Uniform3f(location, c.r, c.g, c.b);
 }
+
+float Brightest(Color c)
+{
+    return std::max({c.r, c.g, c.b, 0.0f});
+}
+
+// Half the angle of the cone about the sun beyond which neither its disk (edge at `diskEdge`
+// radians) nor its glow (`glow` 2^(k (c - 1)) at cosine c) adds half a step of an 8-bit channel
+// to a sky whose sun term is scaled by at most `scale`.
+float SunReach(float diskEdge, float glow, float k, float scale)
+{
+    constexpr float Unseen = 0.5f / 255.0f;
+    float reach = diskEdge;
+    if (glow * scale > Unseen)
+    {
+        if (k <= 0.0f)
+            return Pi;
+        const float cosine = 1.0f + std::log2(Unseen / (glow * scale)) / k;
+        reach = std::max(reach, std::acos(std::clamp(cosine, -1.0f, 1.0f)));
+    }
+    return reach;
+}
 } // namespace
 
 std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
@@ -85,7 +159,9 @@ std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
     std::unique_ptr<SkyRenderer> sky(new SkyRenderer(gl));
     const std::string body = FragmentBody;
     // All built now: building one on first use would stall that frame.
-    const char* defines[VariantCount] = {"", "#define UNIT_ATMOSPHERE 1\n", "#define CUBE_MAP 1\n"};
+    const char* defines[VariantCount] = {"", "#define UNIT_ATMOSPHERE 1\n", "#define SEPARATE_SUN 1\n",
+                                         "#define SEPARATE_SUN 1\n#define UNIT_ATMOSPHERE 1\n",
+                                         "#define CUBE_MAP 1\n"};
     for (int v = 0; v < VariantCount; ++v)
     {
         Program& p = sky->m_programs[static_cast<std::size_t>(v)];
@@ -95,6 +171,10 @@ std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
             return nullptr;
         p.uniforms.Find(*p.program);
     }
+    sky->m_sun.program = ShaderProgram::Create(gl, SunVertexSource, SunFragmentSource);
+    if (!sky->m_sun.program)
+        return nullptr;
+    sky->m_sun.uniforms.Find(*sky->m_sun.program);
     // Core profiles refuse draws without a vertex array, even one with no attributes.
     gl.GenVertexArrays(1, &sky->m_emptyVertexArray);
     return sky;
@@ -103,6 +183,9 @@ std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
 void SkyRenderer::Uniforms::Find(const ShaderProgram& p)
 {
     inverseViewProjection = p.UniformLocation("inverseViewProjection");
+    viewProjection = p.UniformLocation("viewProjection");
+    reachRight = p.UniformLocation("reachRight");
+    reachUp = p.UniformLocation("reachUp");
     turn = p.UniformLocation("turn");
     tint = p.UniformLocation("tint");
     exposure = p.UniformLocation("exposure");
@@ -160,44 +243,28 @@ void SkyRenderer::Draw(const SkyboxMaterial& material, const Matrix4& projection
 {
     const GlFunctions& gl = *m_gl;
     const bool cube = material.IsCubeMap();
-    const Variant variant = cube                                     ? CubeMap
-                            : material.AtmosphereThickness() == 1.0f ? GradientOfUnitAtmosphere
-                                                                     : Gradient;
-    const ShaderProgram& program = *m_programs[variant].program;
-    const Uniforms& u = m_programs[variant].uniforms;
+    const bool disk = material.GetSunDisk() != SkyboxMaterial::SunDisk::None;
+    const float glow = material.GetSunDisk() == SkyboxMaterial::SunDisk::HighQuality ? 0.6f : 0.0f;
+    // c^k as 2^(k log2(e) (c - 1)).
+    const float convergence = 40.0f * material.SunSizeConvergence() * 1.442695f;
+    const Color sunColor = disk ? lighting.sunColor : Color{0, 0, 0, 1};
+    const float radius = material.SunSize() * 0.5f; // angular radius, radians
+    // The sun is mostly a small part of the sky: shaded on its own there, it spares every other
+    // pixel its two dearest terms.
+    const float sunScale =
+        Brightest(sunColor) * Brightest(material.Tint()) * std::max(material.Exposure(), 0.0f);
+    const float reach = sunScale > 0.0f ? SunReach(radius * 1.2f, glow, convergence, sunScale) : 0.0f;
+    const bool separateSun = reach < WidestSeparateSun;
+    const bool unit = material.AtmosphereThickness() == 1.0f;
+    const Variant variant = cube          ? CubeMap
+                            : separateSun ? (unit ? GradientOfUnitAtmosphereWithoutSun : GradientWithoutSun)
+                            : unit        ? GradientOfUnitAtmosphere
+                                          : Gradient;
     if (cube)
         UploadCubeMap(material);
-    program.Use();
-    // The sky turns about the vertical axis: a cube map is looked up in the turned frame. The sun
-    // stays where its light comes from.
-    const Matrix4 turn = Matrix4::FromTransform(
-        {}, Quaternion::AngleAxis(-material.Rotation(), Vector3::Up()), Vector3::One());
-    const Matrix4 inverse = (projection * view.WithoutTranslation()).Inverse();
-    gl.UniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, inverse.m.data());
-    gl.UniformMatrix4fv(u.turn, 1, GL_FALSE, turn.m.data());
-    SetColor(gl, u.tint, material.Tint());
-    gl.Uniform1f(u.exposure, material.Exposure());
-    gl.Uniform1i(u.cubeMap, 0);
-    const Color skyTint = material.SkyTint();
-    const Color sky = material.SkyColor();
-    SetColor(gl, u.skyColor, {sky.r * skyTint.r, sky.g * skyTint.g, sky.b * skyTint.b, 1});
-    SetColor(gl, u.horizonColor, material.HorizonColor());
-    SetColor(gl, u.groundColor, material.GroundColor());
-    gl.Uniform1f(u.maxValue, maxValue);
-    const bool disk = material.GetSunDisk() != SkyboxMaterial::SunDisk::None;
-    const Vector3 sun = lighting.sunDirection;
-    gl.Uniform3f(u.sunDirection, sun.x, sun.y, sun.z);
-    SetColor(gl, u.sunColor, disk ? lighting.sunColor : Color{0, 0, 0, 1});
-    // The disk's edge as cosines, worked out once here rather than for every pixel.
-    const float radius = material.SunSize() * 0.5f; // angular radius, radians
-    gl.Uniform2f(u.sunEdge, std::cos(radius * 1.2f), std::cos(radius));
-    const bool glow = material.GetSunDisk() == SkyboxMaterial::SunDisk::HighQuality;
-    // c^k as 2^(k log2(e) (c - 1)).
-    gl.Uniform1f(u.sunConvergence, 40.0f * material.SunSizeConvergence() * 1.442695f);
-    gl.Uniform1f(u.sunGlow, glow ? 0.6f : 0.0f);
-    gl.Uniform1f(u.atmosphere, material.AtmosphereThickness());
-    SetColor(gl, u.fogColor, lighting.fogColor);
-    gl.Uniform1f(u.horizonFog, lighting.horizonFog);
+    const Matrix4 rotation = projection * view.WithoutTranslation();
+    SunLook sun{lighting.sunDirection, sunColor, radius, convergence, glow};
+    Use(m_programs[variant], material, rotation, maxValue, lighting, sun);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_CUBE_MAP, cube ? m_cubeMap : 0);
 
@@ -208,9 +275,67 @@ void SkyRenderer::Draw(const SkyboxMaterial& material, const Matrix4& projection
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(m_emptyVertexArray);
     gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    if (!cube && separateSun && reach > 0.0f)
+        DrawSun(material, rotation, maxValue, lighting, sun, reach);
     gl.BindVertexArray(0);
     gl.DepthMask(GL_TRUE);
     gl.DepthFunc(GL_LESS);
+}
+
+void SkyRenderer::Use(const Program& p, const SkyboxMaterial& material, const Matrix4& rotation,
+                      float maxValue, const Lighting& lighting, const SunLook& sun)
+{
+    const GlFunctions& gl = *m_gl;
+    const Uniforms& u = p.uniforms;
+    p.program->Use();
+    // The sky turns about the vertical axis: a cube map is looked up in the turned frame. The sun
+    // stays where its light comes from.
+    const Matrix4 turn = Matrix4::FromTransform(
+        {}, Quaternion::AngleAxis(-material.Rotation(), Vector3::Up()), Vector3::One());
+    const Matrix4 inverse = rotation.Inverse();
+    gl.UniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, inverse.m.data());
+    gl.UniformMatrix4fv(u.viewProjection, 1, GL_FALSE, rotation.m.data());
+    gl.UniformMatrix4fv(u.turn, 1, GL_FALSE, turn.m.data());
+    SetColor(gl, u.tint, material.Tint());
+    gl.Uniform1f(u.exposure, material.Exposure());
+    gl.Uniform1i(u.cubeMap, 0);
+    const Color skyTint = material.SkyTint();
+    const Color sky = material.SkyColor();
+    SetColor(gl, u.skyColor, {sky.r * skyTint.r, sky.g * skyTint.g, sky.b * skyTint.b, 1});
+    SetColor(gl, u.horizonColor, material.HorizonColor());
+    SetColor(gl, u.groundColor, material.GroundColor());
+    gl.Uniform1f(u.maxValue, maxValue);
+    gl.Uniform3f(u.sunDirection, sun.direction.x, sun.direction.y, sun.direction.z);
+    SetColor(gl, u.sunColor, sun.color);
+    // The disk's edge as cosines, worked out once here rather than for every pixel.
+    gl.Uniform2f(u.sunEdge, std::cos(sun.radius * 1.2f), std::cos(sun.radius));
+    gl.Uniform1f(u.sunConvergence, sun.convergence);
+    gl.Uniform1f(u.sunGlow, sun.glow);
+    gl.Uniform1f(u.atmosphere, material.AtmosphereThickness());
+    SetColor(gl, u.fogColor, lighting.fogColor);
+    gl.Uniform1f(u.horizonFog, lighting.horizonFog);
+}
+
+void SkyRenderer::DrawSun(const SkyboxMaterial& material, const Matrix4& rotation, float maxValue,
+                          const Lighting& lighting, const SunLook& sun, float reach)
+{
+    const GlFunctions& gl = *m_gl;
+    Use(m_sun, material, rotation, maxValue, lighting, sun);
+    // Two axes square to the sun's direction span the square's plane; its inscribed circle lies
+    // at the reach's angle from the sun.
+    const Vector3 s = sun.direction;
+    const Vector3 across = std::abs(s.y) < 0.9f ? Vector3::Up() : Vector3{1, 0, 0};
+    const float half = std::tan(reach) * 1.02f;
+    const Vector3 right = Vector3::Cross(s, across).Normalized() * half;
+    const Vector3 up = Vector3::Cross(right, s).Normalized() * half;
+    const Uniforms& u = m_sun.uniforms;
+    gl.Uniform3f(u.reachRight, right.x, right.y, right.z);
+    gl.Uniform3f(u.reachUp, up.x, up.y, up.z);
+    // Added to the sky's colour; its alpha stays.
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl.Disable(GL_BLEND);
 }
 
 } // namespace engine
