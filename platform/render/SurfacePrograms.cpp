@@ -45,10 +45,15 @@ out float visible;
 out vec3 worldPosition;
 #endif
 #if SPLAT
-out vec2 groundPosition;
+// The splat map's and the grain's coordinates are affine in the ground position, so they are
+// exact when interpolated.
+uniform vec2 terrainSize;
+out vec2 splatUv;
 #endif
 #if SPLAT && !SPLAT_FAR
-uniform vec2 grainFade; // metres where the grain starts fading, 1 / metres it fades over
+uniform vec2 grainTiling; // repeats per metre
+uniform vec2 grainFade;   // metres where the grain starts fading, 1 / metres it fades over
+out vec2 grainUv;
 out float grainFaded;
 #endif
 #if SHADOW_CASCADES > 0
@@ -68,9 +73,10 @@ void main()
     worldPosition = world.xyz;
 #endif
 #if SPLAT
-    groundPosition = position.xz;
+    splatUv = position.xz / terrainSize;
 #endif
 #if SPLAT && !SPLAT_FAR
+    grainUv = position.xz * grainTiling;
     // Per vertex: the fade is smooth, and every vertex of a terrain the far variant draws is faded.
     grainFaded = clamp((length(world.xyz - cameraPosition) - grainFade.x) * grainFade.y, 0.0, 1.0);
 #endif
@@ -107,32 +113,31 @@ uniform vec3 cameraForward;
 // each layer runs between two colours by its channel of one shared grain picture. The grain fades
 // to its mean with distance, so the far variant, which has the layers' colours at that mean alone,
 // joins the near one without a seam.
-in vec2 groundPosition;
+in vec2 splatUv;
 uniform sampler2D splatMap;
-uniform vec2 terrainSize;
 #if SPLAT_FAR
 uniform vec3 layerFar[4];
 #else
+in vec2 grainUv;
 in float grainFaded;
 uniform sampler2D grain;
-uniform vec2 grainTiling; // repeats per metre
 uniform vec4 grainMean;
 uniform vec3 layerDark[4];
-uniform vec3 layerLight[4];
+uniform vec3 layerSpan[4]; // each layer's light colour less its dark one
 #endif
 
 vec3 Ground()
 {
-    vec2 p = groundPosition;
-    vec4 w = texture(splatMap, p / terrainSize);
+    vec4 w = texture(splatMap, splatUv);
+    w /= max(w.x + w.y + w.z + w.w, 1e-3);
+    // The layers' colours as the columns of a matrix, weighted: the fewest multiplications.
 #if SPLAT_FAR
-    vec3 c = w.x * layerFar[0] + w.y * layerFar[1] + w.z * layerFar[2] + w.w * layerFar[3];
+    return mat4x3(layerFar[0], layerFar[1], layerFar[2], layerFar[3]) * w;
 #else
-    vec4 g = mix(texture(grain, p * grainTiling), grainMean, grainFaded);
-    vec3 c = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
-             w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
+    vec4 g = mix(texture(grain, grainUv), grainMean, grainFaded);
+    return mat4x3(layerDark[0], layerDark[1], layerDark[2], layerDark[3]) * w +
+           mat4x3(layerSpan[0], layerSpan[1], layerSpan[2], layerSpan[3]) * (w * g);
 #endif
-    return c / max(w.x + w.y + w.z + w.w, 1e-3);
 }
 #endif
 #if SHADOW_CASCADES > 0
@@ -250,7 +255,7 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
     u.grainMean = p.UniformLocation("grainMean");
     u.layerFar = p.UniformLocation("layerFar");
     u.layerDark = p.UniformLocation("layerDark");
-    u.layerLight = p.UniformLocation("layerLight");
+    u.layerSpan = p.UniformLocation("layerSpan");
     return u;
 }
 } // namespace

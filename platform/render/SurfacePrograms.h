@@ -44,8 +44,7 @@ public:
             cameraPosition, cameraForward, fogColor, fogDensity, fogStart, fogEnd, maxValue, shadowMatrix,
             shadowOffset, shadowMap, cascadeEnds, shadowTexel, shadowStrength;
         // Splat-painted terrains only.
-        GLint splatMap, grain, terrainSize, grainTiling, grainFade, grainMean, layerDark, layerLight,
-            layerFar;
+        GLint splatMap, grain, terrainSize, grainTiling, grainFade, grainMean, layerDark, layerSpan, layerFar;
     };
     struct Variant
     {
