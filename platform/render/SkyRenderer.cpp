@@ -3,6 +3,7 @@
 #include "platform/engine/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -32,21 +33,20 @@ void main()
 }
 )";
 
-// The sun's disk and glow, added over the gradient where they reach: a square about the sun, on the
-// plane that touches the unit sphere there, whose inscribed cone holds every pixel they brighten.
-// Pushed to the far plane, so only sky pixels take it; the direction across that plane, interpolated
-// with perspective, is exact at every pixel.
+// The sun's disk and glow, added over the gradient where they reach: a screen rectangle that
+// holds every pixel they brighten, on the far plane so only sky pixels take it. The far point is
+// affine in the screen position, as in the sky's own pass.
 constexpr const char* SunVertexSource = R"(#version 330 core
-uniform mat4 viewProjection; // the view without its translation
-uniform vec3 sunDirection;
-uniform vec3 reachRight; // half the square's sides, along two axes square to the sun's direction
-uniform vec3 reachUp;
+uniform mat4 inverseViewProjection;
+uniform vec4 screenRectangle; // left, bottom, right, top in normalised device coordinates
 out vec3 direction;
 void main()
 {
-    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
-    direction = sunDirection + corner.x * reachRight + corner.y * reachUp;
-    gl_Position = (viewProjection * vec4(direction, 1.0)).xyww;
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vec2 p = mix(screenRectangle.xy, screenRectangle.zw, corner);
+    vec4 farPoint = inverseViewProjection * vec4(p, 1.0, 1.0);
+    direction = farPoint.xyz * sign(farPoint.w);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -152,6 +152,48 @@ float SunReach(float diskEdge, float glow, float k, float scale)
     }
     return reach;
 }
+
+// The screen rectangle (left, bottom, right, top; normalised device coordinates) that holds the
+// cone of `reach` radians about `sun` seen through `rotation`: it bounds the corners of the
+// square about the sun, on the plane touching the unit sphere there, whose inscribed circle is the
+// cone's. The whole screen when some corner lies at or behind the eye's plane; empty (left not
+// below right) when all do, or when the square lies off the screen.
+std::array<float, 4> SunRectangle(const Matrix4& rotation, Vector3 sun, float reach)
+{
+    const std::array<float, 4> whole{-1.0f, -1.0f, 1.0f, 1.0f};
+    const Vector3 across = std::abs(sun.y) < 0.9f ? Vector3::Up() : Vector3{1, 0, 0};
+    const float half = std::tan(reach) * 1.02f;
+    const Vector3 right = Vector3::Cross(sun, across).Normalized() * half;
+    const Vector3 up = Vector3::Cross(right, sun).Normalized() * half;
+    std::array<float, 4> box{1.0f, 1.0f, -1.0f, -1.0f};
+    int behind = 0;
+    for (const float i : {-1.0f, 1.0f})
+        for (const float j : {-1.0f, 1.0f})
+        {
+            const Vector3 c = sun + right * i + up * j;
+            const auto row = [&](int r) {
+                return rotation.At(r, 0) * c.x + rotation.At(r, 1) * c.y + rotation.At(r, 2) * c.z +
+                       rotation.At(r, 3);
+            };
+            const float w = row(3);
+            if (w <= 1e-4f)
+            {
+                ++behind;
+                continue;
+            }
+            const float x = row(0) / w, y = row(1) / w;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        }
+    if (behind == 4)
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    if (behind > 0)
+        return whole;
+    for (std::size_t k = 0; k < 2; ++k)
+        box[k] = std::max(box[k], -1.0f);
+    for (std::size_t k = 2; k < 4; ++k)
+        box[k] = std::min(box[k], 1.0f);
+    return box;
+}
 } // namespace
 
 std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
@@ -183,9 +225,7 @@ std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
 void SkyRenderer::Uniforms::Find(const ShaderProgram& p)
 {
     inverseViewProjection = p.UniformLocation("inverseViewProjection");
-    viewProjection = p.UniformLocation("viewProjection");
-    reachRight = p.UniformLocation("reachRight");
-    reachUp = p.UniformLocation("reachUp");
+    screenRectangle = p.UniformLocation("screenRectangle");
     turn = p.UniformLocation("turn");
     tint = p.UniformLocation("tint");
     exposure = p.UniformLocation("exposure");
@@ -294,7 +334,6 @@ void SkyRenderer::Use(const Program& p, const SkyboxMaterial& material, const Ma
         {}, Quaternion::AngleAxis(-material.Rotation(), Vector3::Up()), Vector3::One());
     const Matrix4 inverse = rotation.Inverse();
     gl.UniformMatrix4fv(u.inverseViewProjection, 1, GL_FALSE, inverse.m.data());
-    gl.UniformMatrix4fv(u.viewProjection, 1, GL_FALSE, rotation.m.data());
     gl.UniformMatrix4fv(u.turn, 1, GL_FALSE, turn.m.data());
     SetColor(gl, u.tint, material.Tint());
     gl.Uniform1f(u.exposure, material.Exposure());
@@ -321,16 +360,10 @@ void SkyRenderer::DrawSun(const SkyboxMaterial& material, const Matrix4& rotatio
 {
     const GlFunctions& gl = *m_gl;
     Use(m_sun, material, rotation, maxValue, lighting, sun);
-    // Two axes square to the sun's direction span the square's plane; its inscribed circle lies
-    // at the reach's angle from the sun.
-    const Vector3 s = sun.direction;
-    const Vector3 across = std::abs(s.y) < 0.9f ? Vector3::Up() : Vector3{1, 0, 0};
-    const float half = std::tan(reach) * 1.02f;
-    const Vector3 right = Vector3::Cross(s, across).Normalized() * half;
-    const Vector3 up = Vector3::Cross(right, s).Normalized() * half;
-    const Uniforms& u = m_sun.uniforms;
-    gl.Uniform3f(u.reachRight, right.x, right.y, right.z);
-    gl.Uniform3f(u.reachUp, up.x, up.y, up.z);
+    const std::array<float, 4> r = SunRectangle(rotation, sun.direction, reach);
+    if (r[0] >= r[2] || r[1] >= r[3])
+        return;
+    gl.Uniform4f(m_sun.uniforms.screenRectangle, r[0], r[1], r[2], r[3]);
     // Added to the sky's colour; its alpha stays.
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);

@@ -49,9 +49,9 @@ private:
     const GlFunctions* m_gl;
     struct Uniforms
     {
-        GLint inverseViewProjection, viewProjection, reachRight, reachUp, turn, tint, exposure, cubeMap,
-            skyColor, horizonColor, groundColor, maxValue, sunDirection, sunColor, sunEdge, sunConvergence,
-            sunGlow, atmosphere, fogColor, horizonFog;
+        GLint inverseViewProjection, screenRectangle, turn, tint, exposure, cubeMap, skyColor, horizonColor,
+            groundColor, maxValue, sunDirection, sunColor, sunEdge, sunConvergence, sunGlow, atmosphere,
+            fogColor, horizonFog;
         void Find(const ShaderProgram& program);
     };
     /// The shader variants: a gradient of any atmosphere thickness, one of thickness 1 (a square

@@ -180,6 +180,33 @@ TEST_F(SceneRendererTest, SunGlowFadesOutwardWithoutASeam)
     }
 }
 
+// The sun beside the view, its glow reaching in from the right edge: brighter towards it in small
+// steps all the way, though the square about the sun reaches behind the eye.
+TEST_F(SceneRendererTest, SunGlowBesideTheViewReachesInFromTheEdge)
+{
+    Camera* camera = BuildScene();
+    E().Destroy(E().FindObject("Terrain"));
+    E().Destroy(E().FindObject("Box"));
+    E().FindObject("Sun")->Node().SetRotation(Quaternion::Euler(10, 0, 0));
+    SkyboxMaterial& material = SkyboxMaterial::Create("Side Sun Sky");
+    E().App().Render().skyboxMaterial = "Side Sun Sky";
+    material.SetSunSizeConvergence(1.0f);
+    camera->Node().SetRotation(Quaternion::Euler(0, 120, 0));
+    Image frame = Frame();
+    if (frame.GetPixel(1279, 240).b < frame.GetPixel(0, 240).b)
+    {
+        camera->Node().SetRotation(Quaternion::Euler(0, 240, 0));
+        frame = Frame();
+    }
+    EXPECT_GT(frame.GetPixel(1279, 240).r, frame.GetPixel(640, 240).r + 0.1f);
+    for (int x = 641; x < 1280; ++x)
+    {
+        const Color a = frame.GetPixel(x - 1, 240), b = frame.GetPixel(x, 240);
+        ASSERT_GE(b.r, a.r - 1.5f / 255.0f) << x;
+        ASSERT_LE(b.r, a.r + 3.0f / 255.0f) << x;
+    }
+}
+
 TEST_F(SceneRendererTest, HighDynamicRangeTargetKeepsValuesAboveOne)
 {
     Camera* camera = BuildScene();
