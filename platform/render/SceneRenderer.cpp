@@ -751,7 +751,7 @@ void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowe
     gl.Uniform1f(u.fogStart, s.fogStartDistance);
     gl.Uniform1f(u.fogEnd, s.fogEndDistance);
     gl.Uniform1f(u.maxValue, m_maxValue);
-    if (paint != SurfacePrograms::Paint::None)
+    if (SurfacePrograms::IsSplat(paint))
     {
         gl.Uniform1i(u.splatMap, 2);
         gl.Uniform1i(u.grain, 3);
@@ -848,9 +848,9 @@ void SceneRenderer::DrawTerrains(const Camera& camera)
         }
         // Wholly past the grain's fade the far paint shows the same colours; wholly past the
         // shadows' end (they fade out before it) no lookup would find one.
-        if (painted)
-            item.look.paint =
-                distance >= GrainFadeEnd ? SurfacePrograms::Paint::SplatFar : SurfacePrograms::Paint::Splat;
+        item.look.paint = !painted                   ? SurfacePrograms::Paint::Plain
+                          : distance >= GrainFadeEnd ? SurfacePrograms::Paint::SplatFar
+                                                     : SurfacePrograms::Paint::Splat;
         item.look.shadowed =
             m_shadowsDrawn && NearestDepth(lo, hi) < m_shadowMap->CascadeEnds()[m_shadowMap->Cascades() - 1];
         m_terrainOrder.push_back(item);
@@ -903,7 +903,7 @@ void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
     const SurfacePrograms::Uniforms& u = m_lit->uniforms;
     // The first map paints up to four layers; a missing layer has no weight, so any colour does.
     std::array<std::string, 4> names;
-    std::array<float, 12> dark{}, light{}, far{};
+    std::array<float, 12> dark{}, span{}, far{};
     float tileSize = 0.0f;
     for (std::size_t i = 0; i < 4; ++i)
         names[i] = surface.layers[std::min(i, surface.layers.size() - 1)].texture;
@@ -916,7 +916,7 @@ void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
         for (std::size_t c = 0; c < 3; ++c)
         {
             dark[3 * i + c] = d[c];
-            light[3 * i + c] = l[c];
+            span[3 * i + c] = l[c] - d[c];
             far[3 * i + c] = d[c] + (l[c] - d[c]) * mean[i];
         }
         tileSize += 0.25f * std::max(0.5f * (layer.tileSizeX + layer.tileSizeZ), 1e-3f);
@@ -930,7 +930,7 @@ void SceneRenderer::BindPaint(TerrainEntry& entry, const Terrain& terrain)
     // One grain picture for all four layers: it repeats over their mean tile size.
     gl.Uniform2f(u.grainTiling, 1.0f / tileSize, 1.0f / tileSize);
     gl.Uniform3fv(u.layerDark, 4, dark.data());
-    gl.Uniform3fv(u.layerLight, 4, light.data());
+    gl.Uniform3fv(u.layerSpan, 4, span.data());
     gl.Uniform3fv(u.layerFar, 4, far.data());
     gl.Uniform4f(u.grainMean, mean[0], mean[1], mean[2], mean[3]);
 }
@@ -967,7 +967,7 @@ void SceneRenderer::DrawTerrain(const TerrainSource& source)
         return;
     SetModel(Matrix4::FromTransform(lo, Quaternion::Identity(), Vector3::One()), source.color, RockTint);
     const auto* painted =
-        m_paint != SurfacePrograms::Paint::None ? dynamic_cast<const Terrain*>(source.owner) : nullptr;
+        SurfacePrograms::IsSplat(m_paint) ? dynamic_cast<const Terrain*>(source.owner) : nullptr;
     if (painted)
         BindPaint(*entry, *painted);
     // Keep a grid cell at most about TerrainCellPixels on screen: it covers spacing / (d x angle)

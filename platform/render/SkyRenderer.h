@@ -49,17 +49,20 @@ private:
     const GlFunctions* m_gl;
     struct Uniforms
     {
-        GLint inverseViewProjection, turn, tint, exposure, cubeMap, skyColor, horizonColor, groundColor,
-            maxValue, sunDirection, sunColor, sunEdge, sunConvergence, sunGlow, atmosphere, fogColor,
-            horizonFog;
+        GLint inverseViewProjection, screenRectangle, turn, tint, exposure, cubeMap, skyColor, horizonColor,
+            groundColor, maxValue, sunDirection, sunColor, sunEdge, sunConvergence, sunGlow, atmosphere,
+            fogColor, horizonFog;
         void Find(const ShaderProgram& program);
     };
     /// The shader variants: a gradient of any atmosphere thickness, one of thickness 1 (a square
-    /// root instead of a power, the default sky's look at less cost), and a cube map.
+    /// root instead of a power, the default sky's look at less cost), both with the sun or without
+    /// it (drawn after them where it reaches), and a cube map.
     enum Variant
     {
         Gradient,
         GradientOfUnitAtmosphere,
+        GradientWithoutSun,
+        GradientOfUnitAtmosphereWithoutSun,
         CubeMap,
         VariantCount
     };
@@ -69,6 +72,22 @@ private:
         Uniforms uniforms{};
     };
     std::array<Program, VariantCount> m_programs;
+    Program m_sun; ///< the sun's disk and glow on their own, added over a gradient without them
+    /// What the sun looks like this frame.
+    struct SunLook
+    {
+        Vector3 direction;
+        Color color;
+        float radius;      ///< of the disk, radians
+        float convergence; ///< k log2(e) of the glow c^k
+        float glow;        ///< the glow's brightness at the sun
+    };
+    /// Puts `p` in use with the uniforms of this frame.
+    void Use(const Program& p, const SkyboxMaterial& material, const Matrix4& rotation, float maxValue,
+             const Lighting& lighting, const SunLook& sun);
+    /// Adds the sun over the sky within `reach` radians of it.
+    void DrawSun(const SkyboxMaterial& material, const Matrix4& rotation, float maxValue,
+                 const Lighting& lighting, const SunLook& sun, float reach);
     GLuint m_emptyVertexArray = 0;
     GLuint m_cubeMap = 0;
     const SkyboxMaterial* m_uploadedMaterial = nullptr;

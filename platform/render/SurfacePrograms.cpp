@@ -6,20 +6,54 @@ namespace engine
 {
 namespace
 {
+// Both stages: the fog's function of distance, whichever works it out.
+constexpr const char* FogFunction = R"(
+uniform float fogDensity;
+uniform float fogStart;
+uniform float fogEnd;
+
+// The share of a surface's colour that the fog leaves at distance d.
+float Visible(float d)
+{
+#if FOG_MODE == 1
+    return clamp((fogEnd - d) / max(fogEnd - fogStart, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return exp(-fogDensity * d);
+#elif FOG_MODE == 3
+    return exp(-(fogDensity * d) * (fogDensity * d));
+#else
+    return 1.0;
+#endif
+}
+)";
+
 constexpr const char* VertexBody = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 uniform mat4 model;
 uniform mat4 normalMatrix;
 uniform mat4 viewProjection;
-out vec3 worldPosition;
 out vec3 worldNormal;
+#if FINE_MESH
+// A terrain's cells are a few pixels on screen and fog changes slowly over them, so its fog and
+// view depth are worked out per vertex: the fog's exponential was the dearest term of its pixels.
+uniform vec3 cameraPosition;
+uniform vec3 cameraForward;
+out float viewDepth;
+out float visible;
+#else
+out vec3 worldPosition;
+#endif
 #if SPLAT
-out vec2 groundPosition;
+// The splat map's and the grain's coordinates are affine in the ground position, so they are
+// exact when interpolated.
+uniform vec2 terrainSize;
+out vec2 splatUv;
 #endif
 #if SPLAT && !SPLAT_FAR
-uniform vec3 cameraPosition;
-uniform vec2 grainFade; // metres where the grain starts fading, 1 / metres it fades over
+uniform vec2 grainTiling; // repeats per metre
+uniform vec2 grainFade;   // metres where the grain starts fading, 1 / metres it fades over
+out vec2 grainUv;
 out float grainFaded;
 #endif
 #if SHADOW_CASCADES > 0
@@ -30,12 +64,19 @@ out vec3 shadowCoord[SHADOW_CASCADES];
 void main()
 {
     vec4 world = model * vec4(position, 1.0);
-    worldPosition = world.xyz;
     worldNormal = mat3(normalMatrix) * normal;
+#if FINE_MESH
+    vec3 toEye = world.xyz - cameraPosition;
+    viewDepth = dot(toEye, cameraForward);
+    visible = Visible(length(toEye));
+#else
+    worldPosition = world.xyz;
+#endif
 #if SPLAT
-    groundPosition = position.xz;
+    splatUv = position.xz / terrainSize;
 #endif
 #if SPLAT && !SPLAT_FAR
+    grainUv = position.xz * grainTiling;
     // Per vertex: the fade is smooth, and every vertex of a terrain the far variant draws is faded.
     grainFaded = clamp((length(world.xyz - cameraPosition) - grainFade.x) * grainFade.y, 0.0, 1.0);
 #endif
@@ -50,52 +91,53 @@ void main()
 )";
 
 constexpr const char* FragmentBody = R"(
-in vec3 worldPosition;
 in vec3 worldNormal;
 uniform vec4 albedo;
 uniform vec4 slopeTint; // colour of steep ground, alpha its weight (terrains only)
 uniform vec3 ambient;
 uniform vec3 lightDirection[4];
 uniform vec3 lightColor[4];
-uniform vec3 cameraPosition;
-uniform vec3 cameraForward;
 uniform vec3 fogColor;
-uniform float fogDensity;
-uniform float fogStart;
-uniform float fogEnd;
 uniform float maxValue;
 out vec4 fragment;
+#if FINE_MESH
+in float viewDepth;
+in float visible;
+#else
+in vec3 worldPosition;
+uniform vec3 cameraPosition;
+uniform vec3 cameraForward;
+#endif
 #if SPLAT
 // A terrain's texture layers, blended by the four weights of its splat map (terrain-wide uv):
 // each layer runs between two colours by its channel of one shared grain picture. The grain fades
 // to its mean with distance, so the far variant, which has the layers' colours at that mean alone,
 // joins the near one without a seam.
-in vec2 groundPosition;
+in vec2 splatUv;
 uniform sampler2D splatMap;
-uniform vec2 terrainSize;
 #if SPLAT_FAR
 uniform vec3 layerFar[4];
 #else
+in vec2 grainUv;
 in float grainFaded;
 uniform sampler2D grain;
-uniform vec2 grainTiling; // repeats per metre
 uniform vec4 grainMean;
 uniform vec3 layerDark[4];
-uniform vec3 layerLight[4];
+uniform vec3 layerSpan[4]; // each layer's light colour less its dark one
 #endif
 
 vec3 Ground()
 {
-    vec2 p = groundPosition;
-    vec4 w = texture(splatMap, p / terrainSize);
+    vec4 w = texture(splatMap, splatUv);
+    w /= max(w.x + w.y + w.z + w.w, 1e-3);
+    // The layers' colours as the columns of a matrix, weighted: the fewest multiplications.
 #if SPLAT_FAR
-    vec3 c = w.x * layerFar[0] + w.y * layerFar[1] + w.z * layerFar[2] + w.w * layerFar[3];
+    return mat4x3(layerFar[0], layerFar[1], layerFar[2], layerFar[3]) * w;
 #else
-    vec4 g = mix(texture(grain, p * grainTiling), grainMean, grainFaded);
-    vec3 c = w.x * mix(layerDark[0], layerLight[0], g.x) + w.y * mix(layerDark[1], layerLight[1], g.y) +
-             w.z * mix(layerDark[2], layerLight[2], g.z) + w.w * mix(layerDark[3], layerLight[3], g.w);
+    vec4 g = mix(texture(grain, grainUv), grainMean, grainFaded);
+    return mat4x3(layerDark[0], layerDark[1], layerDark[2], layerDark[3]) * w +
+           mat4x3(layerSpan[0], layerSpan[1], layerSpan[2], layerSpan[3]) * (w * g);
 #endif
-    return c / max(w.x + w.y + w.z + w.w, 1e-3);
 }
 #endif
 #if SHADOW_CASCADES > 0
@@ -134,8 +176,11 @@ float Lit(float depth)
 void main()
 {
     vec3 n = normalize(worldNormal);
+#if !FINE_MESH
     vec3 toEye = worldPosition - cameraPosition;
-    float d = length(toEye);
+    float viewDepth = dot(toEye, cameraForward);
+    float visible = Visible(length(toEye));
+#endif
 #if SPLAT
     vec3 base = albedo.rgb * Ground();
 #else
@@ -144,7 +189,7 @@ void main()
     // A missing first light has no colour, so it adds nothing.
     float lit = 1.0;
 #if SHADOW_CASCADES > 0
-    lit = Lit(dot(toEye, cameraForward));
+    lit = Lit(viewDepth);
 #endif
     vec3 light = ambient + lightColor[0] * max(dot(n, -lightDirection[0]), 0.0) * lit;
 #if EXTRA_LIGHTS
@@ -152,15 +197,6 @@ void main()
     // software rasteriser's pixels about a fifth dearer. Lights that are not there have no colour.
     for (int i = 1; i < 4; ++i)
         light += lightColor[i] * max(dot(n, -lightDirection[i]), 0.0);
-#endif
-#if FOG_MODE == 1
-    float visible = clamp((fogEnd - d) / max(fogEnd - fogStart, 1e-4), 0.0, 1.0);
-#elif FOG_MODE == 2
-    float visible = exp(-fogDensity * d);
-#elif FOG_MODE == 3
-    float visible = exp(-(fogDensity * d) * (fogDensity * d));
-#else
-    float visible = 1.0;
 #endif
     fragment = vec4(min(mix(fogColor, base * light, visible), vec3(maxValue)), albedo.a);
 }
@@ -219,7 +255,7 @@ SurfacePrograms::Uniforms FindUniforms(const ShaderProgram& p)
     u.grainMean = p.UniformLocation("grainMean");
     u.layerFar = p.UniformLocation("layerFar");
     u.layerDark = p.UniformLocation("layerDark");
-    u.layerLight = p.UniformLocation("layerLight");
+    u.layerSpan = p.UniformLocation("layerSpan");
     return u;
 }
 } // namespace
@@ -236,12 +272,13 @@ const SurfacePrograms::Variant* SurfacePrograms::Get(int fogMode, Shadows shadow
     if (variant.failed)
         return nullptr;
     const int cascadeCount = shadows == Shadows::None ? 0 : 1 << slot;
-    const std::string defines = "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) +
-                                "\n#define SHADOW_CASCADES " + std::to_string(cascadeCount) +
-                                "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") +
-                                "\n#define EXTRA_LIGHTS " + (extraLights ? "1" : "0") + "\n#define SPLAT " +
-                                (paint != Paint::None ? "1" : "0") + "\n#define SPLAT_FAR " +
-                                (paint == Paint::SplatFar ? "1" : "0") + "\n";
+    const std::string defines =
+        "#version 330 core\n#define FOG_MODE " + std::to_string(fogMode & 3) + "\n#define SHADOW_CASCADES " +
+        std::to_string(cascadeCount) + "\n#define SOFT_SHADOWS " + (shadows == Shadows::Soft ? "1" : "0") +
+        "\n#define EXTRA_LIGHTS " + (extraLights ? "1" : "0") + "\n#define FINE_MESH " +
+        (paint != Paint::None ? "1" : "0") + "\n#define SPLAT " +
+        (paint == Paint::Splat || paint == Paint::SplatFar ? "1" : "0") + "\n#define SPLAT_FAR " +
+        (paint == Paint::SplatFar ? "1" : "0") + "\n" + FogFunction;
     variant.program = ShaderProgram::Create(*m_gl, defines + VertexBody, defines + FragmentBody);
     if (!variant.program)
     {

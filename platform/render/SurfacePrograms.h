@@ -28,10 +28,14 @@ public:
     /// How a variant paints the ground.
     enum class Paint
     {
-        None,     ///< one colour, rock-tinted on steep ground (shapes and unpainted terrains)
+        None,     ///< one colour, rock-tinted on steep ground where the tint has weight (shapes)
+        Plain,    ///< the same on a terrain, whose fine mesh has its fog worked out per vertex
         Splat,    ///< texture layers blended by the splat map, their grain fading out with distance
         SplatFar, ///< the same layers in the colours their grain fades to: the splat map alone
     };
+
+    /// Whether `paint` blends texture layers through a splat map.
+    static constexpr bool IsSplat(Paint paint) { return paint == Paint::Splat || paint == Paint::SplatFar; }
 
     /// Locations of one variant's uniforms, found when it is built (-1 for those it lacks).
     struct Uniforms
@@ -40,8 +44,7 @@ public:
             cameraPosition, cameraForward, fogColor, fogDensity, fogStart, fogEnd, maxValue, shadowMatrix,
             shadowOffset, shadowMap, cascadeEnds, shadowTexel, shadowStrength;
         // Splat-painted terrains only.
-        GLint splatMap, grain, terrainSize, grainTiling, grainFade, grainMean, layerDark, layerLight,
-            layerFar;
+        GLint splatMap, grain, terrainSize, grainTiling, grainFade, grainMean, layerDark, layerSpan, layerFar;
     };
     struct Variant
     {
@@ -65,7 +68,7 @@ public:
 private:
     const GlFunctions* m_gl;
     // [fog mode][shadows][cascade index: 1, 2, 4][extra lights][paint]
-    std::array<std::array<std::array<std::array<std::array<Variant, 3>, 2>, 3>, 3>, 4> m_variants;
+    std::array<std::array<std::array<std::array<std::array<Variant, 4>, 2>, 3>, 3>, 4> m_variants;
     std::unique_ptr<ShaderProgram> m_depthProgram;
     bool m_depthFailed = false;
 };

@@ -16,6 +16,7 @@
 #include "tests/platform/render/RendererFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -140,6 +141,70 @@ TEST_F(SceneRendererTest, SkyboxMaterialTintsAndCubeMapReplaceTheGradient)
     material.SetTint(Color::White());
     material.SetExposure(0.5f);
     EXPECT_TRUE(Near(Frame().GetPixel(100, 60), {0, 0.5f, 0, 1}, 0.01f));
+}
+
+// Looking straight at the sun: its disk is bright, and its glow fades outward with no seam where
+// the glow's own pass ends, however far the glow reaches.
+TEST_F(SceneRendererTest, SunGlowFadesOutwardWithoutASeam)
+{
+    Camera* camera = BuildScene();
+    E().Destroy(E().FindObject("Terrain"));
+    E().Destroy(E().FindObject("Box"));
+    camera->Node().SetRotation(Quaternion::Euler(-50, 180, 0));
+    SkyboxMaterial& material = SkyboxMaterial::Create("Sun Sky");
+    E().App().Render().skyboxMaterial = "Sun Sky";
+    const auto channels = [](const Color& c) { return std::array<float, 3>{c.r, c.g, c.b}; };
+    struct Case
+    {
+        float convergence, exposure;
+    };
+    for (const Case& c : {Case{10, 1}, Case{5, 1}, Case{1, 1}, Case{1, 0.25f}})
+    {
+        material.SetSunSizeConvergence(c.convergence);
+        material.SetExposure(c.exposure);
+        const Image frame = Frame();
+        EXPECT_GT(frame.GetPixel(640, 360).b, frame.GetPixel(1270, 10).b + 0.1f) << c.convergence;
+        // From 5 degrees off the sun (about 60 pixels) to the screen's edge along its row, each
+        // step at most what the glow's own fall-off gives there.
+        std::array<float, 3> previous = channels(frame.GetPixel(700, 360));
+        for (int x = 701; x < 1280; ++x)
+        {
+            const std::array<float, 3> now = channels(frame.GetPixel(x, 360));
+            for (std::size_t i = 0; i < 3; ++i)
+            {
+                ASSERT_LE(now[i], previous[i] + 1.5f / 255.0f) << c.convergence << " at " << x;
+                ASSERT_GE(now[i], previous[i] - 3.0f / 255.0f) << c.convergence << " at " << x;
+            }
+            previous = now;
+        }
+    }
+}
+
+// The sun beside the view, its glow reaching in from the right edge: brighter towards it in small
+// steps all the way, though the square about the sun reaches behind the eye.
+TEST_F(SceneRendererTest, SunGlowBesideTheViewReachesInFromTheEdge)
+{
+    Camera* camera = BuildScene();
+    E().Destroy(E().FindObject("Terrain"));
+    E().Destroy(E().FindObject("Box"));
+    E().FindObject("Sun")->Node().SetRotation(Quaternion::Euler(10, 0, 0));
+    SkyboxMaterial& material = SkyboxMaterial::Create("Side Sun Sky");
+    E().App().Render().skyboxMaterial = "Side Sun Sky";
+    material.SetSunSizeConvergence(1.0f);
+    camera->Node().SetRotation(Quaternion::Euler(0, 120, 0));
+    Image frame = Frame();
+    if (frame.GetPixel(1279, 240).b < frame.GetPixel(0, 240).b)
+    {
+        camera->Node().SetRotation(Quaternion::Euler(0, 240, 0));
+        frame = Frame();
+    }
+    EXPECT_GT(frame.GetPixel(1279, 240).r, frame.GetPixel(640, 240).r + 0.1f);
+    for (int x = 641; x < 1280; ++x)
+    {
+        const Color a = frame.GetPixel(x - 1, 240), b = frame.GetPixel(x, 240);
+        ASSERT_GE(b.r, a.r - 1.5f / 255.0f) << x;
+        ASSERT_LE(b.r, a.r + 3.0f / 255.0f) << x;
+    }
 }
 
 TEST_F(SceneRendererTest, HighDynamicRangeTargetKeepsValuesAboveOne)
