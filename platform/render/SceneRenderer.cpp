@@ -310,6 +310,7 @@ void SceneRenderer::DrawScene(Camera& camera, GLuint framebuffer, int width, int
     UseSurfaceProgram();
     if (m_lit == nullptr)
         return;
+    PrepareSurfaceVariants();
     DrawTerrains(camera);
     m_profile.EndPass(gl, "Terrain", m_counts.terrainsDrawn);
     DrawOpaqueShapes(camera);
@@ -724,14 +725,56 @@ int SceneRenderer::DrawShadowShapes(int cascades, const ShadowCascadeSet& ground
     return drawn;
 }
 
-void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowed)
+const SurfacePrograms::Variant* SceneRenderer::SurfaceVariant(SurfacePrograms::Paint paint, bool shadowed)
 {
     const RenderSettings& s = *m_lighting->settings;
     const int fogMode = s.fog ? static_cast<int>(s.fogMode) : 0;
     const SurfacePrograms::Shadows shadows =
         m_shadowsDrawn && shadowed ? ShadowKind() : SurfacePrograms::Shadows::None;
     const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
-    m_lit = m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1, paint);
+    return m_programs->Get(fogMode, shadows, cascades, m_lighting->count > 1, paint);
+}
+
+void SceneRenderer::PrepareSurfaceVariants()
+{
+    // The driver readies a shader for the state it first draws in, which on the software
+    // rasteriser takes longer than a frame: left to the first shape that comes into view or the
+    // first terrain that leaves the shadows' reach, that is a hitch in the middle of a drive. So
+    // the shadowed and the plain shaders of shapes and unpainted terrains each draw once, clipped
+    // to nothing, in the frame their settings first apply. (Painted terrains read pictures of
+    // their own, which the shader is readied for with them, and draw from the first frame.)
+    if (m_drawingProbes || !m_shadowsDrawn)
+        return;
+    const GlFunctions& gl = m_surface.Gl();
+    bool clipped = false;
+    for (const SurfacePrograms::Paint paint : {SurfacePrograms::Paint::None, SurfacePrograms::Paint::Plain})
+        for (const bool shadowed : {true, false})
+        {
+            const SurfacePrograms::Variant* variant = SurfaceVariant(paint, shadowed);
+            if (variant == nullptr || !m_preparedVariants.insert(variant).second)
+                continue;
+            if (!clipped)
+            {
+                gl.Enable(GL_SCISSOR_TEST);
+                gl.Scissor(0, 0, 0, 0);
+                clipped = true;
+            }
+            UseSurfaceProgram(paint, shadowed);
+            DrawMesh(*m_shapeMeshes[0], Matrix4::Identity(), Color{1.0f, 1.0f, 1.0f, 1.0f});
+        }
+    if (!clipped)
+        return;
+    gl.Disable(GL_SCISSOR_TEST);
+    UseSurfaceProgram();
+}
+
+void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowed)
+{
+    const RenderSettings& s = *m_lighting->settings;
+    const SurfacePrograms::Shadows shadows =
+        m_shadowsDrawn && shadowed ? ShadowKind() : SurfacePrograms::Shadows::None;
+    const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
+    m_lit = SurfaceVariant(paint, shadowed);
     m_paint = m_lit != nullptr ? paint : SurfacePrograms::Paint::None;
     m_litShadowed = shadowed;
     if (m_lit == nullptr)

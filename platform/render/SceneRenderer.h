@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine
@@ -187,6 +188,10 @@ private:
     /// Makes the surface variant of the camera's fog, shadows (none unless `shadowed`) and lights,
     /// painting as `paint` says, the one in use, with the frame's uniforms.
     void UseSurfaceProgram(SurfacePrograms::Paint paint = SurfacePrograms::Paint::None, bool shadowed = true);
+    /// The surface shader for `paint` with this frame's fog, lights and (if `shadowed`) shadows.
+    const SurfacePrograms::Variant* SurfaceVariant(SurfacePrograms::Paint paint, bool shadowed);
+    /// Draws the shaders that shapes and plain terrains may switch to once each, out of sight.
+    void PrepareSurfaceVariants();
     /// Binds a painted terrain's splat map and layer pictures and sets its tiling.
     void BindPaint(TerrainEntry& entry, const Terrain& terrain);
     void DrawVegetation(const Camera& camera);
@@ -255,6 +260,7 @@ private:
     std::vector<TerrainItem> m_terrainOrder;                       ///< kept between frames
     SurfacePrograms::Paint m_paint = SurfacePrograms::Paint::None; ///< of the variant in use
     bool m_litShadowed = true;                                     ///< the variant in use looks shadows up
+    std::unordered_set<const SurfacePrograms::Variant*> m_preparedVariants; ///< drawn once out of sight
     DrawCounts m_counts;
     std::vector<Terrain::HeightChange> m_terrainChanges; ///< reused by TerrainMeshFor
     Vector3 m_cameraPosition;

@@ -132,6 +132,23 @@ TEST_F(ImageEffectsTest, ShadowedPatchIsDarkerThanItsLitNeighbourAndFollowsTheQu
     EXPECT_NEAR(Brightness(Frame().GetPixel(640, 462)), lit, 0.03f) << "a light without shadows casts none";
 }
 
+// The first frame with shadows draws each shader shapes and plain terrains may switch to once,
+// to have the driver ready it then rather than in the middle of a drive: none of it may show.
+TEST_F(ImageEffectsTest, ShadersReadiedInTheFirstShadowedFrameLeaveNoMark)
+{
+    Camera* camera = MakeCamera({0, 0, -3});
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0, 0, 0, 1});
+    FlatLighting();
+    MakeSun(Quaternion::Euler(50, 30, 0));
+    const Image frame = Frame();
+    int marked = 0;
+    for (int y = 0; y < frame.Height(); y += 4)
+        for (int x = 0; x < frame.Width(); x += 4)
+            marked += Brightness(frame.GetPixel(x, y)) > 0.01f ? 1 : 0;
+    EXPECT_EQ(marked, 0);
+}
+
 // Still casters under a still eye keep their shadow tiles; a caster that moves is drawn again.
 TEST_F(ImageEffectsTest, TreesCastShadowsOnTheGround)
 {
