@@ -22,9 +22,11 @@ void main()
 )";
 
 // The composite's triangle also works out the exposure, which is the same for every pixel: three
-// vertices read the adapted brightness instead of every pixel.
+// vertices read the adapted brightness instead of every pixel. Without exposure it is the plain
+// triangle, so a variant that only stretches the scene carries nothing more to its pixels.
 constexpr const char* CompositeVertex = R"(
 out vec2 uv;
+#if EXPOSURE
 flat out float scale;
 uniform sampler2D adapted;
 uniform float exposure;
@@ -32,21 +34,22 @@ uniform float exposureMin;
 uniform float exposureMax;
 float ExposureScale()
 {
-#if EXPOSURE == 1
-    return exposure;
-#elif EXPOSURE == 2
+#if EXPOSURE == 2
     // Middle grey (0.18) for the average brightness, scaled by the exposure value.
     float average = texelFetch(adapted, ivec2(0, 0), 0).r;
     return clamp(0.18 / max(average, 1e-4), exposureMin, exposureMax) * exposure;
 #else
-    return 1.0;
+    return exposure;
 #endif
 }
+#endif
 void main()
 {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     uv = p;
+#if EXPOSURE
     scale = ExposureScale();
+#endif
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -157,7 +160,9 @@ void main()
 // off. Before FXAA it keeps the brightness in alpha, so FXAA's neighbours need no arithmetic.
 constexpr const char* CompositeFragment = R"(
 in vec2 uv;
-flat in float scale; // exposure
+#if EXPOSURE
+flat in float scale;
+#endif
 uniform sampler2D source;
 uniform sampler2D blurred; // quarter-size depth of field as c / (1 + c), blend weight in alpha
 uniform float saturation;
@@ -190,7 +195,9 @@ void main()
     vec4 b = texture(blurred, uv);
     c = mix(c, b.rgb / max(1.0 - b.rgb, 1.0 / 256.0), b.a);
 #endif
+#if EXPOSURE
     c *= scale;
+#endif
 #if TONEMAP == 1
     c = Neutral(c);
 #elif TONEMAP == 2
