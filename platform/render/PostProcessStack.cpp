@@ -11,7 +11,7 @@ namespace engine
 namespace
 {
 // One triangle over the viewport; uv runs 0..1 across it.
-constexpr const char* FullScreenVertex = R"(#version 330 core
+constexpr const char* FullScreenVertex = R"(
 out vec2 uv;
 void main()
 {
@@ -21,14 +21,51 @@ void main()
 }
 )";
 
-// Average log brightness of the scene over a coarse grid (4 x 4 taps per output pixel).
+// The composite's triangle also works out the exposure, which is the same for every pixel: three
+// vertices read the adapted brightness instead of every pixel. Without exposure it is the plain
+// triangle, so a variant that only stretches the scene carries nothing more to its pixels.
+constexpr const char* CompositeVertex = R"(
+out vec2 uv;
+#if EXPOSURE
+flat out float scale;
+uniform sampler2D adapted;
+uniform float exposure;
+uniform float exposureMin;
+uniform float exposureMax;
+float ExposureScale()
+{
+#if EXPOSURE == 2
+    // Middle grey (0.18) for the average brightness, scaled by the exposure value.
+    float average = texelFetch(adapted, ivec2(0, 0), 0).r;
+    return clamp(0.18 / max(average, 1e-4), exposureMin, exposureMax) * exposure;
+#else
+    return exposure;
+#endif
+}
+#endif
+void main()
+{
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    uv = p;
+#if EXPOSURE
+    scale = ExposureScale();
+#endif
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Average log brightness of the scene over a coarse grid of 32 x 18 cells, 4 x 4 taps each. The
+// cells lie in one row of 576 pixels rather than a 32 x 18 picture: the rasteriser shares a pass
+// out among its threads by 64-pixel squares, and a row of them keeps nine threads busy where a
+// small square would keep one.
 constexpr const char* LuminanceFragment = R"(
-in vec2 uv;
 uniform sampler2D source;
-uniform vec2 tap; // a quarter of an output pixel in uv
+uniform vec2 tap; // a quarter of a cell in uv
 out vec4 fragment;
 void main()
 {
+    int cell = int(gl_FragCoord.x);
+    vec2 uv = (vec2(cell % 32, cell / 32) + 0.5) * vec2(1.0 / 32.0, 1.0 / 18.0);
     float sum = 0.0;
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -40,16 +77,21 @@ void main()
 }
 )";
 
-// The adapted brightness moves towards the scene's average a little every frame; the smallest
-// level of the log brightness's mipmaps is that average.
+// The adapted brightness moves towards the scene's average a little every frame. The one pixel
+// averages the log brightness itself: cheaper than mipmaps, each level of which is a pass of its
+// own on the software rasteriser, and exact where a level of odd size would drop texels.
 constexpr const char* AdaptFragment = R"(
-uniform sampler2D luminance; // 32 x 18 log brightness with mipmaps
+uniform sampler2D luminance; // 576 x 1: 32 x 18 cells' log brightness
 uniform sampler2D previous;
 uniform float rate;          // 0..1 of the way this frame
 out vec4 fragment;
 void main()
 {
-    float average = exp(textureLod(luminance, vec2(0.5), 8.0).r);
+    // Each lookup between two texels averages them.
+    float sum = 0.0;
+    for (int i = 0; i < 288; ++i)
+        sum += textureLod(luminance, vec2((float(i) + 0.5) / 288.0, 0.5), 0.0).r;
+    float average = exp(sum / 288.0);
     float last = texelFetch(previous, ivec2(0, 0), 0).r;
     fragment = vec4(mix(last, average, rate));
 }
@@ -107,7 +149,8 @@ void main()
     const float w[5] = float[](0.2270, 0.1946, 0.1216, 0.0541, 0.0162);
     vec3 sum = texture(source, uv).rgb * w[0];
     for (int i = 1; i < 5; ++i)
-        sum += (texture(source, uv + stride * float(i)).rgb + texture(source, uv - stride * float(i)).rgb) * w[i];
+        sum += (texture(source, uv + stride * float(i)).rgb +
+                texture(source, uv - stride * float(i)).rgb) * w[i];
     fragment = vec4(sum, 1.0);
 }
 )";
@@ -117,12 +160,11 @@ void main()
 // off. Before FXAA it keeps the brightness in alpha, so FXAA's neighbours need no arithmetic.
 constexpr const char* CompositeFragment = R"(
 in vec2 uv;
+#if EXPOSURE
+flat in float scale;
+#endif
 uniform sampler2D source;
-uniform sampler2D adapted;
 uniform sampler2D blurred; // quarter-size depth of field as c / (1 + c), blend weight in alpha
-uniform float exposure;
-uniform float exposureMin;
-uniform float exposureMax;
 uniform float saturation;
 uniform float contrast;
 uniform vec3 filterColor;
@@ -140,18 +182,6 @@ vec3 Neutral(vec3 x)
     float peak = max(max(x.r, x.g), x.b);
     return x / (1.0 + peak);
 }
-float ExposureScale()
-{
-#if EXPOSURE == 1
-    return exposure;
-#elif EXPOSURE == 2
-    // Middle grey (0.18) for the average brightness, scaled by the exposure value.
-    float average = texelFetch(adapted, ivec2(0, 0), 0).r;
-    return clamp(0.18 / max(average, 1e-4), exposureMin, exposureMax) * exposure;
-#else
-    return 1.0;
-#endif
-}
 void main()
 {
 #if SAME_SIZE
@@ -161,12 +191,13 @@ void main()
 #else
     vec3 c = texture(source, uv).rgb;
 #endif
-    float scale = ExposureScale();
 #if DEPTH_OF_FIELD
     vec4 b = texture(blurred, uv);
     c = mix(c, b.rgb / max(1.0 - b.rgb, 1.0 / 256.0), b.a);
 #endif
+#if EXPOSURE
     c *= scale;
+#endif
 #if TONEMAP == 1
     c = Neutral(c);
 #elif TONEMAP == 2
@@ -225,7 +256,8 @@ void main()
     vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * (0.25 / 8.0), 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * sourcePixel;
-    vec3 along = 0.5 * (texture(source, uv - dir * (1.0 / 6.0)).rgb + texture(source, uv + dir * (1.0 / 6.0)).rgb);
+    vec3 along = 0.5 * (texture(source, uv - dir * (1.0 / 6.0)).rgb +
+                        texture(source, uv + dir * (1.0 / 6.0)).rgb);
     // Flat neighbourhoods keep their pixel; no branch, as the rasteriser would run both sides.
     fragment = vec4(mix(centre, along, step(max(1.0 / 32.0, hi * 0.125), hi - lo)), 1.0);
 }
@@ -289,11 +321,12 @@ GLint PostProcessStack::Program::operator[](const char* name) const
 
 std::unique_ptr<PostProcessStack::Program>
 PostProcessStack::Build(const char* fragmentSource, const std::string& defines,
-                        std::initializer_list<const char*> uniformNames)
+                        std::initializer_list<const char*> uniformNames, const char* vertexSource)
 {
     auto program = std::make_unique<Program>();
-    program->program =
-        ShaderProgram::Create(*m_gl, FullScreenVertex, "#version 330 core\n" + defines + fragmentSource);
+    const std::string header = "#version 330 core\n" + defines;
+    program->program = ShaderProgram::Create(*m_gl, header + (vertexSource ? vertexSource : FullScreenVertex),
+                                             header + fragmentSource);
     if (!program->program)
         return nullptr;
     for (const char* name : uniformNames)
@@ -322,7 +355,8 @@ const PostProcessStack::Program* PostProcessStack::Composite(unsigned key)
         slot = Build(CompositeFragment, defines,
                      {"source", "adapted", "blurred", "exposure", "exposureMin", "exposureMax", "saturation",
                       "contrast", "filterColor", "vignetteColor", "vignetteIntensity", "vignetteSmoothness",
-                      "aspect"});
+                      "aspect"},
+                     CompositeVertex);
     }
     return slot.get();
 }
@@ -371,7 +405,7 @@ GLuint PostProcessStack::Exposure(const Frame& frame, GLuint scene)
         m_luminanceProgram = Build(LuminanceFragment, "", {"source", "tap"});
     if (!m_adaptProgram)
         m_adaptProgram = Build(AdaptFragment, "", {"luminance", "previous", "rate"});
-    EffectTarget* luminance = Target(m_luminance, {32, 18, true, false, 1});
+    EffectTarget* luminance = Target(m_luminance, {576, 1, true, false, 1});
     EffectTarget* a = Target(m_adapted[0], {1, 1, true, false, 1});
     EffectTarget* b = Target(m_adapted[1], {1, 1, true, false, 1});
     if (!m_luminanceProgram || !m_adaptProgram || !luminance || !a || !b)
@@ -382,10 +416,7 @@ GLuint PostProcessStack::Exposure(const Frame& frame, GLuint scene)
     gl.BindTexture(GL_TEXTURE_2D, scene);
     gl.Uniform1i(lum["source"], 0);
     gl.Uniform2f(lum["tap"], 1.0f / 128.0f, 1.0f / 72.0f);
-    DrawPass(lum, luminance->DrawFramebuffer(), 32, 18);
-    gl.BindTexture(GL_TEXTURE_2D, luminance->ColorTexture());
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    gl.GenerateMipmap(GL_TEXTURE_2D);
+    DrawPass(lum, luminance->DrawFramebuffer(), 576, 1);
 
     const ExposureSettings& settings = frame.layer->Exposure();
     const int next = 1 - m_adaptedCurrent;

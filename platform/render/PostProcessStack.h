@@ -65,7 +65,8 @@ private:
     const Program* Composite(unsigned key);
     const Program* Fxaa(bool sameSize);
     std::unique_ptr<Program> Build(const char* fragmentSource, const std::string& defines,
-                                   std::initializer_list<const char*> uniformNames);
+                                   std::initializer_list<const char*> uniformNames,
+                                   const char* vertexSource = nullptr);
     EffectTarget* Target(std::unique_ptr<EffectTarget>& slot, const EffectTarget::Format& format);
     GLuint Exposure(const Frame& frame, GLuint scene);
     GLuint DepthOfField(const Frame& frame, GLuint scene);

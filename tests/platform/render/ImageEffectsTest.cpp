@@ -376,6 +376,31 @@ TEST_F(ImageEffectsTest, AntialiasingSoftensEdgeSteps)
     EXPECT_GT(msaa, hard * 3 + 100) << "multi-sampling covers edge pixels partly";
 }
 
+TEST_F(ImageEffectsTest, AutomaticExposureAveragesTheWholePicture)
+{
+    FlatLighting();
+    Camera* camera = MakeCamera({0, 0, -10});
+    camera->SetClearFlags(CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0.05f, 0.05f, 0.05f, 1});
+    PostProcessLayer* layer = camera->Object().AddComponent<PostProcessLayer>();
+    layer->SetToneMapper(ToneMapper::None);
+    layer->Exposure().enabled = true;
+    layer->Exposure().automatic = true;
+    EXPECT_NEAR(Brightness(Frame().GetPixel(640, 360)), 0.18f, 0.01f)
+        << "an even picture becomes middle grey";
+
+    // The same white box in opposite corners of the picture: the average counts every part of
+    // the picture alike, so the background comes out the same either way, and darker than
+    // without the box.
+    layer->Exposure().adaptationSpeed = 1e5f; // each frame takes the new average at once
+    MeshShape* box = MakeBox("Box", {-6, 3, 0}, {3, 3, 0.1f}, Color::White());
+    const float topLeft = Brightness(Frame().GetPixel(640, 360));
+    box->Node().SetPosition({6, -3, 0});
+    const float bottomRight = Brightness(Frame().GetPixel(640, 360));
+    EXPECT_LT(topLeft, 0.18f - 0.01f) << "the bright box lowers the exposure";
+    EXPECT_NEAR(topLeft, bottomRight, 0.006f) << "wherever it stands";
+}
+
 TEST_F(ImageEffectsTest, EachEffectChangesThePictureAsItSays)
 {
     FlatLighting();
