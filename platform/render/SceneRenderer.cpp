@@ -393,6 +393,8 @@ std::optional<std::vector<Vector2>> SceneRenderer::SkyArea(const Camera& camera)
         camera.NearClipPlane() * std::sqrt(1.0f + across * across + up * up) * 1.01f + 0.01f;
     for (const TerrainItem& item : m_terrainOrder)
     {
+        if (item.source.grid->Resolution() < 2)
+            continue; // not drawn
         const TerrainEntry* entry = TerrainMeshFor(item.source);
         if (entry == nullptr || !entry->mesh)
             continue;
