@@ -11,6 +11,7 @@
 #include "platform/render/CaptureTiles.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/ImageEncoder.h"
+#include "platform/render/SkyArea.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -370,13 +371,44 @@ void SceneRenderer::DrawSky(const Camera& camera)
     }
     sky.fogColor = settings.fogColor;
     sky.horizonFog = FogAmount(settings, camera.FarClipPlane());
-    m_sky->Draw(material ? *material : SkyboxMaterial::Default(), m_projection, m_view, m_maxValue, sky);
+    const std::optional<std::vector<Vector2>> area = m_skyBoundedByTerrain ? SkyArea(camera) : std::nullopt;
+    m_sky->Draw(material ? *material : SkyboxMaterial::Default(), m_projection, m_view, m_maxValue, sky,
+                area ? &*area : nullptr);
     for (const CloudLayer* layer : m_engine.Live<CloudLayer>())
         if (layer->Object().ActiveInHierarchy())
         {
             m_clouds->Draw(*layer, m_projection, m_view, m_maxValue, sky);
             break; // one layer: the first enabled
         }
+}
+
+std::optional<std::vector<Vector2>> SceneRenderer::SkyArea(const Camera& camera)
+{
+    // The terrain drawn under the eye hides the sky below its horizon: the sky's pixels there
+    // would only be rasterised to fail the depth test. The near plane may cut the surface within
+    // `near` x (the longest ray to it per unit of depth) of the eye.
+    const float across = (1.0f + std::abs(m_projection.At(0, 2))) / std::abs(m_projection.At(0, 0));
+    const float up = (1.0f + std::abs(m_projection.At(1, 2))) / std::abs(m_projection.At(1, 1));
+    const float clearance =
+        camera.NearClipPlane() * std::sqrt(1.0f + across * across + up * up) * 1.01f + 0.01f;
+    for (const TerrainItem& item : m_terrainOrder)
+    {
+        if (item.source.grid->Resolution() < 2)
+            continue; // not drawn
+        const TerrainEntry* entry = TerrainMeshFor(item.source);
+        if (entry == nullptr || !entry->mesh)
+            continue;
+        const Vector3 origin = item.source.origin;
+        const std::optional<SkyGround> ground = GroundUnderEye(
+            *item.source.grid, origin, origin.y + entry->mesh->LowestHeight(), m_cameraPosition, clearance);
+        if (!ground)
+            continue;
+        GLint viewport[4] = {};
+        m_surface.Gl().GetIntegerv(GL_VIEWPORT, viewport);
+        return SkyTriangles(*ground, m_projection, m_view, camera.NearClipPlane(), camera.FarClipPlane(),
+                            viewport[2], viewport[3]);
+    }
+    return std::nullopt;
 }
 
 void SceneRenderer::ClearView(const Camera& camera)

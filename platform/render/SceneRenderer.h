@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -95,6 +96,10 @@ public:
     /// Fraction of the window's size screen cameras draw the scene at (1 unless the quality
     /// settings' dynamic resolution lowered it).
     float ResolutionScale() const { return m_scaler.Scale(); }
+
+    /// Whether the sky is rasterised only where the terrain under the eye may leave it showing
+    /// (on by default); off, it is rasterised over the whole view, for comparison.
+    void SetSkyBoundedByTerrain(bool bounded) { m_skyBoundedByTerrain = bounded; }
 
     /// Per-pass timings of the last frame while profiling is on (see FrameProfile).
     FrameProfile& Profile() { return m_profile; }
@@ -174,6 +179,9 @@ private:
     void ClearView(const Camera& camera);
     void DrawTerrains(const Camera& camera);
     void DrawTerrain(const TerrainSource& source);
+    /// Where the sky may show after the terrains are drawn (triangles in normalised device
+    /// coordinates); no value: anywhere.
+    std::optional<std::vector<Vector2>> SkyArea(const Camera& camera);
     /// Metres along the eye's forward axis to the nearest corner of the box from `lo` to `hi`.
     float NearestDepth(Vector3 lo, Vector3 hi) const;
     /// Draws the solid shapes and collects the see-through ones.
@@ -230,6 +238,7 @@ private:
     bool m_drawingShadows = false;
     int m_shadowCascade = 0; ///< the slice being drawn while m_drawingShadows
     std::unique_ptr<SkyRenderer> m_sky;
+    bool m_skyBoundedByTerrain = true;
     std::unique_ptr<CloudRenderer> m_clouds;
     std::unique_ptr<ReflectionProbeRenderer> m_probes;
     std::unique_ptr<ProbeReflectionPass> m_probePass;

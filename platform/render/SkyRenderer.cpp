@@ -20,11 +20,14 @@ constexpr float WidestSeparateSun = 70.0f * Pi / 180.0f;
 // interpolated; each pixel only normalises it.
 constexpr const char* VertexSource = R"(#version 330 core
 uniform mat4 inverseViewProjection;
+uniform bool wholeScreen;
+layout(location = 0) in vec2 corner;
 out vec4 farPoint;
 void main()
 {
-    // One triangle that covers the viewport: (-1,-1), (3,-1), (-1,3).
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    // One triangle that covers the viewport, (-1,-1), (3,-1), (-1,3), or the given triangles of
+    // the part the ground may leave uncovered.
+    vec2 p = wholeScreen ? vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0 : corner;
     farPoint = inverseViewProjection * vec4(p, 1.0, 1.0);
     // The far plane lies ahead, so w has one sign over the screen: with it positive each pixel
     // only normalises the interpolated direction.
@@ -219,12 +222,21 @@ std::unique_ptr<SkyRenderer> SkyRenderer::Create(const GlFunctions& gl)
     sky->m_sun.uniforms.Find(*sky->m_sun.program);
     // Core profiles refuse draws without a vertex array, even one with no attributes.
     gl.GenVertexArrays(1, &sky->m_emptyVertexArray);
+    gl.GenVertexArrays(1, &sky->m_areaVertexArray);
+    gl.GenBuffers(1, &sky->m_areaBuffer);
+    gl.BindVertexArray(sky->m_areaVertexArray);
+    gl.BindBuffer(GL_ARRAY_BUFFER, sky->m_areaBuffer);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vector2), nullptr);
+    gl.BindVertexArray(0);
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
     return sky;
 }
 
 void SkyRenderer::Uniforms::Find(const ShaderProgram& p)
 {
     inverseViewProjection = p.UniformLocation("inverseViewProjection");
+    wholeScreen = p.UniformLocation("wholeScreen");
     screenRectangle = p.UniformLocation("screenRectangle");
     turn = p.UniformLocation("turn");
     tint = p.UniformLocation("tint");
@@ -250,6 +262,10 @@ SkyRenderer::~SkyRenderer()
         m_gl->DeleteTextures(1, &m_cubeMap);
     if (m_emptyVertexArray != 0)
         m_gl->DeleteVertexArrays(1, &m_emptyVertexArray);
+    if (m_areaVertexArray != 0)
+        m_gl->DeleteVertexArrays(1, &m_areaVertexArray);
+    if (m_areaBuffer != 0)
+        m_gl->DeleteBuffers(1, &m_areaBuffer);
 }
 
 void SkyRenderer::UploadCubeMap(const SkyboxMaterial& material)
@@ -279,7 +295,7 @@ void SkyRenderer::UploadCubeMap(const SkyboxMaterial& material)
 }
 
 void SkyRenderer::Draw(const SkyboxMaterial& material, const Matrix4& projection, const Matrix4& view,
-                       float maxValue, const Lighting& lighting)
+                       float maxValue, const Lighting& lighting, const std::vector<Vector2>* area)
 {
     const GlFunctions& gl = *m_gl;
     const bool cube = material.IsCubeMap();
@@ -313,8 +329,22 @@ void SkyRenderer::Draw(const SkyboxMaterial& material, const Matrix4& projection
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_BLEND);
-    gl.BindVertexArray(m_emptyVertexArray);
-    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.Uniform1i(m_programs[variant].uniforms.wholeScreen, area ? 0 : 1);
+    if (area == nullptr)
+    {
+        gl.BindVertexArray(m_emptyVertexArray);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    else if (!area->empty())
+    {
+        gl.BindVertexArray(m_areaVertexArray);
+        gl.BindBuffer(GL_ARRAY_BUFFER, m_areaBuffer);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(area->size() * sizeof(Vector2)), area->data(),
+                      GL_STREAM_DRAW);
+        gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(area->size()));
+        gl.BindVertexArray(m_emptyVertexArray);
+    }
     if (!cube && separateSun && reach > 0.0f)
         DrawSun(material, rotation, maxValue, lighting, sun, reach);
     gl.BindVertexArray(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/math/Vector2.h"
 #include "platform/engine/render/SkyboxMaterial.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/render/Matrix4.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace engine
 {
@@ -28,7 +30,9 @@ public:
 
     /// Fills the pixels of the bound framebuffer's viewport that still hold the far depth (1) with
     /// the sky seen through `projection * view`; `maxValue` caps colours (1 for low dynamic range).
-    /// Writes no depth.
+    /// Writes no depth. `area`, when given, holds the triangles (normalised device coordinates)
+    /// outside of which solid geometry is known to cover every pixel: the sky is rasterised there
+    /// only; an empty list draws none of it.
     /// `sun`: unit direction towards the sun and its colour (no disk when the colour is black).
     /// `fogColor` and `horizonFog` (0 none .. 1 fully fogged at the horizon) tint it.
     struct Lighting
@@ -39,7 +43,7 @@ public:
         float horizonFog = 0.0f;
     };
     void Draw(const SkyboxMaterial& material, const Matrix4& projection, const Matrix4& view, float maxValue,
-              const Lighting& lighting);
+              const Lighting& lighting, const std::vector<Vector2>* area = nullptr);
 
 private:
     explicit SkyRenderer(const GlFunctions& gl) : m_gl(&gl) {}
@@ -49,9 +53,9 @@ private:
     const GlFunctions* m_gl;
     struct Uniforms
     {
-        GLint inverseViewProjection, screenRectangle, turn, tint, exposure, cubeMap, skyColor, horizonColor,
-            groundColor, maxValue, sunDirection, sunColor, sunEdge, sunConvergence, sunGlow, atmosphere,
-            fogColor, horizonFog;
+        GLint inverseViewProjection, wholeScreen, screenRectangle, turn, tint, exposure, cubeMap, skyColor,
+            horizonColor, groundColor, maxValue, sunDirection, sunColor, sunEdge, sunConvergence, sunGlow,
+            atmosphere, fogColor, horizonFog;
         void Find(const ShaderProgram& program);
     };
     /// The shader variants: a gradient of any atmosphere thickness, one of thickness 1 (a square
@@ -89,6 +93,8 @@ private:
     void DrawSun(const SkyboxMaterial& material, const Matrix4& rotation, float maxValue,
                  const Lighting& lighting, const SunLook& sun, float reach);
     GLuint m_emptyVertexArray = 0;
+    GLuint m_areaVertexArray = 0; ///< reads the corners of `area` from m_areaBuffer
+    GLuint m_areaBuffer = 0;
     GLuint m_cubeMap = 0;
     const SkyboxMaterial* m_uploadedMaterial = nullptr;
     std::uint64_t m_uploadedRevision = 0;

@@ -45,6 +45,14 @@ TerrainMesh::Bounds TerrainMesh::FitBounds(const ChunkRanges& chunk, const Heigh
             {static_cast<float>(chunk.x1) * spacing.x, high, static_cast<float>(chunk.z1) * spacing.z}};
 }
 
+float TerrainMesh::LowestHeight() const
+{
+    float lowest = INFINITY;
+    for (const Bounds& b : m_bounds)
+        lowest = std::min(lowest, b.lo.y + m_skirt);
+    return lowest;
+}
+
 void TerrainMesh::UpdateHeights(const HeightGrid& grid, int x, int z, int width, int height)
 {
     const int r = m_resolution;

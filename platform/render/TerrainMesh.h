@@ -50,6 +50,9 @@ public:
     void UpdateHeights(const HeightGrid& grid, int x, int z, int width, int height);
     /// Draw calls the last Draw() issued (0 or 1; for statistics).
     int LastDrawCalls() const { return m_lastDrawCalls; }
+    /// Height above the grid's origin of its lowest sample: no level of detail draws the surface
+    /// lower (skirts aside).
+    float LowestHeight() const;
     /// Metres between neighbouring samples along x.
     float Spacing() const { return m_spacing; }
     /// Triangles the last Draw() submitted (for statistics).

@@ -521,3 +521,51 @@ TEST_F(SceneRendererTest, SeeThroughShapesBlendAndTheRendererUnhooksOnDestructio
 }
 
 } // namespace
+
+// The sky drawn only where the terrain under the eye may leave it showing looks as the sky drawn
+// over the whole view: over hills with a rolled camera, and at a terrain's edge looking past it.
+TEST_F(SceneRendererTest, SkyBoundedByTheTerrainLooksAsTheWholeScreenSky)
+{
+    struct Case
+    {
+        const char* name;
+        Vector3 position;
+        Vector3 angles; ///< pitch, heading, roll in degrees
+    };
+    const Case cases[] = {
+        {"rolled over hills", {0, 20, 100}, {6, 20, 35}},
+        {"at the edge, looking past it", {150, 12, 150}, {4, 70, -10}},
+        {"at a corner, looking down and out", {-190, 20, -5}, {20, -135, 5}},
+    };
+    BuildScene();
+    E().Destroy(E().FindObject("Box"));
+    HeightGrid grid(65, {400, 30, 400}, {-200, 0, -10});
+    std::vector<float> heights(65 * 65);
+    for (int z = 0; z < 65; ++z)
+        for (int x = 0; x < 65; ++x)
+            heights[static_cast<std::size_t>(z * 65 + x)] =
+                0.3f +
+                0.25f * std::sin(static_cast<float>(x) * 0.4f) * std::cos(static_cast<float>(z) * 0.3f);
+    grid.SetHeights(std::move(heights));
+    E().FindObject("Terrain")->GetComponent<HeightGridShape>()->SetGrid(std::move(grid));
+    SceneObject* camera = E().FindObject("Main Camera");
+    for (const Case& c : cases)
+    {
+        camera->Node().SetPosition(c.position);
+        camera->Node().SetRotation(Quaternion::Euler(c.angles.x, c.angles.y, c.angles.z));
+        m_renderer->SetSkyBoundedByTerrain(false);
+        const Image whole = Frame();
+        m_renderer->SetSkyBoundedByTerrain(true);
+        const Image bounded = Frame();
+        int differing = 0, skyPixels = 0;
+        for (int y = 0; y < whole.Height(); ++y)
+            for (int x = 0; x < whole.Width(); ++x)
+            {
+                const Color a = whole.GetPixel(x, y), b = bounded.GetPixel(x, y);
+                differing += Near(a, b, 1.5f / 255.0f) ? 0 : 1;
+                skyPixels += a.b > a.g ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(skyPixels, whole.Width() * whole.Height() / 20) << c.name << ": the sky shows";
+    }
+}
