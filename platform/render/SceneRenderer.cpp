@@ -500,6 +500,7 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     // (edited, its trees, arrived or left) is drawn at once wherever it shows.
     GatherTerrainInputs(camera);
     m_groundPartDue = false;
+    m_groundTakenUp = false;
     if (m_shadowMap->TerrainsUnchanged(m_terrainInputs))
         SpreadGroundRedraws(cascades, groundDrawn);
     else
@@ -528,11 +529,13 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     int groundDraws = DrawShadowGround(camera, cascades, groundDrawn);
     if (m_groundPartDue)
     {
+        DrawShadowGroundPart(camera);
         ++groundDraws;
-        if (DrawShadowGroundPart(camera))
-            groundDrawn[static_cast<std::size_t>(m_shadowMap->PartedCascade())] = true; // lay it whole
     }
-    const int casterDraws = DrawShadowShapes(cascades, groundDrawn, castersKept);
+    ShadowCascadeSet groundNew = groundDrawn;
+    if (m_groundTakenUp)
+        groundNew[static_cast<std::size_t>(m_shadowMap->PartedCascade())] = true;
+    const int casterDraws = DrawShadowShapes(cascades, groundNew, castersKept);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_cameraPosition = eyePosition;
@@ -576,8 +579,13 @@ void SceneRenderer::SpreadGroundRedraws(int cascades, ShadowCascadeSet& groundDr
             (first < 0 ||
              (m_groundHeld[static_cast<std::size_t>(i)] && !m_groundHeld[static_cast<std::size_t>(first)])))
             first = i;
-    // A part waits for a frame that draws no slice whole.
-    m_groundPartDue = inParts && first < 0;
+    // A part, or taking up the finished ground, waits for a frame that draws no slice whole.
+    if (inParts && first < 0)
+    {
+        m_groundTakenUp = m_shadowMap->TakeUpGroundParts();
+        m_groundPartDue = !m_groundTakenUp;
+        held[parted] = !m_groundTakenUp;
+    }
     // The others keep last frame's tiles where those still cover their slices.
     for (int i = 0; i < cascades; ++i)
     {
@@ -703,13 +711,13 @@ int SceneRenderer::DrawShadowGround(const Camera& camera, int cascades, const Sh
     return drawn;
 }
 
-bool SceneRenderer::DrawShadowGroundPart(const Camera& camera)
+void SceneRenderer::DrawShadowGroundPart(const Camera& camera)
 {
     const Matrix4 eyeViewProjection = m_viewProjection;
     m_shadowMap->BeginGroundPart();
     DrawGroundDepth(camera, m_shadowMap->PartedCascade(), m_shadowMap->PartsLightViewProjection());
     m_viewProjection = eyeViewProjection;
-    return m_shadowMap->EndGroundPart();
+    m_shadowMap->EndGroundPart();
 }
 
 void SceneRenderer::DrawGroundDepth(const Camera& camera, int cascade, const Matrix4& lightViewProjection)

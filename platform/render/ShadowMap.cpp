@@ -210,10 +210,15 @@ void ShadowMap::BeginGroundPart() const
     gl.Scissor(0, y0, m_tileSize, y1 - y0);
 }
 
-bool ShadowMap::EndGroundPart()
+void ShadowMap::EndGroundPart()
 {
     m_gl->Disable(GL_SCISSOR_TEST); // copies between targets are cut by it too
-    if (++m_partsDone < GroundParts)
+    ++m_partsDone;
+}
+
+bool ShadowMap::TakeUpGroundParts()
+{
+    if (!m_partsInputs.drawn || m_partsDone < GroundParts)
         return false;
     const auto i = static_cast<std::size_t>(PartedCascade());
     std::swap(m_groundTextures[i], m_partsTexture);

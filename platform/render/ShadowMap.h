@@ -96,10 +96,12 @@ public:
     /// Binds the second ground target of the parted cascade with the viewport on all of it and
     /// the scissor on the next band; the first band clears the whole target first.
     void BeginGroundPart() const;
-    /// Ends the band drawn since BeginGroundPart. True when it was the last: the second target
-    /// becomes the cascade's ground and the cascade is placed where it was drawn for (the tile
-    /// is then to be laid whole).
-    bool EndGroundPart();
+    /// Ends the band drawn since BeginGroundPart.
+    void EndGroundPart();
+    /// After HoldForParts: when every band has been drawn, the second target becomes the parted
+    /// cascade's ground and the cascade is placed where it was drawn for, and true (its tile is
+    /// then to be laid whole). A frame of its own, so its copy does not add to a band's fill.
+    bool TakeUpGroundParts();
     /// Forgets the ground under way: the terrains changed, or the ground was drawn whole.
     void DropGroundParts() { m_partsInputs.drawn = false; }
     /// Binds the ground's depth target of cascade `index` with the viewport on all of it, clearing it.

@@ -277,9 +277,9 @@ TEST_F(ImageEffectsTest, SlicesThatChangeTogetherAreDrawnOverFramesAndMatchShado
         spread.push_back(Frame());
         draws.push_back(shadowDraws());
     }
-    std::vector<int> expected(ShadowMap::GroundParts - 1, 1); // a part of the far slice's ground
-    expected.push_back(2);                                    // the last part and its casters
-    expected.push_back(0);                                    // then all are kept
+    std::vector<int> expected(ShadowMap::GroundParts, 1); // the parts of the far slice's ground
+    expected.push_back(1);                                // its casters over it, taken up
+    expected.push_back(0);                                // then all are kept
     EXPECT_EQ(draws, expected);
 
     m_renderer.reset();

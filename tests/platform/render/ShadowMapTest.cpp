@@ -140,12 +140,16 @@ TEST_F(ShadowMapTest, TheFarSliceGroundDrawnInPartsIsTakenUpOnlyWhenWholeForTheS
         std::vector<std::uint32_t> key{inputs};
         return !m_map->GroundUnchanged(1, key);
     };
-    // A frame of the far slice's ground in parts: held, one band drawn; true when it was the last.
+    // A frame of the far slice's ground in parts: held, then one band drawn, or true when every
+    // band was and the ground is taken up.
     const auto part = [&]
     {
         EXPECT_TRUE(m_map->HoldForParts());
+        if (m_map->TakeUpGroundParts())
+            return true;
         m_map->BeginGroundPart();
-        return m_map->EndGroundPart();
+        m_map->EndGroundPart();
+        return false;
     };
     m_map->Fit(eye, Distance, SunDirection());
     ASSERT_TRUE(changed(1)); // drawn whole
@@ -170,7 +174,7 @@ TEST_F(ShadowMapTest, TheFarSliceGroundDrawnInPartsIsTakenUpOnlyWhenWholeForTheS
         ASSERT_TRUE(changed(inputs)) << "a held tile's ground counts as changed";
         EXPECT_FALSE(part());
     }
-    for (int frame = 3; frame < ShadowMap::GroundParts; ++frame)
+    for (int frame = 2; frame < ShadowMap::GroundParts; ++frame)
     {
         m_map->Fit(eye, Distance, SunDirection());
         ASSERT_TRUE(changed(3));
@@ -180,7 +184,7 @@ TEST_F(ShadowMapTest, TheFarSliceGroundDrawnInPartsIsTakenUpOnlyWhenWholeForTheS
     }
     m_map->Fit(eye, Distance, SunDirection());
     ASSERT_TRUE(changed(3));
-    EXPECT_TRUE(part()) << "the last part";
+    EXPECT_TRUE(part()) << "every band drawn: the ground is taken up";
     EXPECT_EQ(m_map->LightViewProjection(1).m, fitted.m) << "the finished ground moves the tile";
 
     m_map->Fit(eye, Distance, SunDirection());
