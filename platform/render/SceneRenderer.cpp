@@ -531,10 +531,15 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     // Slices that only moved can show last frame's tiles a frame longer; a terrain that changed
     // (edited, its trees, arrived or left) is drawn at once wherever it shows.
     GatherTerrainInputs(camera);
+    m_groundPartDue = false;
+    m_groundTakenUp = false;
     if (m_shadowMap->TerrainsUnchanged(m_terrainInputs))
         SpreadGroundRedraws(cascades, groundDrawn);
     else
+    {
         m_groundHeld = {}; // and the frame's other pictures hold none either
+        m_shadowMap->DropGroundParts();
+    }
     GatherCasterInputs();
     const bool castersKept = m_shadowMap->CastersUnchanged(m_casterInputs);
     if (!anyGroundDrawn && castersKept)
@@ -553,8 +558,16 @@ void SceneRenderer::DrawShadows(const Camera& camera)
     gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(1.5f, 3.0f);
-    const int groundDraws = DrawShadowGround(camera, cascades, groundDrawn);
-    const int casterDraws = DrawShadowShapes(cascades, groundDrawn, castersKept);
+    int groundDraws = DrawShadowGround(camera, cascades, groundDrawn);
+    if (m_groundPartDue)
+    {
+        DrawShadowGroundPart(camera);
+        ++groundDraws;
+    }
+    ShadowCascadeSet groundNew = groundDrawn;
+    if (m_groundTakenUp)
+        groundNew[static_cast<std::size_t>(m_shadowMap->PartedCascade())] = true;
+    const int casterDraws = DrawShadowShapes(cascades, groundNew, castersKept);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     m_cameraPosition = eyePosition;
@@ -579,6 +592,17 @@ void SceneRenderer::SpreadGroundRedraws(int cascades, ShadowCascadeSet& groundDr
         return;
     }
     m_groundHeldFrame = frame;
+    ShadowCascadeSet held{};
+    // The far slice's ground, costly to fill, is drawn afresh in parts over frames while its tile
+    // stays where it was; the frame's other pictures only hold it.
+    const auto parted = static_cast<std::size_t>(m_shadowMap->PartedCascade());
+    bool inParts = false;
+    if (groundDrawn[parted] && m_shadowMap->HoldForParts())
+    {
+        groundDrawn[parted] = false;
+        held[parted] = true;
+        inParts = true;
+    }
     // One slice is drawn now: one held back last frame first (it is due), else the nearest, whose
     // shadows show most.
     int first = -1;
@@ -587,8 +611,14 @@ void SceneRenderer::SpreadGroundRedraws(int cascades, ShadowCascadeSet& groundDr
             (first < 0 ||
              (m_groundHeld[static_cast<std::size_t>(i)] && !m_groundHeld[static_cast<std::size_t>(first)])))
             first = i;
+    // A part, or taking up the finished ground, waits for a frame that draws no slice whole.
+    if (inParts && first < 0)
+    {
+        m_groundTakenUp = m_shadowMap->TakeUpGroundParts();
+        m_groundPartDue = !m_groundTakenUp;
+        held[parted] = !m_groundTakenUp;
+    }
     // The others keep last frame's tiles where those still cover their slices.
-    ShadowCascadeSet held{};
     for (int i = 0; i < cascades; ++i)
     {
         const auto index = static_cast<std::size_t>(i);
@@ -706,19 +736,32 @@ int SceneRenderer::DrawShadowGround(const Camera& camera, int cascades, const Sh
         if (!which[static_cast<std::size_t>(i)])
             continue;
         m_shadowMap->BeginGround(i);
-        m_shadowCascade = i;
-        const Matrix4& lightViewProjection = m_shadowMap->LightViewProjection(i);
-        m_surface.Gl().UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, lightViewProjection.m.data());
-        m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
-        DrawTerrains(camera);
-        // Trees stand still with their terrain: they cast into its tile, drawn once with it.
-        m_vegetation->DrawTreeDepth(m_engine, camera, lightViewProjection, m_cameraPosition,
-                                    m_engine.App().Quality().shadowDistance);
-        m_programs->DepthProgram()->Use();
+        DrawGroundDepth(camera, i, m_shadowMap->LightViewProjection(i));
         ++drawn;
     }
     m_viewProjection = eyeViewProjection;
     return drawn;
+}
+
+void SceneRenderer::DrawShadowGroundPart(const Camera& camera)
+{
+    const Matrix4 eyeViewProjection = m_viewProjection;
+    m_shadowMap->BeginGroundPart();
+    DrawGroundDepth(camera, m_shadowMap->PartedCascade(), m_shadowMap->PartsLightViewProjection());
+    m_viewProjection = eyeViewProjection;
+    m_shadowMap->EndGroundPart();
+}
+
+void SceneRenderer::DrawGroundDepth(const Camera& camera, int cascade, const Matrix4& lightViewProjection)
+{
+    m_shadowCascade = cascade;
+    m_surface.Gl().UniformMatrix4fv(m_depthViewProjection, 1, GL_FALSE, lightViewProjection.m.data());
+    m_viewProjection = lightViewProjection; // the terrain path culls its chunks against it
+    DrawTerrains(camera);
+    // Trees stand still with their terrain: they cast into its tile, drawn once with it.
+    m_vegetation->DrawTreeDepth(m_engine, camera, lightViewProjection, m_cameraPosition,
+                                m_engine.App().Quality().shadowDistance);
+    m_programs->DepthProgram()->Use();
 }
 
 int SceneRenderer::DrawShadowShapes(int cascades, const ShadowCascadeSet& groundDrawn, bool castersKept)

@@ -152,6 +152,10 @@ private:
     void SpreadGroundRedraws(int cascades, ShadowCascadeSet& groundDrawn);
     /// The terrains into the ground tiles of the cascades in `which`; gives how many it drew.
     int DrawShadowGround(const Camera& camera, int cascades, const ShadowCascadeSet& which);
+    /// Draws the next part of the far slice's ground.
+    void DrawShadowGroundPart(const Camera& camera);
+    /// Draws the terrains and their trees, depth only, as cascade `cascade` sees them from the light.
+    void DrawGroundDepth(const Camera& camera, int cascade, const Matrix4& lightViewProjection);
     /// The casting shapes over the ground in each tile whose ground is new (`groundDrawn`) or all
     /// when the casters changed; gives how many tiles it drew.
     int DrawShadowShapes(int cascades, const ShadowCascadeSet& groundDrawn, bool castersKept);
@@ -226,6 +230,8 @@ private:
     std::vector<const MeshShape*> m_shadowShapes;            ///< this frame's casters, kept for its storage
     std::array<bool, ShadowMap::MaxCascades> m_groundHeld{}; ///< cascades held back ...
     std::uint64_t m_groundHeldFrame = ~std::uint64_t{0};     ///< ... in this frame of the engine's
+    bool m_groundPartDue = false; ///< a part of the far slice's ground is drawn this frame
+    bool m_groundTakenUp = false; ///< the far slice's ground finished in parts is laid this frame
     std::unique_ptr<PostProcessStack> m_post;
     ResolutionScaler m_scaler;
     float m_sceneScale = 1.0f; ///< of the camera being drawn

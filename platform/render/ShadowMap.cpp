@@ -43,6 +43,8 @@ std::unique_ptr<ShadowMap> ShadowMap::Create(const GlFunctions& gl, int tileSize
     for (std::size_t i = 0; made && i < static_cast<std::size_t>(map->m_cascades); ++i)
         made = map->MakeTarget(tileSize, tileSize, false, map->m_groundTextures[i],
                                map->m_groundFramebuffers[i]);
+    if (made)
+        made = map->MakeTarget(tileSize, tileSize, false, map->m_partsTexture, map->m_partsFramebuffer);
     if (!made || gl.GetError() != GL_NO_ERROR)
     {
         Log::Error("Shadow map of " + std::to_string(tileSize) + " texels could not be created");
@@ -91,6 +93,7 @@ ShadowMap::~ShadowMap()
     drop(m_framebuffer, m_depthTexture);
     for (std::size_t i = 0; i < MaxCascades; ++i)
         drop(m_groundFramebuffers[i], m_groundTextures[i]);
+    drop(m_partsFramebuffer, m_partsTexture);
 }
 
 void ShadowMap::Fit(const Eye& eye, float distance, Vector3 direction)
@@ -163,6 +166,68 @@ bool ShadowMap::Hold(int index)
         return false;
     m_placed[i] = earlier;
     m_groundFrom[i].drawn = false;
+    return true;
+}
+
+bool ShadowMap::HoldForParts()
+{
+    const int index = PartedCascade();
+    const auto i = static_cast<std::size_t>(index);
+    // GroundUnchanged has just kept the inputs of the ground as it is now.
+    const std::vector<std::uint32_t>& wanted = m_groundFrom[i].inputs;
+    const bool goingOn = m_partsInputs.drawn && m_partsInputs.inputs == wanted;
+    const Placement fresh = m_placed[i];
+    if (!Hold(index))
+    {
+        DropGroundParts();
+        return false;
+    }
+    if (!goingOn)
+    {
+        m_partsInputs.inputs = wanted;
+        m_partsInputs.drawn = true;
+        m_partsPlaced = fresh;
+        m_partsDone = 0;
+    }
+    return true;
+}
+
+void ShadowMap::BeginGroundPart() const
+{
+    const GlFunctions& gl = *m_gl;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, m_partsFramebuffer);
+    gl.Viewport(0, 0, m_tileSize, m_tileSize);
+    gl.DepthMask(GL_TRUE);
+    if (m_partsDone == 0)
+    {
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.ClearDepth(1.0);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+    }
+    const int y0 = m_partsDone * m_tileSize / GroundParts;
+    const int y1 = (m_partsDone + 1) * m_tileSize / GroundParts;
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(0, y0, m_tileSize, y1 - y0);
+}
+
+void ShadowMap::EndGroundPart()
+{
+    m_gl->Disable(GL_SCISSOR_TEST); // copies between targets are cut by it too
+    ++m_partsDone;
+}
+
+bool ShadowMap::TakeUpGroundParts()
+{
+    if (!m_partsInputs.drawn || m_partsDone < GroundParts)
+        return false;
+    const auto i = static_cast<std::size_t>(PartedCascade());
+    std::swap(m_groundTextures[i], m_partsTexture);
+    std::swap(m_groundFramebuffers[i], m_partsFramebuffer);
+    m_placed[i] = m_partsPlaced;
+    std::swap(m_groundFrom[i].inputs, m_partsInputs.inputs);
+    m_groundFrom[i].drawn = true;
+    DropGroundParts();
+    m_partsDone = 0;
     return true;
 }
 

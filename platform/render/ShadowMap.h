@@ -80,6 +80,30 @@ public:
     bool TerrainsUnchanged(std::vector<std::uint32_t>& inputs) { return m_terrainsFrom.Unchanged(inputs); }
     /// The same for the shapes that cast (which, where and how turned), drawn over the ground.
     bool CastersUnchanged(std::vector<std::uint32_t>& inputs) { return m_castersFrom.Unchanged(inputs); }
+    /// Frames the far slice's ground is drawn afresh over, a band of its rows each.
+    static constexpr int GroundParts = 4;
+    /// The slice whose ground is drawn in parts: the farthest, the largest and so the one whose
+    /// whole tile costs most to fill for the least detail.
+    int PartedCascade() const { return m_cascades - 1; }
+    /// Called for the parted cascade when GroundUnchanged found its ground changed and the
+    /// terrains did not: goes on with the ground being drawn in parts for these very inputs, or
+    /// starts it anew for them, and holds the tile at its last place (as Hold), where it shows the
+    /// ground it was last drawn with whole. False (nothing held, nothing under way) when the tile
+    /// cannot be held: the ground is then drawn whole at its new place.
+    bool HoldForParts();
+    /// World to the light's clip space of the place the ground in parts is drawn for.
+    const Matrix4& PartsLightViewProjection() const { return m_partsPlaced.lightViewProjection; }
+    /// Binds the second ground target of the parted cascade with the viewport on all of it and
+    /// the scissor on the next band; the first band clears the whole target first.
+    void BeginGroundPart() const;
+    /// Ends the band drawn since BeginGroundPart.
+    void EndGroundPart();
+    /// After HoldForParts: when every band has been drawn, the second target becomes the parted
+    /// cascade's ground and the cascade is placed where it was drawn for, and true (its tile is
+    /// then to be laid whole). A frame of its own, so its copy does not add to a band's fill.
+    bool TakeUpGroundParts();
+    /// Forgets the ground under way: the terrains changed, or the ground was drawn whole.
+    void DropGroundParts() { m_partsInputs.drawn = false; }
     /// Binds the ground's depth target of cascade `index` with the viewport on all of it, clearing it.
     /// The terrains are drawn there, apart, so a moving truck does not make them draw again. Each
     /// cascade's ground has a target of its own, so the clear is of a whole target, which costs the
@@ -147,6 +171,13 @@ private:
     std::array<TexelRect, MaxCascades> m_castersDrawn{};
     std::array<DrawnFrom, MaxCascades> m_groundFrom;
     DrawnFrom m_castersFrom;
+    // The parted cascade's ground being drawn in parts: into the second target, for the inputs
+    // and place it was started for, `m_partsDone` bands of GroundParts so far.
+    GLuint m_partsFramebuffer = 0;
+    GLuint m_partsTexture = 0;
+    DrawnFrom m_partsInputs; ///< drawn: parts under way
+    Placement m_partsPlaced{};
+    int m_partsDone = 0;
     DrawnFrom m_terrainsFrom;
 };
 

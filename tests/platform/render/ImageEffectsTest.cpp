@@ -251,7 +251,7 @@ TEST_F(ImageEffectsTest, ShadowsKeptInPartMatchShadowsDrawnWhole)
     EXPECT_LT(largest, 0.02f) << "the kept ground with the slab over it is the picture drawn afresh";
 }
 
-TEST_F(ImageEffectsTest, SlicesThatChangeTogetherAreDrawnOverTwoFramesAndMatchShadowsDrawnAtOnce)
+TEST_F(ImageEffectsTest, SlicesThatChangeTogetherAreDrawnOverFramesAndMatchShadowsDrawnAtOnce)
 {
     // The eye crosses a line of the grid the casters' eye snaps to (z = -20 on the 8 m grid):
     // every slice's ground changes.
@@ -269,12 +269,18 @@ TEST_F(ImageEffectsTest, SlicesThatChangeTogetherAreDrawnOverTwoFramesAndMatchSh
         return -1;
     };
     camera->Node().SetPosition({0, 30, -20.1f});
-    const Image spread = Frame();
-    EXPECT_EQ(shadowDraws(), 2) << "one slice's ground and its casters now";
-    const Image next = Frame();
-    EXPECT_EQ(shadowDraws(), 2) << "the other slice's the frame after";
-    Frame();
-    EXPECT_EQ(shadowDraws(), 0) << "then all are kept";
+    std::vector<Image> spread{Frame()};
+    EXPECT_EQ(shadowDraws(), 2) << "the near slice's ground and its casters now";
+    std::vector<int> draws;
+    for (int frame = 0; frame < 2 * ShadowMap::GroundParts && (draws.empty() || draws.back() != 0); ++frame)
+    {
+        spread.push_back(Frame());
+        draws.push_back(shadowDraws());
+    }
+    std::vector<int> expected(ShadowMap::GroundParts, 1); // the parts of the far slice's ground
+    expected.push_back(1);                                // its casters over it, taken up
+    expected.push_back(0);                                // then all are kept
+    EXPECT_EQ(draws, expected);
 
     m_renderer.reset();
     m_renderer = SceneRenderer::Create(E(), *s_surface);
@@ -282,12 +288,12 @@ TEST_F(ImageEffectsTest, SlicesThatChangeTogetherAreDrawnOverTwoFramesAndMatchSh
     float largest = 0.0f;
     for (int y = 0; y < whole.Height(); y += 2)
         for (int x = 0; x < whole.Width(); x += 2)
-            for (const Image* frame : {&spread, &next})
+            for (const Image& frame : spread)
                 largest = std::max(
-                    largest, std::abs(Brightness(frame->GetPixel(x, y)) - Brightness(whole.GetPixel(x, y))));
+                    largest, std::abs(Brightness(frame.GetPixel(x, y)) - Brightness(whole.GetPixel(x, y))));
     EXPECT_LT(Brightness(whole.GetPixel(640, 462)), Brightness(whole.GetPixel(640, 600)) * 0.5f)
         << "the slab's shadow is there";
-    EXPECT_LT(largest, 0.02f) << "a slice held back a frame shows the shadows drawn afresh";
+    EXPECT_LT(largest, 0.02f) << "a slice held back shows the shadows drawn afresh";
 }
 
 TEST_F(ImageEffectsTest, ShadowsOfALayerEndAtItsShadowDistance)

@@ -2,8 +2,10 @@
 
 #include "platform/render/OffscreenSurface.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -126,6 +128,75 @@ TEST_F(ShadowMapTest, AHoldIsRefusedWhereTheEarlierTileWouldNotCoverTheSlice)
         EXPECT_EQ(m_map->LightViewProjection(0).m, fitted.m) << c.what << ": the new fit stays";
         EXPECT_TRUE(TileCoversSlice(*m_map, eye, 0)) << c.what;
     }
+}
+
+TEST_F(ShadowMapTest, TheFarSliceGroundDrawnInPartsIsTakenUpOnlyWhenWholeForTheSameInputs)
+{
+    ASSERT_EQ(m_map->PartedCascade(), 1);
+    ShadowMap::Eye eye = DrivingEye();
+    // What GroundUnchanged keeps is swapped out, so each frame's inputs are made afresh.
+    const auto changed = [&](std::uint32_t inputs)
+    {
+        std::vector<std::uint32_t> key{inputs};
+        return !m_map->GroundUnchanged(1, key);
+    };
+    // A frame of the far slice's ground in parts: held, then one band drawn, or true when every
+    // band was and the ground is taken up.
+    const auto part = [&]
+    {
+        EXPECT_TRUE(m_map->HoldForParts());
+        if (m_map->TakeUpGroundParts())
+            return true;
+        m_map->BeginGroundPart();
+        m_map->EndGroundPart();
+        return false;
+    };
+    m_map->Fit(eye, Distance, SunDirection());
+    ASSERT_TRUE(changed(1)); // drawn whole
+    const Matrix4 drawnWith = m_map->LightViewProjection(1);
+    bool stepped = false;
+    for (int frame = 0; frame < 400 && !stepped; ++frame)
+    {
+        eye.position = eye.position + Vector3{0.05f, 0.0f, 0.33f};
+        m_map->Fit(eye, Distance, SunDirection());
+        stepped = m_map->LightViewProjection(1).m != drawnWith.m;
+    }
+    ASSERT_TRUE(stepped) << "the far tile never stepped";
+    const Matrix4 fitted = m_map->LightViewProjection(1);
+
+    // New inputs half way through start the parts again.
+    ASSERT_TRUE(changed(2));
+    EXPECT_FALSE(part());
+    EXPECT_EQ(m_map->PartsLightViewProjection().m, fitted.m) << "the parts are drawn at the new place";
+    for (std::uint32_t inputs : {3u, 3u})
+    {
+        m_map->Fit(eye, Distance, SunDirection());
+        ASSERT_TRUE(changed(inputs)) << "a held tile's ground counts as changed";
+        EXPECT_FALSE(part());
+    }
+    for (int frame = 2; frame < ShadowMap::GroundParts; ++frame)
+    {
+        m_map->Fit(eye, Distance, SunDirection());
+        ASSERT_TRUE(changed(3));
+        EXPECT_FALSE(part()) << frame;
+        EXPECT_EQ(m_map->LightViewProjection(1).m, drawnWith.m) << "the tile stays where it was drawn whole";
+        EXPECT_TRUE(TileCoversSlice(*m_map, eye, 1));
+    }
+    m_map->Fit(eye, Distance, SunDirection());
+    ASSERT_TRUE(changed(3));
+    EXPECT_TRUE(part()) << "every band drawn: the ground is taken up";
+    EXPECT_EQ(m_map->LightViewProjection(1).m, fitted.m) << "the finished ground moves the tile";
+
+    m_map->Fit(eye, Distance, SunDirection());
+    EXPECT_FALSE(changed(3)) << "the ground finished in parts is kept";
+
+    // An eye that jumps past the tile's spare room cannot be held: its ground is drawn whole.
+    eye.position = eye.position + Vector3{40, 0, 0};
+    m_map->Fit(eye, Distance, SunDirection());
+    const Matrix4 jumped = m_map->LightViewProjection(1);
+    ASSERT_TRUE(changed(4));
+    EXPECT_FALSE(m_map->HoldForParts());
+    EXPECT_EQ(m_map->LightViewProjection(1).m, jumped.m) << "the new fit stays";
 }
 
 } // namespace
