@@ -1,7 +1,10 @@
 // Terrain editing on a 4097 x 4097 heightmap against plain loops over the same samples.
 // BM_Smooth: `ratio` = one pass of TerrainHelper::Smooth on the current terrain (read, smooth in
 // place, write back) / a plain separable loop making the four-neighbour mean into a second grid
-// (goal <= 1.2); `heightmap_ratio` = HeightMap::Smooth alone / that loop.
+// (goal <= 1.2); `heightmap_ratio` = HeightMap::Smooth alone / that loop. Both sides stream the
+// whole grid through memory, so other programs' traffic stretches them unevenly: the ratios
+// compare the fastest of ten rounds of each side, as the resize's do; `smooth_ms` and `loop_ms` are
+// the rounds' means.
 // BM_ResizeHeightmap (only where OpenCV is installed): `ratio` = TerrainHelper::ResizeHeightmap from
 // 2049 to 4097 samples / OpenCV's bilinear resize of the same grid into a reused matrix (goal
 // <= 1.5); `fresh_ratio` the same against a resize into new memory each time. Both sides run on
@@ -89,6 +92,7 @@ void BM_Smooth(benchmark::State& state)
     std::vector<float> across(in.size()), out(in.size());
 
     double smoothSeconds = 0.0, mapSeconds = 0.0, loopSeconds = 0.0;
+    double bestSmooth = 1e30, bestMap = 1e30, bestLoop = 1e30;
     for (auto _ : state)
     {
         const auto t0 = Clock::now();
@@ -100,14 +104,20 @@ void BM_Smooth(benchmark::State& state)
         const auto t3 = Clock::now();
         benchmark::DoNotOptimize(out[12345]);
         benchmark::DoNotOptimize(map.Values()[12345]);
-        smoothSeconds += std::chrono::duration<double>(t1 - t0).count();
-        mapSeconds += std::chrono::duration<double>(t2 - t1).count();
-        loopSeconds += std::chrono::duration<double>(t3 - t2).count();
+        const double smooth = std::chrono::duration<double>(t1 - t0).count();
+        const double mapSmooth = std::chrono::duration<double>(t2 - t1).count();
+        const double loop = std::chrono::duration<double>(t3 - t2).count();
+        smoothSeconds += smooth;
+        mapSeconds += mapSmooth;
+        loopSeconds += loop;
+        bestSmooth = std::min(bestSmooth, smooth);
+        bestMap = std::min(bestMap, mapSmooth);
+        bestLoop = std::min(bestLoop, loop);
     }
     state.counters["smooth_ms"] = 1e3 * smoothSeconds / double(state.iterations());
     state.counters["loop_ms"] = 1e3 * loopSeconds / double(state.iterations());
-    state.counters["ratio"] = smoothSeconds / loopSeconds;
-    state.counters["heightmap_ratio"] = mapSeconds / loopSeconds;
+    state.counters["ratio"] = bestSmooth / bestLoop;
+    state.counters["heightmap_ratio"] = bestMap / bestLoop;
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_Smooth)->Iterations(10)->Unit(benchmark::kMillisecond);
