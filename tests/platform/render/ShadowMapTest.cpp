@@ -69,6 +69,21 @@ protected:
     }
     void TearDown() override { m_map.reset(); }
 
+    // Drives the eye on in small steps, fitting each frame, until the far slice's tile leaves the
+    // place it had; false if it never does.
+    bool DriveUntilTheFarTileSteps(ShadowMap::Eye& eye)
+    {
+        const Matrix4 start = m_map->LightViewProjection(1);
+        for (int frame = 0; frame < 400; ++frame)
+        {
+            eye.position = eye.position + Vector3{0.05f, 0.0f, 0.33f};
+            m_map->Fit(eye, Distance, SunDirection());
+            if (m_map->LightViewProjection(1).m != start.m)
+                return true;
+        }
+        return false;
+    }
+
     static inline std::unique_ptr<OffscreenSurface> s_surface;
     std::unique_ptr<ShadowMap> m_map;
 };
@@ -84,14 +99,7 @@ TEST_F(ShadowMapTest, AHeldCascadeKeepsTheMatricesItsTileWasDrawnWithAndStillCov
     const Matrix4 drawnWith = m_map->LightViewProjection(1);
     const Matrix4 drawnTexture = m_map->TextureMatrix(1);
     const Matrix4 nearBefore = m_map->LightViewProjection(0);
-    bool stepped = false;
-    for (int frame = 0; frame < 400 && !stepped; ++frame)
-    {
-        eye.position = eye.position + Vector3{0.05f, 0.0f, 0.33f};
-        m_map->Fit(eye, Distance, SunDirection());
-        stepped = m_map->LightViewProjection(1).m != drawnWith.m;
-    }
-    ASSERT_TRUE(stepped) << "the far tile never stepped";
+    ASSERT_TRUE(DriveUntilTheFarTileSteps(eye)) << "the far tile never stepped";
     const Matrix4 fitted = m_map->LightViewProjection(1);
 
     ASSERT_TRUE(m_map->Hold(1)) << "a tile that just stepped can stay a frame longer";
@@ -154,14 +162,7 @@ TEST_F(ShadowMapTest, TheFarSliceGroundDrawnInPartsIsTakenUpOnlyWhenWholeForTheS
     m_map->Fit(eye, Distance, SunDirection());
     ASSERT_TRUE(changed(1)); // drawn whole
     const Matrix4 drawnWith = m_map->LightViewProjection(1);
-    bool stepped = false;
-    for (int frame = 0; frame < 400 && !stepped; ++frame)
-    {
-        eye.position = eye.position + Vector3{0.05f, 0.0f, 0.33f};
-        m_map->Fit(eye, Distance, SunDirection());
-        stepped = m_map->LightViewProjection(1).m != drawnWith.m;
-    }
-    ASSERT_TRUE(stepped) << "the far tile never stepped";
+    ASSERT_TRUE(DriveUntilTheFarTileSteps(eye)) << "the far tile never stepped";
     const Matrix4 fitted = m_map->LightViewProjection(1);
 
     // New inputs half way through start the parts again.
