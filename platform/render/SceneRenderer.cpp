@@ -348,6 +348,8 @@ void SceneRenderer::SetView(const Camera& camera, int width, int height, const V
         camera.FieldOfView(), static_cast<float>(viewWidth) / static_cast<float>(viewHeight),
         camera.NearClipPlane(), camera.FarClipPlane());
     m_viewAspect = static_cast<float>(viewWidth) / static_cast<float>(viewHeight);
+    m_viewportWidth = width;
+    m_viewportHeight = height;
     m_projection = part ? part->crop * wholeProjection : wholeProjection;
     m_viewProjection = m_projection * m_view;
     m_pixelAngle =
@@ -403,10 +405,8 @@ std::optional<std::vector<Vector2>> SceneRenderer::SkyArea(const Camera& camera)
             *item.source.grid, origin, origin.y + entry->mesh->LowestHeight(), m_cameraPosition, clearance);
         if (!ground)
             continue;
-        GLint viewport[4] = {};
-        m_surface.Gl().GetIntegerv(GL_VIEWPORT, viewport);
         return SkyTriangles(*ground, m_projection, m_view, camera.NearClipPlane(), camera.FarClipPlane(),
-                            viewport[2], viewport[3]);
+                            m_viewportWidth, m_viewportHeight);
     }
     return std::nullopt;
 }
@@ -846,9 +846,6 @@ void SceneRenderer::PrepareSurfaceVariants()
 void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowed)
 {
     const RenderSettings& s = *m_lighting->settings;
-    const SurfacePrograms::Shadows shadows =
-        m_shadowsDrawn && shadowed ? ShadowKind() : SurfacePrograms::Shadows::None;
-    const int cascades = m_shadowMap ? m_shadowMap->Cascades() : 1;
     m_lit = SurfaceVariant(paint, shadowed);
     m_paint = m_lit != nullptr ? paint : SurfacePrograms::Paint::None;
     m_litShadowed = shadowed;
@@ -875,8 +872,9 @@ void SceneRenderer::UseSurfaceProgram(SurfacePrograms::Paint paint, bool shadowe
         gl.Uniform1i(u.grain, 3);
         gl.Uniform2f(u.grainFade, GrainFadeStart, 1.0f / (GrainFadeEnd - GrainFadeStart));
     }
-    if (shadows == SurfacePrograms::Shadows::None)
-        return;
+    if (!m_shadowsDrawn || !shadowed || ShadowKind() == SurfacePrograms::Shadows::None)
+        return; // the variant looks no shadows up
+    const int cascades = m_shadowMap->Cascades();
     std::array<float, 16 * ShadowMap::MaxCascades> matrices{};
     std::array<float, ShadowMap::MaxCascades> offsets{};
     std::array<float, ShadowMap::MaxCascades> ends{1e9f, 1e9f, 1e9f, 1e9f};

@@ -283,6 +283,8 @@ private:
     Matrix4 m_view;
     Matrix4 m_projection;
     float m_viewAspect = 1.0f; ///< width over height of the whole picture being drawn
+    int m_viewportWidth = 1;   ///< pixels of the picture or piece being drawn
+    int m_viewportHeight = 1;
     Matrix4 m_viewProjection;
     std::unique_ptr<Lighting> m_lighting;
     FrameProfile m_profile;
