@@ -99,6 +99,15 @@ protected:
         return camera;
     }
 
+    // Draw calls of the last profiled frame's shadow pass; -1 when it had none.
+    int ShadowDraws() const
+    {
+        for (const FrameProfile::Pass& pass : m_renderer->Profile().Passes())
+            if (pass.name == "Shadows")
+                return pass.drawCalls;
+        return -1;
+    }
+
     static int BlendedPixels(const Image& frame)
     {
         int blended = 0;
@@ -191,22 +200,15 @@ TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACaste
     MakeSun(Quaternion::Euler(90, 0, 0));
     const float lit = Brightness(Frame().GetPixel(640, 600));
     m_renderer->Profile().SetEnabled(true);
-    const auto shadowDraws = [&]
-    {
-        for (const FrameProfile::Pass& pass : m_renderer->Profile().Passes())
-            if (pass.name == "Shadows")
-                return pass.drawCalls;
-        return -1;
-    };
     const Image kept = Frame();
-    EXPECT_EQ(shadowDraws(), 0) << "nothing moved: the tiles are kept";
+    EXPECT_EQ(ShadowDraws(), 0) << "nothing moved: the tiles are kept";
     EXPECT_LT(Brightness(kept.GetPixel(640, 462)), lit * 0.5f) << "and still hold the slab's shadow";
 
     // A terrain arriving far beyond every slice draws nothing into them: the tiles stay.
     HeightGrid far(3, {6, 1, 6}, {0, 0, 2000});
     Make("Far")->AddComponent<HeightGridShape>()->SetGrid(far);
     Frame();
-    EXPECT_EQ(shadowDraws(), 0) << "a terrain at the horizon leaves the tiles as they were";
+    EXPECT_EQ(ShadowDraws(), 0) << "a terrain at the horizon leaves the tiles as they were";
 
     // A probe that draws its picture every frame sees the scene from elsewhere: the eye's tiles stay.
     auto* probe = Make("Probe")->AddComponent<ReflectionProbe>();
@@ -216,12 +218,12 @@ TEST_F(ImageEffectsTest, ShadowTilesAreKeptWhileNothingMovesAndRedrawnWhenACaste
     probe->resolution = 16;
     Frame();
     const Image withProbe = Frame();
-    EXPECT_EQ(shadowDraws(), 0) << "a probe's pictures leave the eye's tiles as they were";
+    EXPECT_EQ(ShadowDraws(), 0) << "a probe's pictures leave the eye's tiles as they were";
     EXPECT_LT(Brightness(withProbe.GetPixel(640, 462)), lit * 0.5f);
 
     slab->Node().SetPosition({12, 3, 0});
     const Image moved = Frame();
-    EXPECT_GT(shadowDraws(), 0) << "a caster moved: the tiles are drawn again";
+    EXPECT_GT(ShadowDraws(), 0) << "a caster moved: the tiles are drawn again";
     EXPECT_NEAR(Brightness(moved.GetPixel(640, 462)), lit, 0.03f) << "the shadow left with the slab";
 }
 
@@ -261,21 +263,14 @@ TEST_F(ImageEffectsTest, SlicesThatChangeTogetherAreDrawnOverFramesAndMatchShado
     MakeSun(Quaternion::Euler(80, 10, 0));
     Frame();
     m_renderer->Profile().SetEnabled(true);
-    const auto shadowDraws = [&]
-    {
-        for (const FrameProfile::Pass& pass : m_renderer->Profile().Passes())
-            if (pass.name == "Shadows")
-                return pass.drawCalls;
-        return -1;
-    };
     camera->Node().SetPosition({0, 30, -20.1f});
     std::vector<Image> spread{Frame()};
-    EXPECT_EQ(shadowDraws(), 2) << "the near slice's ground and its casters now";
+    EXPECT_EQ(ShadowDraws(), 2) << "the near slice's ground and its casters now";
     std::vector<int> draws;
     for (int frame = 0; frame < 2 * ShadowMap::GroundParts && (draws.empty() || draws.back() != 0); ++frame)
     {
         spread.push_back(Frame());
-        draws.push_back(shadowDraws());
+        draws.push_back(ShadowDraws());
     }
     std::vector<int> expected(ShadowMap::GroundParts, 1); // the parts of the far slice's ground
     expected.push_back(1);                                // its casters over it, taken up
